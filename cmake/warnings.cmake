@@ -1,0 +1,11 @@
+# Warnings for our own targets; sanitizers for the whole build when asked.
+add_library(simit_warnings INTERFACE)
+target_compile_options(simit_warnings INTERFACE -Wall -Wextra -Wpedantic -Wshadow=local -Wnon-virtual-dtor)
+if(SIMIT_WERROR)
+  target_compile_options(simit_warnings INTERFACE -Werror)
+endif()
+
+if(SIMIT_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+endif()
