@@ -48,4 +48,9 @@ Quaternion lookRotation(const Vector3& forward, const Vector3& up = kUp);
 Quaternion angleAxis(float degrees, const Vector3& axis);
 inline Quaternion identityRotation() { return Quaternion(1, 0, 0, 0); }
 
+struct Ray {
+    Vector3 origin;
+    Vector3 direction;  // unit length
+};
+
 }  // namespace simit

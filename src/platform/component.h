@@ -1,0 +1,66 @@
+// Components: the behaviour attached to a scene object. The engine calls the
+// hooks below from its frame loop on the main thread; a component never calls
+// them itself. Hooks must not throw.
+#pragma once
+
+#include <memory>
+
+#include "platform/ref.h"
+
+namespace simit {
+
+class GameObject;
+class Transform;
+class Collider;
+
+class Component : public Referable {
+public:
+    Component() = default;
+    ~Component() override = default;
+
+    GameObject& gameObject() const { return *owner_; }
+    Transform& transform() const;
+
+    // Engine components that can be copied with their object (by instantiating
+    // a clone of it) return a copy; game behaviours are not cloned.
+    virtual std::unique_ptr<Component> clone() const { return nullptr; }
+
+    bool isCreated() const { return created_; }
+    bool isStarted() const { return started_; }
+
+protected:
+    friend class Scene;
+    friend class GameObject;
+    friend class Physics;
+
+    // When the component is added to its object; during the assembly of the
+    // start scene, after the whole scene is built, in assembly order.
+    virtual void onCreate() {}
+    // Once, before the component's first onFrame, while its object is active.
+    virtual void onFirstFrame() {}
+    // Once per frame while its object is active.
+    virtual void onFrame() {}
+    // Once per physics step (0.02 s of game time) while its object is active.
+    virtual void onPhysicsStep() {}
+    // When a volume of this object starts to overlap `other` and one of them is a trigger.
+    virtual void onTriggerEnter(Collider& other) { (void)other; }
+    // When the component or its object is destroyed (at the end of the frame).
+    virtual void onDestroy() {}
+
+private:
+    GameObject* owner_ = nullptr;
+    bool created_ = false;
+    bool started_ = false;
+    bool destroyed_ = false;
+};
+
+// Base for engine components copied by value when their object is cloned.
+template <typename T>
+class CloneableComponent : public Component {
+public:
+    std::unique_ptr<Component> clone() const override {
+        return std::make_unique<T>(static_cast<const T&>(*this));
+    }
+};
+
+}  // namespace simit

@@ -1,0 +1,81 @@
+#include "platform/engine.h"
+
+#include <cassert>
+
+#include "platform/render.h"
+#include "platform/ui.h"
+
+namespace simit {
+
+namespace {
+Engine* g_current = nullptr;
+}
+
+Engine::Engine(std::uint64_t seed) : scene_(std::make_unique<Scene>()), random_(seed) {
+    previous_ = g_current;
+    g_current = this;
+}
+
+Engine::~Engine() {
+    // Objects go first, while the subsystems their hooks may use still exist.
+    routines_.clear();
+    tweens_.clear();
+    scene_.reset();
+    if (g_current == this) g_current = previous_;
+}
+
+Engine* Engine::current() { return g_current; }
+
+Engine& engine() {
+    assert(g_current && "no engine has been made");
+    return *g_current;
+}
+
+Camera* Engine::mainCamera() {
+    if (Camera* c = mainCamera_.get(); c && c->gameObject().activeInHierarchy()) return c;
+    mainCamera_ = scene_->findComponent<Camera>();
+    return mainCamera_.get();
+}
+
+void Engine::assemble(const std::function<void(Scene&)>& build) {
+    scene_->beginAssembly();
+    build(*scene_);
+    scene_->endAssembly();
+}
+
+void Engine::frame(float dt) {
+    if (dt < 0) dt = 0;
+    time_.deltaTime = dt;
+    time_.time += dt;
+    ++time_.frameCount;
+    routines_.setNow(time_.time);
+
+    input_.gather();
+    UiSystem::layout(*scene_, screen_.size());
+    UiSystem::handleInput(*scene_, input_, screen_.size());
+
+    physicsAccumulator_ += dt;
+    int steps = 0;
+    const double step = time_.fixedDeltaTime;
+    while (physicsAccumulator_ + 1e-9 >= step && steps < maxPhysicsStepsPerFrame) {
+        physicsAccumulator_ -= step;
+        ++steps;
+        scene_->runPhysicsStepHooks();
+        physics_.step(*scene_);
+    }
+    if (steps == maxPhysicsStepsPerFrame && physicsAccumulator_ > step) physicsAccumulator_ = 0;  // no spiral
+
+    scene_->runFirstFrameHooks();
+    scene_->runFrameHooks();
+    tweens_.update(dt);
+    for (auto& pump : pumps_) pump();
+    routines_.resumeDue();
+    scene_->flushDestroys();
+    if (renderer_) {
+        UiSystem::layout(*scene_, screen_.size());
+        renderer_->render(*this);
+    }
+    routines_.resumeEndOfFrame();
+}
+
+}  // namespace simit

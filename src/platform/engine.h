@@ -1,0 +1,122 @@
+// The engine: owns the scene and every engine subsystem, and runs one frame
+// at a time in the house order:
+//   input gathered -> UI layout and button clicks -> physics steps of 0.02 s
+//   as the elapsed time asks (per-step hooks, then trigger detection) ->
+//   first-frame hooks of new components -> per-frame hooks -> tweens advance
+//   (completion actions run here) -> pumps (transfers) and routines resume ->
+//   destroys -> render -> end-of-frame routines.
+// Backends are attached by whoever assembles the program (desktop or
+// headless): a renderer, and any seam by type (audio, share sheet, ...).
+// One engine is current at a time (the last one made); game code reaches it
+// through simit::engine(). Main thread only.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/input.h"
+#include "platform/physics.h"
+#include "platform/random.h"
+#include "platform/resources.h"
+#include "platform/routine.h"
+#include "platform/scene.h"
+#include "platform/time.h"
+#include "platform/tween.h"
+
+namespace simit {
+
+struct Screen {
+    int width = 720;    // pixels
+    int height = 1280;  // pixels
+    float dpi = 320;
+    Vector2 size() const { return {static_cast<float>(width), static_cast<float>(height)}; }
+};
+
+class Camera;
+
+// Draws a frame; the desktop's OpenGL renderer implements it, headless runs have none.
+class Renderer {
+public:
+    virtual ~Renderer() = default;
+    virtual void render(class Engine& engine) = 0;
+};
+
+class Engine {
+public:
+    explicit Engine(std::uint64_t seed = 1);
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    static Engine* current();
+
+    Scene& scene() { return *scene_; }
+    Time& time() { return time_; }
+    Random& random() { return random_; }
+    Input& input() { return input_; }
+    TweenManager& tweens() { return tweens_; }
+    RoutineScheduler& routines() { return routines_; }
+    Physics& physics() { return physics_; }
+    Resources& resources() { return resources_; }
+    Screen& screen() { return screen_; }
+
+    // The main camera: the first active camera in the scene (cached until destroyed).
+    Camera* mainCamera();
+
+    void setRenderer(Renderer* r) { renderer_ = r; }
+    Renderer* renderer() const { return renderer_; }
+
+    // Seams by type: provide once at assembly, get anywhere (nullptr when absent).
+    template <typename T>
+    void provide(std::shared_ptr<T> seam) { seams_[std::type_index(typeid(T))] = std::move(seam); }
+    template <typename T>
+    T* get() const {
+        auto it = seams_.find(std::type_index(typeid(T)));
+        return it == seams_.end() ? nullptr : static_cast<T*>(it->second.get());
+    }
+
+    // Work run at the routine step of every frame (a transfer client's pump).
+    void addPump(std::function<void()> pump) { pumps_.push_back(std::move(pump)); }
+
+    // Runs one whole frame of `dt` seconds. dt 0 renders without moving time.
+    void frame(float dt);
+    // Builds the start scene: creation hooks wait for the whole scene, then run in order.
+    void assemble(const std::function<void(Scene&)>& build);
+
+    int maxPhysicsStepsPerFrame = 8;
+
+private:
+    std::unique_ptr<Scene> scene_;
+    Time time_;
+    Random random_;
+    Input input_;
+    TweenManager tweens_;
+    RoutineScheduler routines_;
+    Physics physics_;
+    Resources resources_;
+    Screen screen_;
+    Renderer* renderer_ = nullptr;
+    Ref<Camera> mainCamera_;
+    double physicsAccumulator_ = 0;
+    std::unordered_map<std::type_index, std::shared_ptr<void>> seams_;
+    std::vector<std::function<void()>> pumps_;
+    Engine* previous_ = nullptr;
+};
+
+// The current engine (the one the program or the test made).
+Engine& engine();
+
+// Short forms used all over the game code.
+inline Scene& scene() { return engine().scene(); }
+inline TweenManager& tweens() { return engine().tweens(); }
+inline Random& random() { return engine().random(); }
+inline const Time& time() { return engine().time(); }
+inline Resources& resources() { return engine().resources(); }
+inline Input& input() { return engine().input(); }
+// Starts a routine owned by `owner`.
+inline void startRoutine(Referable& owner, Routine r) { engine().routines().start(owner, std::move(r)); }
+
+}  // namespace simit

@@ -1,0 +1,129 @@
+// The one place stb_image and stb_image_write are compiled; other code uses
+// this seam (or, in tests, the stb declarations against these definitions).
+#include "platform/image.h"
+
+#include "platform/files.h"
+
+#include <fmt/format.h>
+
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+
+#define STBI_ONLY_PNG
+#define STBI_ONLY_JPEG
+#define STBI_NO_STDIO
+#define STBI_NO_LINEAR
+#define STBI_NO_HDR
+#define STBI_MAX_DIMENSIONS (1 << 16)  // a backstop; callers' limits are checked first
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_WRITE_NO_STDIO
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#pragma GCC diagnostic ignored "-Wunused-function"
+#pragma GCC diagnostic ignored "-Wsign-compare"
+#pragma GCC diagnostic ignored "-Wimplicit-fallthrough"
+#elif defined(__clang__)
+#pragma clang diagnostic push
+#pragma clang diagnostic ignored "-Wmissing-field-initializers"
+#pragma clang diagnostic ignored "-Wunused-function"
+#pragma clang diagnostic ignored "-Wsign-compare"
+#pragma clang diagnostic ignored "-Wimplicit-fallthrough"
+#endif
+#include <stb/stb_image.h>
+#include <stb/stb_image_write.h>
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#elif defined(__clang__)
+#pragma clang diagnostic pop
+#endif
+
+namespace simit {
+
+namespace {
+
+struct StbPixels {
+    stbi_uc* data = nullptr;
+    ~StbPixels() { stbi_image_free(data); }
+};
+
+void appendBytes(void* context, void* data, int size) {
+    auto* out = static_cast<std::vector<std::uint8_t>*>(context);
+    const auto* bytes = static_cast<const std::uint8_t*>(data);
+    out->insert(out->end(), bytes, bytes + size);
+}
+
+}  // namespace
+
+ImageResult decodeImage(std::span<const std::uint8_t> bytes, int maxSide) {
+    ImageResult result;
+    if (bytes.empty()) {
+        result.error = "no picture bytes";
+        return result;
+    }
+    if (bytes.size() > static_cast<std::size_t>(INT_MAX)) {
+        result.error = fmt::format("picture of {} bytes is too large to decode", bytes.size());
+        return result;
+    }
+    const int length = static_cast<int>(bytes.size());
+    int width = 0, height = 0, channels = 0;
+    if (!stbi_info_from_memory(bytes.data(), length, &width, &height, &channels)) {
+        result.error = fmt::format("not a PNG or JPEG picture ({})", stbi_failure_reason());
+        return result;
+    }
+    if (width <= 0 || height <= 0 || width > maxSide || height > maxSide) {
+        result.error = fmt::format("picture of {}x{} pixels is over the limit of {} per side", width, height, maxSide);
+        return result;
+    }
+    int w = 0, h = 0;
+    StbPixels pixels{stbi_load_from_memory(bytes.data(), length, &w, &h, &channels, 4)};
+    if (!pixels.data) {
+        result.error = fmt::format("damaged picture ({})", stbi_failure_reason());
+        return result;
+    }
+    if (w != width || h != height) {
+        result.error = fmt::format("picture decoded to {}x{} after its header said {}x{}", w, h, width, height);
+        return result;
+    }
+    result.image.width = w;
+    result.image.height = h;
+    const auto* begin = pixels.data;
+    result.image.rgba.assign(begin, begin + static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
+    return result;
+}
+
+ImageResult loadPng(const std::string& path, int maxSide) {
+    std::string why;
+    auto bytes = files::readBytes(path, &why);
+    if (!bytes) {
+        ImageResult result;
+        result.error = fmt::format("cannot read {}: {}", path, why);
+        return result;
+    }
+    ImageResult result = decodeImage(*bytes, maxSide);
+    if (!result.ok()) result.error = fmt::format("{}: {}", path, result.error);
+    return result;
+}
+
+EncodeResult encodePng(const Image& image) {
+    EncodeResult result;
+    const auto expected = static_cast<std::size_t>(image.width > 0 ? image.width : 0) *
+                          static_cast<std::size_t>(image.height > 0 ? image.height : 0) * 4;
+    if (image.width <= 0 || image.height <= 0 || image.rgba.size() != expected ||
+        image.width > INT_MAX / 4) {
+        result.error = fmt::format("cannot encode a {}x{} picture with {} bytes of pixels", image.width,
+                                   image.height, image.rgba.size());
+        return result;
+    }
+    if (!stbi_write_png_to_func(appendBytes, &result.bytes, image.width, image.height, 4, image.rgba.data(),
+                                image.width * 4)) {
+        result.bytes.clear();
+        result.error = "PNG encoding failed";
+    }
+    return result;
+}
+
+}  // namespace simit

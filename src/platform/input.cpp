@@ -1,0 +1,81 @@
+#include "platform/input.h"
+
+#include <algorithm>
+
+namespace simit {
+
+void Input::press(int fingerId, Vector2 position) { events_.push_back({Kind::Press, fingerId, position, true}); }
+void Input::move(int fingerId, Vector2 position) { events_.push_back({Kind::Move, fingerId, position, true}); }
+void Input::release(int fingerId, Vector2 position) {
+    events_.push_back({Kind::Release, fingerId, position, true});
+}
+void Input::release(int fingerId) { events_.push_back({Kind::Release, fingerId, {}, false}); }
+void Input::cancelAll() { events_.push_back({Kind::Cancel, -1, {}, false}); }
+
+Input::Down* Input::find(int fingerId) {
+    for (Down& d : down_)
+        if (d.fingerId == fingerId) return &d;
+    return nullptr;
+}
+
+void Input::gather() {
+    touches_.clear();
+    for (Down& d : down_) d.beganThisFrame = false;
+
+    // Releases deferred from the last frame come first, then the new events.
+    processing_.clear();
+    processing_.insert(processing_.end(), carried_.begin(), carried_.end());
+    processing_.insert(processing_.end(), events_.begin(), events_.end());
+    carried_.clear();
+    events_.clear();
+
+    for (const Event& e : processing_) {
+        switch (e.kind) {
+            case Kind::Press:
+                if (Down* d = find(e.fingerId)) {
+                    d->position = e.position;
+                } else {
+                    down_.push_back({e.fingerId, e.position, e.position, true});
+                    touches_.push_back({e.fingerId, e.position, {0, 0}, TouchPhase::Began});
+                }
+                break;
+            case Kind::Move:
+                if (Down* d = find(e.fingerId)) d->position = e.position;
+                break;
+            case Kind::Release: {
+                Down* d = find(e.fingerId);
+                if (!d) break;
+                if (d->beganThisFrame) {
+                    // Seen as began this frame; it ends in the next one.
+                    carried_.push_back(e);
+                    break;
+                }
+                const Vector2 pos = e.hasPosition ? e.position : d->position;
+                touches_.push_back({e.fingerId, pos, pos - d->lastReported, TouchPhase::Ended});
+                down_.erase(down_.begin() + (d - down_.data()));
+                break;
+            }
+            case Kind::Cancel:
+                for (const Down& d : down_)
+                    if (!d.beganThisFrame)
+                        touches_.push_back({d.fingerId, d.position, {0, 0}, TouchPhase::Cancelled});
+                down_.erase(std::remove_if(down_.begin(), down_.end(), [](const Down& d) { return !d.beganThisFrame; }),
+                            down_.end());
+                break;
+        }
+    }
+
+    // Fingers still down that were not reported yet this frame.
+    for (Down& d : down_) {
+        const bool listed = std::any_of(touches_.begin(), touches_.end(),
+                                        [&](const Touch& t) { return t.fingerId == d.fingerId; });
+        if (!listed) {
+            const Vector2 delta = d.position - d.lastReported;
+            const bool moved = delta.x != 0 || delta.y != 0;
+            touches_.push_back({d.fingerId, d.position, delta, moved ? TouchPhase::Moved : TouchPhase::Stationary});
+        }
+        d.lastReported = d.position;
+    }
+}
+
+}  // namespace simit

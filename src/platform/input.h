@@ -1,0 +1,82 @@
+// Touches with their five phases, as the frame sees them. Backends (SDL's
+// mouse and finger events on the desktop, scripts in tests) report raw
+// presses, moves and releases at any time on the main thread; gather() turns
+// them into this frame's list at the start of the frame:
+//   began      the finger went down since the last frame
+//   moved      it is down and moved since the last frame
+//   stationary it is down and did not move
+//   ended      it went up since the last frame (listed for that one frame)
+//   cancelled  the system took it away (focus loss), listed for one frame
+// A press and a release between the same two frames show as began in one
+// frame and ended in the next, so no tap is lost. Positions are screen pixels
+// with the origin at the bottom left, y up.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/math.h"
+
+namespace simit {
+
+enum class TouchPhase { Began, Moved, Stationary, Ended, Cancelled };
+
+struct Touch {
+    int fingerId = 0;
+    Vector2 position{0, 0};
+    Vector2 deltaPosition{0, 0};
+    TouchPhase phase = TouchPhase::Began;
+};
+
+class Input {
+public:
+    Input() {
+        events_.reserve(32);
+        carried_.reserve(32);
+        processing_.reserve(64);
+        touches_.reserve(16);
+        down_.reserve(16);
+    }
+
+    // Raw events from a backend.
+    void press(int fingerId, Vector2 position);
+    void move(int fingerId, Vector2 position);
+    void release(int fingerId, Vector2 position);
+    void release(int fingerId);
+    void cancelAll();
+
+    // Builds this frame's touches from the raw events (the frame loop calls it).
+    void gather();
+
+    int touchCount() const { return static_cast<int>(touches_.size()); }
+    const Touch& touch(int i) const { return touches_[static_cast<std::size_t>(i)]; }
+    const std::vector<Touch>& touches() const { return touches_; }
+    bool anyDown() const { return !down_.empty(); }
+
+    // Convenience for scripts: a finger goes down now and up one frame later.
+    void tap(Vector2 position, int fingerId = 0) { press(fingerId, position); release(fingerId, position); }
+
+private:
+    enum class Kind : std::uint8_t { Press, Move, Release, Cancel };
+    struct Event {
+        Kind kind;
+        int fingerId;
+        Vector2 position;
+        bool hasPosition;
+    };
+    struct Down {
+        int fingerId;
+        Vector2 position;
+        Vector2 lastReported;
+        bool beganThisFrame;
+    };
+    Down* find(int fingerId);
+
+    std::vector<Event> events_;
+    std::vector<Event> carried_;     // releases that must wait one frame after their press
+    std::vector<Event> processing_;
+    std::vector<Down> down_;
+    std::vector<Touch> touches_;
+};
+
+}  // namespace simit

@@ -1,0 +1,232 @@
+#include "platform/prefs.h"
+
+#include "platform/files.h"
+#include "platform/log.h"
+
+#include <charconv>
+#include <optional>
+
+namespace simit {
+
+namespace {
+
+constexpr std::string_view kFileName = "prefs.txt";
+
+std::string escape(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (const char ch : text) {
+        const auto c = static_cast<unsigned char>(ch);
+        switch (ch) {
+            case '\\': out += "\\\\"; break;
+            case '\t': out += "\\t"; break;
+            case '\r': out += "\\r"; break;
+            case '\n': out += "\\n"; break;
+            default:
+                if (c < 0x20 || c == 0x7F) {
+                    out += fmt::format("\\x{:02X}", c);
+                } else {
+                    out += ch;
+                }
+        }
+    }
+    return out;
+}
+
+int hexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return -1;
+}
+
+std::optional<std::string> unescape(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '\\') {
+            out += text[i];
+            continue;
+        }
+        if (++i == text.size()) return std::nullopt;
+        switch (text[i]) {
+            case '\\': out += '\\'; break;
+            case 't': out += '\t'; break;
+            case 'r': out += '\r'; break;
+            case 'n': out += '\n'; break;
+            case 'x': {
+                if (i + 2 >= text.size()) return std::nullopt;
+                const int hi = hexDigit(text[i + 1]);
+                const int lo = hexDigit(text[i + 2]);
+                if (hi < 0 || lo < 0) return std::nullopt;
+                out += static_cast<char>(hi * 16 + lo);
+                i += 2;
+                break;
+            }
+            default: return std::nullopt;
+        }
+    }
+    return out;
+}
+
+template <typename T>
+std::optional<T> parseNumber(std::string_view text) {
+    T value{};
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc{} || end != text.data() + text.size() || text.empty()) return std::nullopt;
+    return value;
+}
+
+template <typename T>
+std::string formatNumber(T value) {
+    char buffer[64];
+    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return ec == std::errc{} ? std::string(buffer, end) : std::string("0");
+}
+
+}  // namespace
+
+Prefs::Prefs(std::string folder) : folder_(std::move(folder)) {
+    if (folder_.empty()) return;
+    path_ = files::join(folder_, kFileName);
+    load();
+}
+
+void Prefs::load() {
+    if (!files::exists(path_)) return;
+    std::string why;
+    const auto text = files::readText(path_, &why);
+    if (!text) {
+        log::warning("Preferences file {} cannot be read ({}); using defaults", path_, why);
+        return;
+    }
+
+    std::string damage;
+    std::size_t lineNo = 0;
+    std::string_view rest = *text;
+    if (!rest.empty() && rest.back() != '\n') damage = "its last line is cut short";
+    while (damage.empty() && !rest.empty()) {
+        ++lineNo;
+        const std::size_t eol = rest.find('\n');
+        const std::string_view line = rest.substr(0, eol);
+        rest.remove_prefix(eol + 1);
+
+        const std::size_t tab1 = line.find('\t');
+        const std::size_t tab2 = tab1 == std::string_view::npos ? tab1 : line.find('\t', tab1 + 1);
+        if (tab2 == std::string_view::npos || line.find('\t', tab2 + 1) != std::string_view::npos) {
+            damage = fmt::format("line {} does not hold key, type and value", lineNo);
+            break;
+        }
+        const auto key = unescape(line.substr(0, tab1));
+        const std::string_view type = line.substr(tab1 + 1, tab2 - tab1 - 1);
+        const std::string_view value = line.substr(tab2 + 1);
+        if (!key) {
+            damage = fmt::format("line {} has a bad escape in its key", lineNo);
+            break;
+        }
+        if (entries_.contains(*key)) {
+            damage = fmt::format("line {} repeats a key", lineNo);
+            break;
+        }
+        std::optional<Entry> entry;
+        if (type == "int") {
+            if (auto v = parseNumber<int>(value)) entry = *v;
+        } else if (type == "float") {
+            if (auto v = parseNumber<float>(value)) entry = *v;
+        } else if (type == "string") {
+            if (auto v = unescape(value)) entry = std::move(*v);
+        } else {
+            damage = fmt::format("line {} has the unknown type \"{}\"", lineNo, type);
+            break;
+        }
+        if (!entry) {
+            damage = fmt::format("line {} has an unreadable {} value", lineNo, type);
+            break;
+        }
+        entries_.emplace(std::move(*key), std::move(*entry));
+    }
+    if (damage.empty()) return;
+
+    entries_.clear();
+    std::string moveError;
+    if (const auto aside = files::moveAside(path_, "damaged", &moveError)) {
+        log::warning("Preferences file {} is damaged ({}); moved aside to {}; using defaults", path_, damage, *aside);
+    } else {
+        log::warning("Preferences file {} is damaged ({}) and could not be moved aside ({}); using defaults", path_,
+                     damage, moveError);
+    }
+}
+
+int Prefs::GetInt(std::string_view key, int fallback) const {
+    const auto it = entries_.find(key);
+    if (it == entries_.end()) return fallback;
+    const int* v = std::get_if<int>(&it->second);
+    return v ? *v : fallback;
+}
+
+float Prefs::GetFloat(std::string_view key, float fallback) const {
+    const auto it = entries_.find(key);
+    if (it == entries_.end()) return fallback;
+    const float* v = std::get_if<float>(&it->second);
+    return v ? *v : fallback;
+}
+
+std::string Prefs::GetString(std::string_view key, std::string_view fallback) const {
+    const auto it = entries_.find(key);
+    if (it == entries_.end()) return std::string(fallback);
+    const std::string* v = std::get_if<std::string>(&it->second);
+    return v ? *v : std::string(fallback);
+}
+
+bool Prefs::HasKey(std::string_view key) const { return entries_.contains(key); }
+
+void Prefs::SetInt(std::string_view key, int value) { entries_.insert_or_assign(std::string(key), Entry(value)); }
+
+void Prefs::SetFloat(std::string_view key, float value) { entries_.insert_or_assign(std::string(key), Entry(value)); }
+
+void Prefs::SetString(std::string_view key, std::string_view value) {
+    entries_.insert_or_assign(std::string(key), Entry(std::string(value)));
+}
+
+bool Prefs::Save() {
+    if (folder_.empty()) {
+        if (!warnedNoFolder_) log::warning("Preferences have no folder; they are kept for this run only");
+        warnedNoFolder_ = true;
+        return false;
+    }
+    std::string text;
+    for (const auto& [key, entry] : entries_) {
+        text += escape(key);
+        if (const int* i = std::get_if<int>(&entry)) {
+            text += "\tint\t" + formatNumber(*i);
+        } else if (const float* f = std::get_if<float>(&entry)) {
+            text += "\tfloat\t" + formatNumber(*f);
+        } else {
+            text += "\tstring\t" + escape(std::get<std::string>(entry));
+        }
+        text += '\n';
+    }
+    std::string why;
+    if (!files::createDirectories(folder_, &why) || !files::writeAtomic(path_, text, &why)) {
+        log::error("Preferences could not be saved to {}: {}", path_, why);
+        return false;
+    }
+    return true;
+}
+
+namespace {
+std::unique_ptr<Prefs>& installed() {
+    static std::unique_ptr<Prefs> store;
+    return store;
+}
+}  // namespace
+
+Prefs& prefs() {
+    static Prefs memoryOnly{std::string()};
+    Prefs* store = installed().get();
+    return store ? *store : memoryOnly;
+}
+
+void setPrefs(std::unique_ptr<Prefs> store) { installed() = std::move(store); }
+
+}  // namespace simit

@@ -1,0 +1,58 @@
+// The preferences store: small int, float and string values under text keys
+// (the sound switch "soundOn" lives here), kept in memory and written to
+// "<folder>/prefs.txt" only on Save().
+//
+// The file holds one "key<TAB>type<TAB>value" line per key, type being "int",
+// "float" or "string"; backslash, tab, CR, LF and other control characters in
+// keys and string values are escaped (\\ \t \r \n \xHH), so any text is safe.
+// Save() replaces the file atomically (a crash leaves the old or the new file).
+// A file that cannot be read as such is logged as a warning, moved aside
+// (never deleted) and counts as empty.
+//
+// Main thread only. Reading a key stored with another type gives the default.
+// Nothing throws; a failed save logs an error and returns false.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <variant>
+
+namespace simit {
+
+class Prefs {
+public:
+    // Loads "<folder>/prefs.txt" when it exists. An empty folder gives a store
+    // that lives in memory only (Save logs once and returns false).
+    explicit Prefs(std::string folder);
+
+    int GetInt(std::string_view key, int fallback = 0) const;
+    float GetFloat(std::string_view key, float fallback = 0.0f) const;
+    std::string GetString(std::string_view key, std::string_view fallback = {}) const;
+    bool HasKey(std::string_view key) const;
+
+    void SetInt(std::string_view key, int value);
+    void SetFloat(std::string_view key, float value);
+    void SetString(std::string_view key, std::string_view value);
+
+    bool Save();
+
+    const std::string& path() const { return path_; }
+
+private:
+    using Entry = std::variant<int, float, std::string>;
+    std::map<std::string, Entry, std::less<>> entries_;
+    std::string folder_;
+    std::string path_;
+    bool warnedNoFolder_ = false;
+
+    void load();
+};
+
+// The program's one store, set where the program is assembled. Before that
+// (or after setPrefs(nullptr)) it is an in-memory store that saves nothing.
+Prefs& prefs();
+void setPrefs(std::unique_ptr<Prefs> store);
+
+}  // namespace simit

@@ -1,0 +1,22 @@
+#include "platform/random.h"
+
+namespace simit {
+
+int Random::range(int a, int b) {
+    if (b <= a + 1) return a;
+    const std::uint64_t span = static_cast<std::uint64_t>(static_cast<std::int64_t>(b) - a);
+    // Rejection sampling keeps the draw exactly uniform.
+    const std::uint64_t limit = UINT64_MAX - UINT64_MAX % span;
+    std::uint64_t x;
+    do x = engine_(); while (x >= limit);
+    return static_cast<int>(a + static_cast<std::int64_t>(x % span));
+}
+
+float Random::range(float a, float b) {
+    // 24 random bits over 2^24 steps, so both ends can come up.
+    const std::uint32_t bits = static_cast<std::uint32_t>(engine_() >> 40);
+    const float t = static_cast<float>(bits) / 16777215.0f;
+    return a + (b - a) * t;
+}
+
+}  // namespace simit

@@ -1,0 +1,84 @@
+// What the scene shows: textures, sprites, materials, mesh and sprite
+// renderers and the camera. Plain data on the CPU; a backend draws them (the
+// desktop's OpenGL renderer) and keeps its own GPU copies, keyed by address and
+// refreshed when a texture's `version` changes. Main thread only.
+//
+// World convention: +x right, +y up, +z forward; a camera looks along its own
+// +z. A sprite lies in its object's local x-y plane, centred on its pivot.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/component.h"
+#include "platform/math.h"
+#include "platform/mesh.h"
+
+namespace simit {
+
+struct Texture {
+    std::string name;
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> rgba;  // width * height * 4 bytes, top row first
+    std::uint64_t version = 1;       // bump after changing the pixels
+    bool repeat = true;              // wrap (tiling) or clamp at the edges
+    bool empty() const { return width <= 0 || height <= 0; }
+};
+
+struct Sprite {
+    std::shared_ptr<Texture> texture;
+    // Region of the texture in pixels (x, y from the top left, width, height); all of it by default.
+    Vector4 rect{0, 0, 0, 0};
+    Vector2 pivot{0.5f, 0.5f};
+    float pixelsPerUnit = 100;
+    // Size in world units (for a sprite renderer) of the region.
+    Vector2 worldSize() const;
+    Vector4 region() const;  // rect, or the whole texture when rect is empty
+};
+
+struct Material {
+    std::string shader = "Standard";
+    std::shared_ptr<Texture> mainTexture;
+    Color color = Color::white();  // "_Color"
+    float glossiness = 0.5f;       // "_Glossiness"
+    bool transparent = false;      // blended after the opaque meshes
+    bool unlit = false;
+
+    void setColor(std::string_view property, Color c);
+    void setFloat(std::string_view property, float v);
+};
+
+class MeshRenderer : public CloneableComponent<MeshRenderer> {
+public:
+    std::shared_ptr<const MeshData> mesh;
+    Material material;
+    bool castShadows = true;
+    bool receiveShadows = true;
+    bool enabled = true;
+};
+
+class SpriteRenderer : public CloneableComponent<SpriteRenderer> {
+public:
+    std::shared_ptr<Sprite> sprite;
+    Color color = Color::white();
+    bool enabled = true;
+    int sortingOrder = 0;  // higher draws later among sprites
+};
+
+class Camera : public CloneableComponent<Camera> {
+public:
+    float fieldOfView = 60;  // vertical, degrees
+    float nearClip = 0.3f;
+    float farClip = 1000;
+    Color background = Color::rgb8(40, 26, 18);
+
+    // The view ray through a screen point (pixels, origin bottom left) for a screen of that size.
+    Ray screenPointToRay(Vector2 pixel, Vector2 screenSize) const;
+    Matrix4 projection(float aspect) const;
+    Matrix4 view() const;  // world to camera space, camera looking along -z as OpenGL expects
+};
+
+}  // namespace simit

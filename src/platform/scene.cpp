@@ -1,0 +1,207 @@
+#include "platform/scene.h"
+
+#include <algorithm>
+
+#include "platform/log.h"
+
+namespace simit {
+
+Scene::~Scene() {
+    for (auto& o : objects_) markDestroy(*o);
+    flushDestroys();
+}
+
+GameObject& Scene::createObject(std::string name, Transform* parent) {
+    objects_.push_back(std::make_unique<GameObject>(*this, std::move(name)));
+    GameObject& o = *objects_.back();
+    if (parent) o.transform().setParent(parent, false);
+    return o;
+}
+
+GameObject& Scene::instantiate(const GameObject& original, Transform* parent) {
+    GameObject& copy = createObject(original.name(), parent);
+    copy.tag_ = original.tag_;
+    copy.active_ = original.active_;
+    const Transform& src = original.transform();
+    Transform& dst = copy.transform();
+    if (parent) {
+        dst.setLocalPosition(src.localPosition());
+        dst.setLocalRotation(src.localRotation());
+        dst.setLocalScale(src.localScale());
+    } else {
+        dst.setLocalPosition(src.position());
+        dst.setLocalRotation(src.rotation());
+        dst.setLocalScale(src.lossyScale());
+    }
+    for (const auto& c : original.components_) {
+        if (c->destroyed_) continue;
+        if (auto cloned = c->clone()) copy.attach(std::move(cloned));
+    }
+    for (Transform* child : src.children()) instantiate(child->gameObject(), &dst);
+    return copy;
+}
+
+void Scene::componentAdded(Component& c) {
+    if (assembling_) {
+        pendingCreate_.emplace_back(&c);
+        return;
+    }
+    runCreate(c);
+}
+
+void Scene::runCreate(Component& c) {
+    if (c.created_) return;
+    c.created_ = true;
+    pendingStart_.emplace_back(&c);
+    c.onCreate();
+}
+
+void Scene::ensureCreated(Component& c) { runCreate(c); }
+
+void Scene::beginAssembly() { assembling_ = true; }
+
+void Scene::endAssembly() {
+    assembling_ = false;
+    for (std::size_t i = 0; i < pendingCreate_.size(); ++i)
+        if (Component* c = pendingCreate_[i].get()) runCreate(*c);
+    pendingCreate_.clear();
+}
+
+void Scene::load(const std::function<void(Scene&)>& build) {
+    for (auto& o : objects_)
+        if (!o->survives_ && !o->transform().parent()) markDestroy(*o);
+    flushDestroys();
+    beginAssembly();
+    build(*this);
+    endAssembly();
+}
+
+GameObject* Scene::findWithTag(std::string_view tag) const {
+    for (const auto& o : objects_)
+        if (!o->pendingDestroy_ && o->tag_ == tag && o->activeInHierarchy()) return o.get();
+    return nullptr;
+}
+
+std::vector<GameObject*> Scene::findAllWithTag(std::string_view tag) const {
+    std::vector<GameObject*> out;
+    for (const auto& o : objects_)
+        if (!o->pendingDestroy_ && o->tag_ == tag && o->activeInHierarchy()) out.push_back(o.get());
+    return out;
+}
+
+void Scene::destroy(GameObject& object) { markDestroy(object); }
+
+void Scene::markDestroy(GameObject& o) {
+    if (o.pendingDestroy_) return;
+    o.pendingDestroy_ = true;
+    destroysPending_ = true;
+    for (Transform* child : o.transform().children()) markDestroy(child->gameObject());
+}
+
+void Scene::destroy(Component& component) {
+    if (component.destroyed_) return;
+    component.destroyed_ = true;
+    destroyComponents_.push_back(&component);
+    destroysPending_ = true;
+}
+
+void Scene::destroyNow(GameObject& o) {
+    for (auto& c : o.components_) {
+        if (!c->destroyed_) {
+            c->destroyed_ = true;
+            if (c->created_) c->onDestroy();
+        }
+    }
+}
+
+void Scene::flushDestroys() {
+    while (destroysPending_) {
+        destroysPending_ = false;
+        // Single components first (their objects may live on).
+        std::vector<Component*> comps;
+        comps.swap(destroyComponents_);
+        for (Component* c : comps) {
+            if (c->created_) c->onDestroy();
+            c->releaseToken();
+        }
+        for (Component* c : comps) {
+            auto& list = c->owner_->components_;
+            list.erase(std::remove_if(list.begin(), list.end(), [c](const auto& p) { return p.get() == c; }),
+                       list.end());
+        }
+        // onDestroy hooks may ask for more destroys; those run in the next pass.
+        for (std::size_t i = 0; i < objects_.size(); ++i)
+            if (objects_[i]->pendingDestroy_) destroyNow(*objects_[i]);
+        for (auto& o : objects_) {
+            if (!o->pendingDestroy_) continue;
+            for (auto& c : o->components_) c->releaseToken();
+            o->releaseToken();
+            Transform& t = o->transform();
+            if (t.parent_ && !t.parent_->gameObject().pendingDestroy_) t.parent_->detachChild(&t);
+        }
+        for (auto& o : objects_) {
+            if (!o->pendingDestroy_) continue;
+            o->transform().parent_ = nullptr;
+            o->transform().children_.clear();
+        }
+        auto it = std::stable_partition(objects_.begin(), objects_.end(),
+                                        [](const auto& o) { return !o->pendingDestroy_; });
+        std::vector<std::unique_ptr<GameObject>> doomed(std::make_move_iterator(it),
+                                                         std::make_move_iterator(objects_.end()));
+        objects_.erase(it, objects_.end());
+        doomed.clear();
+    }
+}
+
+void Scene::runFirstFrameHooks() {
+    bool any = false;
+    for (std::size_t i = 0; i < pendingStart_.size(); ++i) {
+        Component* c = pendingStart_[i].get();
+        if (!c) {
+            any = true;
+            continue;
+        }
+        if (c->started_ || c->destroyed_) {
+            any = true;
+            continue;
+        }
+        if (!c->owner_->activeInHierarchy()) continue;
+        c->started_ = true;
+        any = true;
+        c->onFirstFrame();
+    }
+    if (any) {
+        pendingStart_.erase(std::remove_if(pendingStart_.begin(), pendingStart_.end(),
+                                           [](const Ref<Component>& r) {
+                                               Component* c = r.get();
+                                               return !c || c->started_ || c->destroyed_;
+                                           }),
+                            pendingStart_.end());
+    }
+}
+
+void Scene::runFrameHooks() {
+    for (std::size_t i = 0; i < objects_.size(); ++i) {
+        GameObject* o = objects_[i].get();
+        if (!o->activeInHierarchy()) continue;
+        for (std::size_t j = 0; j < o->components_.size(); ++j) {
+            Component* c = o->components_[j].get();
+            if (c->started_ && !c->destroyed_) c->onFrame();
+            if (!o->activeInHierarchy()) break;
+        }
+    }
+}
+
+void Scene::runPhysicsStepHooks() {
+    for (std::size_t i = 0; i < objects_.size(); ++i) {
+        GameObject* o = objects_[i].get();
+        if (!o->activeInHierarchy()) continue;
+        for (std::size_t j = 0; j < o->components_.size(); ++j) {
+            Component* c = o->components_[j].get();
+            if (c->started_ && !c->destroyed_) c->onPhysicsStep();
+            if (!o->activeInHierarchy()) break;
+        }
+    }
+}
+
+}  // namespace simit

@@ -1,0 +1,218 @@
+#include "platform/ui.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/game_object.h"
+#include "platform/input.h"
+#include "platform/scene.h"
+
+namespace simit {
+
+void RectTransform::setSizeDelta(Vector2 size) {
+    const Vector2 pivotPoint = offsetMin + (offsetMax - offsetMin) * pivot;
+    offsetMin = pivotPoint - size * pivot;
+    offsetMax = pivotPoint + size * (Vector2(1) - pivot);
+}
+
+void RectTransform::stretch(float left, float bottom, float right, float top) {
+    anchorMin = {0, 0};
+    anchorMax = {1, 1};
+    offsetMin = {left, bottom};
+    offsetMax = {-right, -top};
+}
+
+Vector2 UiSystem::screenToCanvas(Vector2 pixel, Vector2 screen, float referenceWidth) {
+    const float k = screen.x > 0 ? referenceWidth / screen.x : 1;
+    return pixel * k;
+}
+
+Vector2 UiSystem::canvasToScreen(Vector2 p, Vector2 screen, float referenceWidth) {
+    const float k = screen.x > 0 ? screen.x / referenceWidth : 1;
+    return p * k;
+}
+
+namespace {
+
+void layoutChildren(GameObject& o, const Rect& r, float scale);
+
+// Own rectangle from anchors and offsets, then the children.
+void layoutNode(GameObject& o, const Rect& parent, float parentScale) {
+    Rect r = parent;
+    float scale = parentScale;
+    if (RectTransform* rt = o.getComponent<RectTransform>()) {
+        float x0 = parent.x + parent.width * rt->anchorMin.x + rt->offsetMin.x * parentScale;
+        float x1 = parent.x + parent.width * rt->anchorMax.x + rt->offsetMax.x * parentScale;
+        float y0 = parent.y + parent.height * rt->anchorMin.y + rt->offsetMin.y * parentScale;
+        float y1 = parent.y + parent.height * rt->anchorMax.y + rt->offsetMax.y * parentScale;
+        if (auto* fit = o.getComponent<AspectRatioFitter>(); fit && fit->aspectRatio > 0) {
+            // The width decides the height, around the pivot.
+            const float h = (x1 - x0) / fit->aspectRatio;
+            const float py = y0 + (y1 - y0) * rt->pivot.y;
+            y0 = py - h * rt->pivot.y;
+            y1 = y0 + h;
+        }
+        r = {x0, y0, x1 - x0, y1 - y0};
+        const Vector3 lp = o.transform().localPosition();
+        r.x += lp.x * parentScale;
+        r.y += lp.y * parentScale;
+        const float s = o.transform().localScale().x;
+        if (s != 1) {
+            const float px = r.x + r.width * rt->pivot.x;
+            const float py = r.y + r.height * rt->pivot.y;
+            r = {px - (px - r.x) * s, py - (py - r.y) * s, r.width * s, r.height * s};
+        }
+        scale = parentScale * s;
+        rt->setComputed(r, scale);
+    }
+    layoutChildren(o, r, scale);
+}
+
+// A slot given by a layout group overrides the child's own anchors.
+void placeNode(GameObject& o, Rect slot, float scale) {
+    if (RectTransform* rt = o.getComponent<RectTransform>()) {
+        const float s = o.transform().localScale().x;
+        if (s != 1) {
+            const Vector2 c = slot.center();
+            slot = {c.x - slot.width * s / 2, c.y - slot.height * s / 2, slot.width * s, slot.height * s};
+        }
+        rt->setComputed(slot, scale * s);
+        layoutChildren(o, slot, scale * s);
+        return;
+    }
+    layoutChildren(o, slot, scale);
+}
+
+void layoutChildren(GameObject& o, const Rect& r, float scale) {
+    const auto& kids = o.transform().children();
+    auto* lg = o.getComponent<LayoutGroup>();
+    if (!lg) {
+        for (Transform* k : kids) layoutNode(k->gameObject(), r, scale);
+        return;
+    }
+    std::size_t n = 0;
+    for (Transform* k : kids) n += k->gameObject().activeSelf();
+    if (n == 0) return;
+    const float pad = lg->padding * scale;
+    const float gap = lg->spacing * scale;
+    if (lg->direction == LayoutGroup::Direction::Row) {
+        const float w = (r.width - 2 * pad - gap * static_cast<float>(n - 1)) / static_cast<float>(n);
+        std::size_t i = 0;
+        for (Transform* k : kids) {
+            GameObject& c = k->gameObject();
+            if (!c.activeSelf()) continue;
+            placeNode(c, {r.x + pad + static_cast<float>(i) * (w + gap), r.y + pad, w, r.height - 2 * pad}, scale);
+            ++i;
+        }
+        return;
+    }
+    // Column: top down, each child as tall as its own size (or its fitter) says.
+    float top = r.y + r.height - pad;
+    const float w = r.width - 2 * pad;
+    for (Transform* k : kids) {
+        GameObject& c = k->gameObject();
+        if (!c.activeSelf()) continue;
+        float h = 0;
+        if (auto* fit = c.getComponent<AspectRatioFitter>(); fit && fit->aspectRatio > 0) h = w / fit->aspectRatio;
+        else if (auto* crt = c.getComponent<RectTransform>()) h = crt->sizeDelta().y * scale;
+        placeNode(c, {r.x + pad, top - h, w, h}, scale);
+        top -= h + gap;
+    }
+}
+
+void visit(GameObject& o, float alpha, const std::function<void(GameObject&, const RectTransform&, float)>& f) {
+    if (!o.activeSelf() || o.isPendingDestroy()) return;
+    if (auto* rt = o.getComponent<RectTransform>()) f(o, *rt, alpha);
+    for (Transform* k : o.transform().children()) visit(k->gameObject(), alpha, f);
+}
+
+std::vector<Canvas*> canvases(Scene& scene) {
+    std::vector<Canvas*> out;
+    for (const auto& o : scene.objects())
+        if (!o->isPendingDestroy() && o->activeInHierarchy())
+            if (auto* c = o->getComponent<Canvas>()) out.push_back(c);
+    std::stable_sort(out.begin(), out.end(), [](Canvas* a, Canvas* b) { return a->sortOrder < b->sortOrder; });
+    return out;
+}
+
+}  // namespace
+
+void UiSystem::layout(Scene& scene, Vector2 screen) {
+    for (Canvas* c : canvases(scene)) {
+        const float w = c->referenceWidth;
+        const float h = screen.x > 0 ? w * screen.y / screen.x : w;
+        c->size_ = {w, h};
+        c->pixelsPerUnit_ = screen.x > 0 ? screen.x / w : 1;
+        const Rect full{0, 0, w, h};
+        GameObject& root = c->gameObject();
+        if (auto* rt = root.getComponent<RectTransform>()) {
+            rt->setComputed(full, 1);
+        }
+        for (Transform* k : root.transform().children()) layoutNode(k->gameObject(), full, 1);
+    }
+    // Scroll areas move their content after the layout.
+    for (const auto& o : scene.objects()) {
+        auto* s = o->getComponent<ScrollRect>();
+        if (!s || !s->content) continue;
+        RectTransform* area = o->getComponent<RectTransform>();
+        RectTransform* content = s->content.get();
+        if (!area) continue;
+        const float overflow = std::max(0.0f, content->rect().height - area->rect().height);
+        s->scrollY = std::clamp(s->scrollY, 0.0f, overflow / std::max(area->scale(), 1e-6f));
+        if (s->scrollY != 0) {
+            const float dy = s->scrollY * area->scale();
+            std::function<void(GameObject&)> shift = [&](GameObject& g) {
+                if (auto* rt = g.getComponent<RectTransform>()) rt->shiftComputed(dy);
+                for (Transform* k : g.transform().children()) shift(k->gameObject());
+            };
+            shift(content->gameObject());
+        }
+    }
+}
+
+void UiSystem::forEachVisible(Scene& scene,
+                              const std::function<void(GameObject&, const RectTransform&, float alpha)>& f) {
+    for (Canvas* c : canvases(scene))
+        for (Transform* k : c->gameObject().transform().children()) visit(k->gameObject(), 1, f);
+}
+
+void UiSystem::handleInput(Scene& scene, const Input& input, Vector2 screen) {
+    if (input.touchCount() == 0) return;
+    for (const Touch& t : input.touches()) {
+        const Vector2 p = screenToCanvas(t.position, screen);
+        if (t.phase == TouchPhase::Began) {
+            // Topmost button under the touch: the last one in drawing order.
+            Button* top = nullptr;
+            ScrollRect* scroll = nullptr;
+            forEachVisible(scene, [&](GameObject& o, const RectTransform& rt, float) {
+                if (!rt.rect().contains(p)) return;
+                if (auto* b = o.getComponent<Button>(); b && b->interactable) top = b;
+                if (auto* s = o.getComponent<ScrollRect>()) scroll = s;
+            });
+            if (top) top->pressed_ = true;
+            if (scroll) {
+                scroll->dragFinger_ = t.fingerId;
+                scroll->dragStartY_ = p.y;
+                scroll->scrollStart_ = scroll->scrollY;
+            }
+        } else if (t.phase == TouchPhase::Moved) {
+            for (const auto& o : scene.objects())
+                if (auto* s = o->getComponent<ScrollRect>(); s && s->dragFinger_ == t.fingerId)
+                    s->scrollY = s->scrollStart_ + (p.y - s->dragStartY_);
+        } else if (t.phase == TouchPhase::Ended || t.phase == TouchPhase::Cancelled) {
+            std::vector<Ref<Button>> clicked;
+            forEachVisible(scene, [&](GameObject& o, const RectTransform& rt, float) {
+                auto* b = o.getComponent<Button>();
+                if (!b || !b->pressed_) return;
+                b->pressed_ = false;
+                if (t.phase == TouchPhase::Ended && b->interactable && rt.rect().contains(p)) clicked.emplace_back(b);
+            });
+            for (const auto& o : scene.objects())
+                if (auto* s = o->getComponent<ScrollRect>(); s && s->dragFinger_ == t.fingerId) s->dragFinger_ = -1;
+            for (auto& b : clicked)
+                if (b && b->onClick) b->onClick();
+        }
+    }
+}
+
+}  // namespace simit

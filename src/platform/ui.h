@@ -1,0 +1,153 @@
+// The UI model: a canvas of fixed reference width (400 units) over the whole
+// screen, rectangles with anchors, images, text labels, buttons, aspect-ratio
+// fitters, row/column layouts and a vertical scroll area. Plain components;
+// the layout pass and the button hit test run in the frame loop, a backend
+// draws (desktop) or ignores (headless) the result. Main thread only.
+//
+// Canvas units: origin at the bottom left of the screen, y up, width 400,
+// height 400 × screen height / screen width. A rectangle is placed by its
+// anchors (fractions of the parent rectangle) and offsets (canvas units),
+// then moved by its transform's local position and scaled about its pivot
+// by its local scale.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "platform/component.h"
+#include "platform/math.h"
+#include "platform/ref.h"
+#include "platform/render.h"
+
+namespace simit {
+
+class Scene;
+class Input;
+
+struct Rect {
+    float x = 0, y = 0, width = 0, height = 0;
+    bool contains(Vector2 p) const { return p.x >= x && p.x <= x + width && p.y >= y && p.y <= y + height; }
+    Vector2 center() const { return {x + width / 2, y + height / 2}; }
+};
+
+class Canvas : public Component {
+public:
+    float referenceWidth = 400;
+    int sortOrder = 0;  // canvases draw in increasing order
+    Vector2 size() const { return size_; }
+    float pixelsPerUnit() const { return pixelsPerUnit_; }
+
+private:
+    friend struct UiSystem;
+    Vector2 size_{400, 711.1f};
+    float pixelsPerUnit_ = 1;
+};
+
+class RectTransform : public CloneableComponent<RectTransform> {
+public:
+    Vector2 anchorMin{0.5f, 0.5f};
+    Vector2 anchorMax{0.5f, 0.5f};
+    Vector2 offsetMin{-50, -50};
+    Vector2 offsetMax{50, 50};
+    Vector2 pivot{0.5f, 0.5f};
+
+    // Size when the anchors meet (width/height of offsetMax - offsetMin).
+    Vector2 sizeDelta() const { return offsetMax - offsetMin; }
+    void setSizeDelta(Vector2 size);  // keeps the pivot point where it is
+    void stretch(float left = 0, float bottom = 0, float right = 0, float top = 0);  // fill the parent with margins
+
+    // Rectangle in canvas units after the last layout pass.
+    const Rect& rect() const { return rect_; }
+    float scale() const { return scale_; }
+    // Set by the layout pass.
+    void setComputed(const Rect& r, float scale) {
+        rect_ = r;
+        scale_ = scale;
+    }
+    void shiftComputed(float dy) { rect_.y += dy; }
+
+private:
+    friend struct UiSystem;
+    Rect rect_;
+    float scale_ = 1;
+};
+
+class Image : public CloneableComponent<Image> {
+public:
+    std::shared_ptr<Sprite> sprite;  // none: a plain coloured rectangle
+    Color color = Color::white();
+    bool preserveAspect = false;
+    bool raycastTarget = true;
+    bool enabled = true;
+    float cornerRadius = 0;  // canvas units, for plain rectangles
+};
+
+enum class TextAlign { Left, Center, Right };
+
+class Text : public CloneableComponent<Text> {
+public:
+    std::string text;
+    float fontSize = 24;  // canvas units
+    Color color = Color::white();
+    TextAlign alignment = TextAlign::Center;
+    bool bold = false;
+    bool wrap = true;
+    bool enabled = true;
+};
+
+class Button : public Component {
+public:
+    std::function<void()> onClick;
+    bool interactable = true;
+    bool pressed() const { return pressed_; }
+
+private:
+    friend struct UiSystem;
+    bool pressed_ = false;
+};
+
+// Holds the rectangle's width-to-height ratio, the width deciding the height.
+class AspectRatioFitter : public CloneableComponent<AspectRatioFitter> {
+public:
+    float aspectRatio = 1;
+};
+
+// Lays the children out side by side (row) or one under the other (column),
+// each filling the cross axis; in a row each child takes an equal share.
+class LayoutGroup : public CloneableComponent<LayoutGroup> {
+public:
+    enum class Direction { Row, Column };
+    Direction direction = Direction::Row;
+    float spacing = 0;
+    float padding = 0;
+};
+
+// A vertical scroll area: dragging moves `content` up and down within the
+// area's own rectangle.
+class ScrollRect : public Component {
+public:
+    Ref<RectTransform> content;
+    float scrollY = 0;  // canvas units the content is moved up
+
+private:
+    friend struct UiSystem;
+    int dragFinger_ = -1;
+    float dragStartY_ = 0;
+    float scrollStart_ = 0;
+};
+
+// Layout and hit testing, run by the frame loop.
+struct UiSystem {
+    // Computes every rectangle for a screen of that size in pixels.
+    static void layout(Scene& scene, Vector2 screenPixels);
+    // Presses and clicks: a button is clicked when a touch that began on it
+    // ends on it. A touch on a button still reaches the game.
+    static void handleInput(Scene& scene, const Input& input, Vector2 screenPixels);
+    // Visits every visible UI object of every canvas in drawing order.
+    static void forEachVisible(Scene& scene, const std::function<void(GameObject&, const RectTransform&, float alpha)>& f);
+    static Vector2 screenToCanvas(Vector2 pixel, Vector2 screenPixels, float referenceWidth = 400);
+    // The centre of a UI rectangle in screen pixels (scripts tap there).
+    static Vector2 canvasToScreen(Vector2 canvasPoint, Vector2 screenPixels, float referenceWidth = 400);
+};
+
+}  // namespace simit
