@@ -1,0 +1,188 @@
+#include "platform/desktop/http/curl_http_client.h"
+
+#include <curl/curl.h>
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <mutex>
+#include <utility>
+#include <vector>
+
+namespace simit {
+
+namespace {
+
+struct EasyDeleter {
+    void operator()(CURL* easy) const { curl_easy_cleanup(easy); }
+};
+using EasyHandle = std::unique_ptr<CURL, EasyDeleter>;
+
+struct Transfer {
+    EasyHandle easy;
+    std::function<void(HttpResponse)> done;
+    std::size_t maxBody = 0;
+    std::string body;
+    std::string statusLine;  // of the last reply, as received
+    bool tooLarge = false;
+    char errorText[CURL_ERROR_SIZE] = {};
+};
+
+std::size_t onBody(char* data, std::size_t size, std::size_t count, void* context) {
+    auto* t = static_cast<Transfer*>(context);
+    const std::size_t n = size * count;
+    // libcurl only checks the declared length; a chunked or unsized reply is
+    // counted here and the transfer aborted as soon as it passes the cap.
+    if (n > t->maxBody - t->body.size()) {
+        t->tooLarge = true;
+        return 0;
+    }
+    t->body.append(data, n);
+    return n;
+}
+
+std::size_t onHeader(char* data, std::size_t size, std::size_t count, void* context) {
+    auto* t = static_cast<Transfer*>(context);
+    const std::size_t n = size * count;
+    std::string_view line(data, n);
+    if (line.starts_with("HTTP/")) {
+        while (!line.empty() && (line.back() == '\r' || line.back() == '\n' || line.back() == ' ')) line.remove_suffix(1);
+        t->statusLine = line;
+    }
+    return n;
+}
+
+bool globalInit(std::string& error) {
+    static std::once_flag once;
+    static CURLcode code = CURLE_OK;
+    std::call_once(once, [] { code = curl_global_init(CURL_GLOBAL_DEFAULT); });
+    if (code != CURLE_OK) error = fmt::format("HTTP is not available: {}", curl_easy_strerror(code));
+    return code == CURLE_OK;
+}
+
+class CurlHttpClient final : public HttpClient {
+public:
+    explicit CurlHttpClient(const HttpSettings& settings) : settings_(settings) {
+        if (globalInit(unavailable_)) {
+            multi_ = curl_multi_init();
+            if (!multi_) unavailable_ = "HTTP is not available: no transfer set";
+        }
+    }
+
+    ~CurlHttpClient() override {
+        for (const auto& t : running_) curl_multi_remove_handle(multi_, t->easy.get());
+        running_.clear();
+        if (multi_) curl_multi_cleanup(multi_);
+    }
+
+    CurlHttpClient(const CurlHttpClient&) = delete;
+    CurlHttpClient& operator=(const CurlHttpClient&) = delete;
+
+    void get(std::string url, std::function<void(HttpResponse)> done) override {
+        auto t = std::make_unique<Transfer>();
+        t->done = std::move(done);
+        t->maxBody = settings_.maxBodyBytes;
+        std::string why = unavailable_;
+        if (why.empty()) {
+            t->easy.reset(curl_easy_init());
+            if (!t->easy) why = "HTTP transfer could not be made";
+        }
+        if (why.empty()) why = configure(*t, url);
+        if (why.empty() && curl_multi_add_handle(multi_, t->easy.get()) != CURLM_OK) why = "HTTP transfer could not be started";
+        if (!why.empty()) {
+            HttpResponse failed;
+            failed.error = std::move(why);
+            notStarted_.emplace_back(std::move(t->done), std::move(failed));
+            return;
+        }
+        running_.push_back(std::move(t));
+    }
+
+    void pump() override {
+        if (pumping_) return;  // a completion that pumps again gets nothing new
+        pumping_ = true;
+        std::vector<std::pair<std::function<void(HttpResponse)>, HttpResponse>> ended = std::move(notStarted_);
+        notStarted_.clear();
+        if (!running_.empty()) {
+            int stillRunning = 0;
+            curl_multi_perform(multi_, &stillRunning);
+            int left = 0;
+            while (CURLMsg* msg = curl_multi_info_read(multi_, &left)) {
+                if (msg->msg != CURLMSG_DONE) continue;
+                const auto it = std::find_if(running_.begin(), running_.end(),
+                                             [&](const auto& t) { return t->easy.get() == msg->easy_handle; });
+                if (it == running_.end()) continue;
+                const CURLcode result = msg->data.result;  // msg dies with the handle's removal
+                curl_multi_remove_handle(multi_, (*it)->easy.get());
+                ended.emplace_back(std::move((*it)->done), finish(**it, result));
+                running_.erase(it);
+            }
+        }
+        delivering_ = ended.size();
+        for (auto& [done, response] : ended) {
+            --delivering_;
+            if (done) done(std::move(response));
+        }
+        pumping_ = false;
+    }
+
+    std::size_t inFlight() const override { return running_.size() + notStarted_.size() + delivering_; }
+
+private:
+    HttpSettings settings_;
+    CURLM* multi_ = nullptr;
+    std::string unavailable_;  // why no transfer can run, when none can
+    std::vector<std::unique_ptr<Transfer>> running_;
+    std::vector<std::pair<std::function<void(HttpResponse)>, HttpResponse>> notStarted_;
+    std::size_t delivering_ = 0;
+    bool pumping_ = false;
+
+    std::string configure(Transfer& t, const std::string& url) const {
+        CURL* e = t.easy.get();
+        const long redirects = std::max(0L, settings_.maxRedirects);
+        bool ok = curl_easy_setopt(e, CURLOPT_URL, url.c_str()) == CURLE_OK;
+        ok = ok && curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https") == CURLE_OK;
+        ok = ok && curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https") == CURLE_OK;
+        ok = ok && curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L) == CURLE_OK;
+        ok = ok && curl_easy_setopt(e, CURLOPT_MAXREDIRS, redirects) == CURLE_OK;
+        ok = ok && curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, settings_.connectTimeoutMs) == CURLE_OK;
+        ok = ok && curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, settings_.totalTimeoutMs) == CURLE_OK;
+        ok = ok && curl_easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, settings_.lowSpeedBytesPerSec) == CURLE_OK;
+        ok = ok && curl_easy_setopt(e, CURLOPT_LOW_SPEED_TIME, settings_.lowSpeedTimeS) == CURLE_OK;
+        ok = ok && curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(settings_.maxBodyBytes)) == CURLE_OK;
+        ok = ok && curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L) == CURLE_OK;
+        ok = ok && curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L) == CURLE_OK;
+        if (!settings_.caFile.empty()) ok = ok && curl_easy_setopt(e, CURLOPT_CAINFO, settings_.caFile.c_str()) == CURLE_OK;
+        ok = ok && curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L) == CURLE_OK;
+        ok = ok && curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t.errorText) == CURLE_OK;
+        ok = ok && curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, onBody) == CURLE_OK;
+        ok = ok && curl_easy_setopt(e, CURLOPT_WRITEDATA, &t) == CURLE_OK;
+        ok = ok && curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, onHeader) == CURLE_OK;
+        ok = ok && curl_easy_setopt(e, CURLOPT_HEADERDATA, &t) == CURLE_OK;
+        return ok ? std::string() : "HTTP transfer options were refused";
+    }
+
+    static HttpResponse finish(Transfer& t, CURLcode result) {
+        HttpResponse r;
+        curl_easy_getinfo(t.easy.get(), CURLINFO_RESPONSE_CODE, &r.status);
+        if (t.tooLarge || result == CURLE_FILESIZE_EXCEEDED) {
+            r.error = "body too large";
+        } else if (result != CURLE_OK) {
+            r.error = t.errorText[0] ? std::string(t.errorText) : std::string(curl_easy_strerror(result));
+        } else if (r.status >= 200 && r.status <= 299) {
+            r.ok = true;
+            r.body = std::move(t.body);
+        } else {
+            r.error = t.statusLine.empty() ? fmt::format("HTTP {}", r.status) : t.statusLine;
+            r.body = std::move(t.body);
+        }
+        return r;
+    }
+};
+
+}  // namespace
+
+std::unique_ptr<HttpClient> makeCurlHttpClient(const HttpSettings& settings) {
+    return std::make_unique<CurlHttpClient>(settings);
+}
+
+}  // namespace simit
