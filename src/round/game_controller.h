@@ -1,0 +1,141 @@
+// The round controller: the single instance that owns the round state
+// machine, the round data, the two bagels, the glasses, the fork, the tables
+// and the references to the scene's containers, panels, labels and camera.
+// Its operations are spread over files by concern: the play loop of one swing
+// (game_controller.cpp), the table field, glasses and camera
+// (game_controller_field.cpp), the collectible (game_controller_karper.cpp)
+// and the session around the runs (game_controller_session.cpp).
+// Main thread only, like every hook.
+#pragma once
+
+#include <array>
+#include <memory>
+#include <vector>
+
+#include "platform/render.h"
+#include "platform/resources.h"
+#include "platform/ui.h"
+#include "round/game_data.h"
+#include "services/event_manager.h"
+#include "services/singleton.h"
+
+class AgentSimit;
+class AgentGlass;
+class AgentFork;
+
+class GameController : public Singleton<GameController> {
+public:
+    using GameData = ::GameData;
+
+    enum class GameState { Swinging = 0, Moving = 1, Collected = 2, Failed = 3, Hunted = 4, Menu = 5 };
+
+    static constexpr float TABLE_WIDTH = 2.0f;
+    static constexpr float TABLE_SCALE = 2000.0f;
+    static inline float TABLE_DISTANCE = 0;  // computed at creation: TABLE_WIDTH * TABLE_SCALE / 100
+
+    // --- fields, in declaration order ("scene" fields are set by the start scene before creation) ---
+    GameState gameState = GameState::Menu;
+    GameData gameData;
+    simit::Ref<simit::Camera> cameraMain;              // scene
+    simit::TemplateRef templateTable;                  // scene
+    simit::TemplateRef templateKarper;                 // scene
+    simit::TemplateRef templateGlass;                  // scene
+    std::array<simit::Ref<AgentSimit>, 2> simits;
+    std::array<simit::Ref<AgentGlass>, GameData::GLASS_COUNT> glasses;
+    simit::Ref<AgentFork> fork;                        // scene
+    simit::Ref<simit::GameObject> canvasKarper;        // scene
+    simit::Ref<simit::Text> textScore;                 // scene
+    bool isFreeRound = true;
+
+private:
+    bool didUserTapInTime = false;
+    bool didUserCollectedItem = false;
+
+public:
+    simit::Ref<simit::SpriteRenderer> tutorialSpriteRenderer;  // scene
+
+private:
+    std::shared_ptr<simit::Sprite> tutorialSprite1;
+    std::shared_ptr<simit::Sprite> tutorialSprite2;
+
+public:
+    simit::Ref<simit::Image> darkCover;  // scene
+
+private:
+    simit::Ref<simit::GameObject> containerGlass;
+
+public:
+    simit::Ref<simit::GameObject> containerGAME;    // scene
+    simit::Ref<simit::GameObject> containerMENU;    // scene
+    simit::Ref<simit::GameObject> panelGAME;        // scene
+    simit::Ref<simit::GameObject> panelMENU;        // scene
+    simit::Ref<simit::GameObject> containerSesame;
+    simit::Ref<simit::RectTransform> panelContinue;  // scene
+    simit::Vector3 panelContinuePosition{0, 0, 0};
+    simit::Vector3 panelContinuePositionHide{0, 0, 0};
+
+private:
+    bool continueUsed = false;
+    std::vector<simit::Ref<simit::GameObject>> listTables;
+    int TABLE_ROW_COUNT = 5;
+
+public:
+    AgentSimit* simitActive() const;
+    AgentSimit* simitInactive() const;
+
+    // The play loop (Part of every swing).
+    void SimitActionCompleted();
+    void KarperCollected(simit::GameObject& karperObject);
+
+    // Table field, glasses and camera.
+    void CreateTables();
+    void UpdateTablePositions();
+    void UpdateCameraPosition();
+    void CreateGlasses();
+    void CheckGlassPositions();
+    void UpdateGlassPlateTextures();
+    void CreateSesameContainer();
+    void CreateSimits();
+    void CreateKarper();
+
+    // Session flow.
+    void HideMenuWithAnimation();
+    void ContinueAccept();
+    void ContinueReject();
+
+    // Read access for tests, tools and the bot.
+    const std::vector<simit::Ref<simit::GameObject>>& tables() const { return listTables; }
+    bool userTappedInTime() const { return didUserTapInTime; }
+    bool userCollectedItem() const { return didUserCollectedItem; }
+    bool isContinueUsed() const { return continueUsed; }
+    simit::GameObject* glassContainer() const { return containerGlass.get(); }
+
+protected:
+    void onCreate() override;
+    void onFirstFrame() override;
+    void onFrame() override;
+
+private:
+    friend class GameControllerTestAccess;
+
+    void HandleSwing();
+    void CheckTap();
+    void UserTapped();
+    void StartSwing();
+    void ActivateFork();
+
+    void StartNewGame();
+    void EndGameSession();
+    void ContinuePanelShow();
+    void ContinuePanelHide(float duration);
+    void ContinueActivated();
+    void ShowMenuWithAnimation();
+    void HideEverything(std::function<void()> callback);
+    void ShowEverything(std::function<void()> callback);
+    void ShowMenuContents();
+    void HideMenuContents();
+    void CreateTutortialAnimation();
+    simit::Routine ActivateTutorialAnimation();
+
+    EventManager::ListenerNull continueListener_;
+};

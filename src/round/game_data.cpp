@@ -1,0 +1,34 @@
+#include "round/game_data.h"
+
+#include <cmath>
+
+GameData::GameData() {
+    TIME_FORMULA_BASE = 20.0f;
+    TIME_FORMULA_RATIO = 0.35f;
+    ROUND = -1.0f;
+    ResetParameters();
+}
+
+void GameData::ResetParameters() {
+    posSimitWaiting = {0, BAGEL_Y_POS, 0};
+    posSimitMoving = {0, BAGEL_Y_POS, RADIUS_RANGE};
+    directionRadian = 0;
+    posCameraFocus = {0, BAGEL_Y_POS, 0};
+    ROUND = -1.0f;
+    SCORE = 0;
+}
+
+void GameData::UpdateBaseDirection() {
+    directionRadian = std::atan2(posSimitMoving.x - posSimitWaiting.x, posSimitMoving.z - posSimitWaiting.z);
+}
+
+void GameData::UpdateTimeAction() {
+    ROUND = ROUND + 1.0f;
+    const float part = ((1.0f - TIME_FORMULA_RATIO) * TIME_FORMULA_BASE) / (TIME_FORMULA_BASE + ROUND);
+    timeAction = SWING_TIME_BASE * (TIME_FORMULA_RATIO + part);
+}
+
+simit::Vector3 GameData::CirclePoint(float angle) const {
+    return {posSimitWaiting.x + RADIUS_RANGE * std::sin(angle), posSimitWaiting.y,
+            posSimitWaiting.z + RADIUS_RANGE * std::cos(angle)};
+}
