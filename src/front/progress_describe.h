@@ -1,0 +1,20 @@
+// The canonical JSON description of a progress record: the layout the save
+// file's reference peer prints (two-space indent, one good per line, LF line
+// ends), with the three sharing results at the end, so that descriptions can
+// be compared as bytes. Pure function; any thread.
+#pragma once
+
+#include <string>
+
+#include "front/progress_data.h"
+
+namespace progress_describe {
+
+std::string describe(const GameProgressData& data);
+
+// Sharing results, as the peer defines them.
+bool sharedSimit(const GameProgressData& data);  // selectedSimit is its goodsSimit entry and goodsAll[id]
+bool sharedPlate(const GameProgressData& data);
+bool sharedAll(const GameProgressData& data);  // every goodsAll value is the list entry under its key
+
+}  // namespace progress_describe
