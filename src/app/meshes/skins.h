@@ -35,7 +35,7 @@ constexpr BagelPalette bagelPalette(BagelSkin skin) {
     switch (skin) {
         case BagelSkin::Classic:  // golden, with cream sesame
             return {{196, 120, 48}, {226, 170, 92}, {150, 84, 34},
-                    {{{246, 232, 196}, {238, 220, 176}, {250, 240, 212}, {230, 206, 160}}},
+                    {{{242, 220, 168}, {232, 202, 142}, {248, 230, 186}, {222, 188, 122}}},
                     Topping::Seeds, 170, 0.25f};
         case BagelSkin::Pekmez:  // molasses-dipped, deep brown and glossy, toasted seeds
             return {{108, 50, 22}, {150, 78, 36}, {80, 36, 16},

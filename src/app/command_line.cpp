@@ -1,0 +1,87 @@
+#include "app/command_line.h"
+
+#include <charconv>
+
+namespace simit::app {
+
+namespace {
+
+template <typename T>
+bool number(const std::string& s, T& out) {
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    return ec == std::errc() && p == s.data() + s.size();
+}
+
+}  // namespace
+
+std::string usage() {
+    return "usage: simit [options]\n"
+           "  --headless             run without a window (simulated time, 1/60 s per frame)\n"
+           "  --data-dir DIR         keep the save, the catalogue cache and preferences in DIR\n"
+           "  --settings FILE        read settings from FILE (key = value lines)\n"
+           "  --set KEY=VALUE        set one setting (wins over the file)\n"
+           "  --seed N               seed the random generator (reproducible runs)\n"
+           "  --frames N             stop after N frames\n"
+           "  --bot                  let the bot play (with --headless: as fast as the machine allows)\n"
+           "  --runs N               runs the bot plays (default 1)\n"
+           "  --bot-miss-after K     the bot misses on purpose once a run's score reaches K\n"
+           "  --bot-decline-continue the bot declines the continue offer\n"
+           "  --size WxH             window size in pixels\n"
+           "  --fullscreen           start in fullscreen (F11 or Alt+Enter toggles)\n"
+           "  --mute                 start with sound off for this launch\n"
+           "  --screenshot PATH      with --frames N: save the last frame as PNG and exit\n"
+           "  --help, --version\n";
+}
+
+ParseResult parseCommandLine(const std::vector<std::string>& args) {
+    Options o;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& out) -> bool {
+            if (i + 1 >= args.size()) return false;
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        auto fail = [&](const std::string& why) { return ParseResult{std::nullopt, why}; };
+        if (a == "--headless") o.headless = true;
+        else if (a == "--help" || a == "-h") o.help = true;
+        else if (a == "--version") o.version = true;
+        else if (a == "--bot") o.bot = true;
+        else if (a == "--bot-decline-continue") o.botDeclineContinue = true;
+        else if (a == "--fullscreen") o.fullscreen = true;
+        else if (a == "--mute") o.mute = true;
+        else if (a == "--data-dir") {
+            if (!value(o.dataDir)) return fail("--data-dir needs a folder");
+        } else if (a == "--settings") {
+            if (!value(o.settingsFile)) return fail("--settings needs a file");
+        } else if (a == "--set") {
+            if (!value(v) || v.find('=') == std::string::npos || v.front() == '=') return fail("--set needs KEY=VALUE");
+            o.sets.push_back(v);
+        } else if (a == "--seed") {
+            std::uint64_t s = 0;
+            if (!value(v) || !number(v, s)) return fail("--seed needs a whole number");
+            o.seed = s;
+        } else if (a == "--frames") {
+            long n = 0;
+            if (!value(v) || !number(v, n) || n < 0) return fail("--frames needs a number of frames");
+            o.frames = n;
+        } else if (a == "--runs") {
+            if (!value(v) || !number(v, o.runs) || o.runs < 1) return fail("--runs needs a positive number");
+        } else if (a == "--bot-miss-after") {
+            if (!value(v) || !number(v, o.botMissAfter) || o.botMissAfter < 0) return fail("--bot-miss-after needs a score");
+        } else if (a == "--size") {
+            const auto x = value(v) ? v.find('x') : std::string::npos;
+            if (x == std::string::npos || !number(v.substr(0, x), o.width) || !number(v.substr(x + 1), o.height) ||
+                o.width < 64 || o.height < 64)
+                return fail("--size needs WxH, for example 450x800");
+        } else if (a == "--screenshot") {
+            if (!value(o.screenshot)) return fail("--screenshot needs a file");
+        } else {
+            return fail("unknown option: " + a);
+        }
+    }
+    return {o, ""};
+}
+
+}  // namespace simit::app

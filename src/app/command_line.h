@@ -1,0 +1,41 @@
+// The simit command line. parse() never exits the process: it returns the
+// options or a message for the user.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace simit::app {
+
+struct Options {
+    bool headless = false;
+    std::string dataDir;       // empty: XDG defaults
+    std::string settingsFile;  // empty: none
+    std::vector<std::string> sets;
+    std::optional<std::uint64_t> seed;
+    std::optional<long> frames;
+    bool help = false;
+    bool version = false;
+    // The bot.
+    bool bot = false;
+    int runs = 1;
+    int botMissAfter = -1;
+    bool botDeclineContinue = false;
+    // Desktop.
+    int width = 0, height = 0;  // 0: remembered or default
+    bool fullscreen = false;
+    bool mute = false;
+    std::string screenshot;
+};
+
+struct ParseResult {
+    std::optional<Options> options;
+    std::string error;
+};
+
+ParseResult parseCommandLine(const std::vector<std::string>& args);
+std::string usage();
+
+}  // namespace simit::app

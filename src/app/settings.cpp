@@ -1,0 +1,89 @@
+#include "app/settings.h"
+
+#include <charconv>
+#include <sstream>
+
+#include "platform/files.h"
+#include "platform/log.h"
+
+namespace simit::app {
+
+namespace {
+std::string trim(std::string_view s) {
+    const auto b = s.find_first_not_of(" \t\r\n");
+    if (b == std::string_view::npos) return {};
+    const auto e = s.find_last_not_of(" \t\r\n");
+    return std::string(s.substr(b, e - b + 1));
+}
+}  // namespace
+
+Settings::Settings() {
+    // Catalogue service and store links (the catalogue's own addresses are data).
+    values_["catalogue.base_url"] = "https://catalogue.invalid";
+    values_["catalogue.ca_file"] = "";
+    values_["store.android_web_prefix"] = "https://play.google.com/store/apps/details?id=";
+    values_["store.ios_web_prefix"] = "https://apps.apple.com/app/";
+    // Ad networks: unit ids of the first network, the second network's game id.
+    values_["ads.google.banner_id"] = "ca-app-pub-0000000000000000/0000000001";
+    values_["ads.google.interstitial_id"] = "ca-app-pub-0000000000000000/0000000002";
+    values_["ads.google.reward_id"] = "ca-app-pub-0000000000000000/0000000003";
+    values_["ads.google.test_device_id"] = "";
+    values_["ads.vuno.game_id"] = "0000000";
+    values_["ads.simulated.delay"] = "2";
+    values_["ads.simulated.fill"] = "0.9";
+    // Transfers.
+    values_["http.connect_timeout_ms"] = "10000";
+    values_["http.total_timeout_ms"] = "30000";
+    values_["http.max_body_bytes"] = "16777216";
+    values_["http.max_redirects"] = "5";
+    values_["images.max_side"] = "4096";
+}
+
+bool Settings::setFromArgument(std::string_view kv) {
+    const auto eq = kv.find('=');
+    if (eq == std::string_view::npos) return false;
+    const std::string key = trim(kv.substr(0, eq));
+    if (key.empty()) return false;
+    values_[key] = trim(kv.substr(eq + 1));
+    return true;
+}
+
+bool Settings::loadFile(const std::string& path) {
+    std::string error;
+    auto text = files::readText(path, &error);
+    if (!text) {
+        log::error("Cannot read the settings file {}: {}", path, error);
+        return false;
+    }
+    std::istringstream in(*text);
+    std::string line;
+    int n = 0;
+    while (std::getline(in, line)) {
+        ++n;
+        const std::string t = trim(line);
+        if (t.empty() || t[0] == '#') continue;
+        if (!setFromArgument(t)) log::warning("Settings file {} line {}: not a 'key = value' line, skipped", path, n);
+    }
+    return true;
+}
+
+std::string Settings::get(const std::string& key, const std::string& fallback) const {
+    auto it = values_.find(key);
+    return it == values_.end() ? fallback : it->second;
+}
+
+double Settings::getNumber(const std::string& key, double fallback) const {
+    auto it = values_.find(key);
+    if (it == values_.end()) return fallback;
+    double v = 0;
+    const char* b = it->second.data();
+    const char* e = b + it->second.size();
+    auto [p, ec] = std::from_chars(b, e, v);
+    if (ec != std::errc() || p != e) {
+        log::warning("Setting {} = '{}' is not a number; using {}", key, it->second, fallback);
+        return fallback;
+    }
+    return v;
+}
+
+}  // namespace simit::app
