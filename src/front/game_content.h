@@ -1,14 +1,17 @@
 // GameContent::DataGood: one shop good (a bagel skin or a plate skin). Goods
 // are shared, never copied: the progress record, the shop tiles and the round
 // controller hold the same std::shared_ptr, so a flag set through one of them
-// is seen by all. Plain data; main thread.
+// is seen by all. GameContent itself is a single instance with nothing of its
+// own; it only encloses DataGood. Plain data; main thread.
 #pragma once
 
 #include <cstdint>
 #include <memory>
 #include <string>
 
-class GameContent {
+#include "services/singleton.h"
+
+class GameContent : public Singleton<GameContent> {
 public:
     struct DataGood {
         // The enumeration's 32-bit value is what the save file stores.

@@ -1,0 +1,48 @@
+// GameProgress: the progress store. Owns the one progress record (`data`),
+// which the rest of the game reads and changes in place, and the save file
+// <persistent data folder>/GameProgress.dat, rewritten after every change.
+// Main thread only.
+//
+// Failures never stop the game: a save file that cannot be read is moved
+// aside (never deleted) and the store goes on with a fresh record, keeping
+// the scores when only the goods were damaged; a save that cannot be written
+// is logged and the record in memory stays valid.
+#pragma once
+
+#include <string>
+
+#include "front/game_content.h"
+#include "front/progress_data.h"
+#include "services/singleton.h"
+
+class GameProgress : public Singleton<GameProgress> {
+public:
+    using Data = GameProgressData;
+
+    // The catalogue version this program expects ("1.1"); shared by the whole program.
+    static inline std::string& requiredVersion = GameProgressData::requiredVersion;
+
+    Data data;
+
+    // Writes `data` to the save file (replacing it whole: a crash leaves the
+    // old file or the new one, never a mix).
+    void Save();
+    // Replaces `data` with the saved record, or a fresh one, sets scoreLast to
+    // 0 and writes the file back.
+    void Load();
+    // Buys the good with that id if scoreTotal covers its price; always saves.
+    void BuyGood(int goodId);
+    // Makes the good the one in use for its kind; saves.
+    void SelectGood(const GoodPtr& good);
+
+    // The save file's full path.
+    static std::string SavePath();
+
+protected:
+    // Load, then rebuild the goods when the saved catalogue version is not
+    // requiredVersion, and save.
+    void onCreate() override;
+
+private:
+    void setAsideUnreadable(const std::string& path, const std::string& reason, bool scoresKept);
+};
