@@ -21,8 +21,8 @@ Settings::Settings() {
     // Catalogue service and store links (the catalogue's own addresses are data).
     values_["catalogue.base_url"] = "https://catalogue.invalid";
     values_["catalogue.ca_file"] = "";
-    values_["store.android_web_prefix"] = "https://play.google.com/store/apps/details?id=";
-    values_["store.ios_web_prefix"] = "https://apps.apple.com/app/";
+    values_["store.android_web_prefix"] = "https://play.google.com/store/apps/";
+    values_["store.ios_web_prefix"] = "https://apps.";
     // Ad networks: unit ids of the first network, the second network's game id.
     values_["ads.google.banner_id"] = "ca-app-pub-0000000000000000/0000000001";
     values_["ads.google.interstitial_id"] = "ca-app-pub-0000000000000000/0000000002";
