@@ -7,7 +7,7 @@ PACKAGES=(
   build-essential cmake pkg-config git
   libsdl2-dev libsdl2-mixer-dev libepoxy-dev libgl1-mesa-dri libegl-mesa0 libegl1
   libcurl4-openssl-dev ca-certificates
-  rapidjson-dev libstb-dev libglm-dev libfmt-dev
+  rapidjson-dev libstb-dev libglm-dev libfmt-dev zlib1g-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core
   python3 openssl

@@ -1,0 +1,44 @@
+// Where the baker writes: one folder, files named by resource path plus
+// extension ("Sprites/shadow" -> Sprites/shadow.png). Counts what it wrote;
+// a file that cannot be written is reported on stderr and counted as an
+// error, and the bake goes on with the next file.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <span>
+#include <string_view>
+
+namespace bake {
+
+class Canvas;
+
+class Output {
+public:
+    explicit Output(std::filesystem::path root) : root_(std::move(root)) {}
+
+    // RGBA, 8 bits a channel; the canvas is resolved first.
+    void png(std::string_view resourcePath, const Canvas& canvas);
+    // Opaque RGB, 8 bits a channel, row-major.
+    void pngRgb(std::string_view resourcePath, int width, int height, std::span<const std::uint8_t> rgb);
+    // 16-bit PCM mono; samples in [-1, 1] are clamped.
+    void wav(std::string_view resourcePath, int sampleRate, std::span<const float> samples);
+    // Copies a file as it is; the extension comes from the source.
+    void copy(std::string_view resourcePath, const std::filesystem::path& source);
+
+    int files() const { return files_; }
+    int errors() const { return errors_; }
+    std::uintmax_t bytes() const { return bytes_; }
+
+private:
+    std::filesystem::path prepare(std::string_view resourcePath, std::string_view extension);
+    void wrote(const std::filesystem::path& file);
+    void failed(const std::filesystem::path& file, std::string_view why);
+
+    std::filesystem::path root_;
+    int files_ = 0;
+    int errors_ = 0;
+    std::uintmax_t bytes_ = 0;
+};
+
+}  // namespace bake
