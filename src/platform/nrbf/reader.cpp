@@ -89,7 +89,7 @@ private:
             if (!(b & 0x80)) break;
         }
         if (length > remaining()) {
-            return fail(at, fmt::format("{} claims {} bytes but only {} remain", what, length, remaining()));
+            return fail(at, fmt::format("{} claims {} bytes but only {} remain (truncated)", what, length, remaining()));
         }
         out.assign(reinterpret_cast<const char*>(in_.data() + pos_), length);
         pos_ += length;
