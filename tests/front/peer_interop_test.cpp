@@ -1,0 +1,185 @@
+// Save files against the platform's own formatter: the reference peer in
+// shared/tools/nrbf-peer, built with Mono into a temporary folder. What we
+// write, the peer reads as the same record (and would write the same bytes);
+// what the peer writes, we read as the same record. Without Mono these tests
+// fail under CI=true and are skipped elsewhere.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <limits>
+#include <memory>
+#include <sstream>
+
+#include "front/progress_codec.h"
+#include "front/progress_describe.h"
+#include "golden.h"
+#include "platform/files.h"
+#include "support/temp_folder.h"
+
+namespace {
+
+using Type = GameContent::DataGood::Type;
+
+std::string quoted(const std::string& s) {
+    std::string q = "'";
+    for (const char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+}
+
+std::string slurp(const std::string& path) { return simit::files::readText(path).value_or(""); }
+
+struct Outcome {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+class PeerInterop : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        folder_ = std::make_unique<simit::test::TempFolder>();
+        if (std::system("command -v mono >/dev/null 2>&1 && command -v mcs >/dev/null 2>&1") != 0) {
+            problem_ = "mono and mcs are not installed (Debian packages mono-runtime and mono-mcs, see scripts/setup.sh)";
+            return;
+        }
+        const std::string build = std::string(SIMIT_SHARED_DIR) + "/tools/nrbf-peer/build.sh";
+        const Outcome r = run("sh " + quoted(build) + " " + quoted(folder_->file("peer")));
+        if (r.status != 0) problem_ = "building the peer with " + build + " failed: " + r.err;
+    }
+    static void TearDownTestSuite() { folder_.reset(); }
+
+    void SetUp() override {
+        if (problem_.empty()) return;
+        const char* ci = std::getenv("CI");
+        if (ci && std::string(ci) == "true") FAIL() << "the save-file interop tests cannot run: " << problem_;
+        GTEST_SKIP() << problem_;
+    }
+
+    static Outcome run(const std::string& command) {
+        static int n = 0;
+        const std::string out = folder_->file("out" + std::to_string(n)), err = folder_->file("err" + std::to_string(n));
+        ++n;
+        const int raw = std::system((command + " >" + quoted(out) + " 2>" + quoted(err)).c_str());
+        return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, slurp(out), slurp(err)};
+    }
+    static Outcome peer(const std::string& args) { return run("mono " + quoted(folder_->file("peer/Peer.exe")) + " " + args); }
+
+    static std::string put(const std::string& name, const std::vector<std::uint8_t>& bytes) {
+        const std::string path = folder_->file(name);
+        EXPECT_TRUE(simit::files::writeAtomic(path, bytes));
+        return path;
+    }
+
+    static inline std::unique_ptr<simit::test::TempFolder> folder_;
+    static inline std::string problem_;
+};
+
+struct Case {
+    std::string name;
+    GameProgressData record;
+};
+
+std::vector<Case> records() {
+    std::vector<Case> cases;
+    for (const char* g : golden::kCases) cases.push_back({g, golden::record(g)});
+
+    GameProgressData text;
+    text.goodsAll.find(102)->imageName = "Sprites/çay bardağı/İĞÜŞÖÇ ığüşöç";
+    text.goodsAll.find(202)->templatePath = "Prefabs/茶/\xf0\x9f\xa5\xaf simit \"q\" \\ \t";
+    text.currentVersion = "sürüm";
+    cases.push_back({"non-ascii", std::move(text)});
+
+    GameProgressData longer;
+    longer.goodsAll.find(101)->imageName.assign(127, 'a');
+    longer.goodsAll.find(102)->imageName.assign(128, 'b');
+    longer.goodsAll.find(103)->imageName.assign(16383, 'c');
+    longer.goodsAll.find(104)->imageName.assign(16384, 'd');
+    longer.goodsAll.find(201)->templatePath = std::string(70000, 'e') + "ğ";
+    cases.push_back({"long-strings", std::move(longer)});
+
+    GameProgressData extreme;
+    extreme.scoreLast = std::numeric_limits<std::int32_t>::min();
+    extreme.scoreBest = std::numeric_limits<std::int32_t>::max();
+    extreme.scoreTotal = -1;
+    extreme.goodsAll.find(203)->price = std::numeric_limits<std::int32_t>::max();
+    extreme.currentVersion.reset();
+    cases.push_back({"extreme-scores", std::move(extreme)});
+
+    // Enough goods to grow the lists past 4 and 8 and the map past 17 buckets.
+    GameProgressData many;
+    for (int i = 0; i < 30; ++i) {
+        auto g = std::make_shared<GameContent::DataGood>(i % 2 ? Type::Tabak : Type::Simit, 300 + i, 10 * i, false,
+                                                         i % 4 == 0, i % 4 == 0, "img" + std::to_string(i), "tpl");
+        (i % 2 ? many.goodsPlate : many.goodsSimit).add(g);
+        many.goodsAll.add(g->id, g);
+    }
+    cases.push_back({"many-goods", std::move(many)});
+
+    GameProgressData empty = GameProgressData::empty();
+    empty.scoreTotal = 5;
+    cases.push_back({"no-goods", std::move(empty)});
+
+    GameProgressData unnamed;
+    unnamed.goodsAll.find(104)->type = static_cast<Type>(7);
+    cases.push_back({"unnamed-enum-value", std::move(unnamed)});
+    return cases;
+}
+
+TEST_F(PeerInterop, PeerReadsWhatWeWrite) {
+    for (const Case& c : records()) {
+        const std::string file = put(c.name + ".ours.dat", progress_codec::encode(c.record));
+        const Outcome read = peer("read " + quoted(file));
+        ASSERT_EQ(read.status, 0) << c.name << ": " << read.err;
+        EXPECT_EQ(read.out, progress_describe::describe(c.record)) << c.name;
+
+        // The platform's formatter writes the very same bytes for this record.
+        const Outcome again = peer("roundtrip " + quoted(file));
+        EXPECT_EQ(again.status, 0) << c.name << ": " << again.out << again.err;
+        EXPECT_NE(again.out.find("re-serialized object: "), std::string::npos) << again.out;
+        EXPECT_EQ(again.out.find("differ"), std::string::npos) << c.name << ": " << again.out;
+    }
+}
+
+TEST_F(PeerInterop, WeReadWhatThePeerWrites) {
+    for (const Case& c : records()) {
+        const std::string description = progress_describe::describe(c.record);
+        const std::string spec = put(c.name + ".json", std::vector<std::uint8_t>(description.begin(), description.end()));
+        const std::string file = folder_->file(c.name + ".peer.dat");
+        const Outcome write = peer("write " + quoted(spec) + " " + quoted(file));
+        ASSERT_EQ(write.status, 0) << c.name << ": " << write.err;
+        const auto bytes = simit::files::readBytes(file).value();
+        EXPECT_EQ(bytes, progress_codec::encode(c.record)) << c.name;
+        const auto decoded = progress_codec::decode(bytes);
+        if (c.name == "no-goods" || c.name == "unnamed-enum-value") {
+            // Readable records that this program refuses to use as they are.
+            EXPECT_EQ(decoded.status, progress_codec::Status::GoodsBroken) << c.name;
+            EXPECT_EQ(decoded.scores->scoreTotal, c.record.scoreTotal);
+            continue;
+        }
+        ASSERT_EQ(decoded.status, progress_codec::Status::Ok) << c.name << ": " << decoded.error;
+        EXPECT_EQ(progress_describe::describe(*decoded.record), description) << c.name;
+    }
+}
+
+TEST_F(PeerInterop, AShorterGraphOverALongerFileLeavesBytesWeIgnore) {
+    GameProgressData longer = golden::record("scores");
+    longer.goodsAll.find(104)->imageName.assign(3000, 'x');
+    const std::string longSpec = progress_describe::describe(longer);
+    const std::string shortSpec = golden::text("purchases.json");
+    const std::string file = folder_->file("over.dat");
+    ASSERT_EQ(peer("write " + quoted(put("long.json", {longSpec.begin(), longSpec.end()})) + " " + quoted(file)).status, 0);
+    ASSERT_EQ(peer("write " + quoted(put("short.json", {shortSpec.begin(), shortSpec.end()})) + " " + quoted(file) +
+                   " --no-truncate")
+                  .status,
+              0);
+    const auto bytes = simit::files::readBytes(file).value();
+    const auto decoded = progress_codec::decode(bytes);
+    ASSERT_EQ(decoded.status, progress_codec::Status::Ok) << decoded.error;
+    EXPECT_EQ(decoded.graphEnd, golden::bytes("purchases.dat").size());
+    EXPECT_GT(bytes.size(), decoded.graphEnd);
+    EXPECT_EQ(progress_describe::describe(*decoded.record), shortSpec);
+}
+
+}  // namespace
