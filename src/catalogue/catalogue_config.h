@@ -1,0 +1,34 @@
+// The catalogue's deployment settings: the service's base address, the two
+// store web prefixes of the share text, the transfer settings the program's
+// assembly makes the HTTP client with, the picture size limit and the clock
+// that gives the week id. Set once by the assembly before the scene is built
+// (from the settings keys catalogue.base_url, store.android_web_prefix,
+// store.ios_web_prefix, catalogue.ca_file, http.*, images.max_side); read on
+// the main thread.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "platform/http.h"
+
+namespace Pexa::GameList {
+
+struct CatalogueConfig {
+    std::string baseUrl{};           // secure scheme, host and path; requests append "/rawdata" and "/image?..."
+    std::string androidWebPrefix{};  // replaces "market://" in the share text
+    std::string iosWebPrefix{};      // replaces "itms-apps://" in the share text
+    simit::HttpSettings http{};      // for the client the assembly provides (the client enforces the body cap)
+    // Pictures larger on either side are refused (the engine decoder's default;
+    // image.h is kept out of this header, whose users include the UI).
+    int maxImageSide = 4096;
+    // Seconds since 1970-01-01 00:00:00 UTC; the system clock when not set (tests set it).
+    std::function<double()> utcSeconds{};
+};
+
+void setCatalogueConfig(CatalogueConfig config);
+const CatalogueConfig& catalogueConfig();
+// The current UTC time through the configured clock.
+double catalogueUtcSeconds();
+
+}  // namespace Pexa::GameList

@@ -1,0 +1,40 @@
+#include "catalogue/catalogue_names.h"
+
+#include <fmt/format.h>
+
+#include "platform/files.h"
+#include "platform/http.h"
+
+namespace Pexa::GameList {
+
+std::optional<std::string> unsafeNameReason(std::string_view value) {
+    if (!value.empty() && value.front() == '.') return "it begins with a dot";
+    if (value.find("..") != std::string_view::npos) return "it holds \"..\"";
+    for (const char ch : value) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c < 0x20 || c == 0x7F) return fmt::format("it holds the control character 0x{:02X}", c);
+        if (ch == '/' || ch == '\\') return "it holds a path separator";
+        if (ch == '&' || ch == '=' || ch == '#' || ch == '?' || ch == '%')
+            return fmt::format("it holds '{}'", ch);
+    }
+    return std::nullopt;
+}
+
+std::string picturePath(std::string_view folder, std::string_view id, std::string_view lang) {
+    return simit::files::join(folder, fmt::format("{}_{}.png", id, lang));
+}
+
+std::string pictureUrl(std::string_view baseUrl, std::string_view id, std::string_view lang) {
+    return fmt::format("{}/image?_id={}&lang={}", baseUrl, simit::urlEncode(id), simit::urlEncode(lang));
+}
+
+bool isOpenableStoreLink(std::string_view link) {
+    const auto colon = link.find(':');
+    if (colon == std::string_view::npos) return false;
+    std::string scheme;
+    for (const char ch : link.substr(0, colon + 1))
+        scheme += (ch >= 'A' && ch <= 'Z') ? static_cast<char>(ch - 'A' + 'a') : ch;
+    return scheme == "market:" || scheme == "itms-apps:" || scheme == "https:";
+}
+
+}  // namespace Pexa::GameList

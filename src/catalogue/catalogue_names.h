@@ -1,0 +1,28 @@
+// Names made from downloaded data: the picture file "{id}_{lang}.png" and
+// the picture request "/image?_id={id}&lang={lang}". An `_id` or a language
+// code comes from the catalogue service, so before it becomes part of a file
+// name it must be a plain name: not empty of meaning ("." or ".." parts), no
+// path separator, no leading dot, no control character, none of & = # ? %.
+// Such a value keeps exactly the name and request it always had; anything
+// else is refused by the caller. Pure functions, any thread.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace Pexa::GameList {
+
+// Empty when `value` may stand in a file name; else why not.
+std::optional<std::string> unsafeNameReason(std::string_view value);
+
+// "{id}_{lang}.png" inside `folder`.
+std::string picturePath(std::string_view folder, std::string_view id, std::string_view lang);
+// The base address, then "/image?_id=...&lang=..." with both values percent-encoded.
+std::string pictureUrl(std::string_view baseUrl, std::string_view id, std::string_view lang);
+
+// True when a store link may be handed to the platform's opener: its scheme is
+// "market:", "itms-apps:" or "https:" (compared without regard to case).
+bool isOpenableStoreLink(std::string_view link);
+
+}  // namespace Pexa::GameList

@@ -1,0 +1,36 @@
+// LanguageSupport: the panels' fixed texts in each language, with English
+// for any language that has none. The table is built on the first lookup,
+// which also writes one "MISSING TEXT => KEY - LANG" info line per gap, and
+// then lives for the whole process. `currentLang` is the language the panels
+// and the entries show; the panel list sets it when it opens. Main thread only.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "catalogue/language.h"
+
+namespace Pexa::GameList {
+
+class LanguageSupport {
+public:
+    enum class TEXT { BUTTON_NAME_SHARE = 0, BUTTON_NAME_DOWNLOAD = 1, TITLE_GAME_LIST = 2, TEXT_RATE_GAME = 3 };
+
+    static inline LANGUAGE currentLang = LANGUAGE::NONE;
+
+    static void SetLanguage(LANGUAGE lang) { currentLang = lang; }
+    // The text for `key` in the current language (English for NONE and for gaps).
+    static std::string text(TEXT key);
+
+private:
+    static void Init();
+    static void AddText(TEXT key, LANGUAGE language, std::string text);
+
+    static inline std::unique_ptr<std::map<TEXT, std::map<LANGUAGE, std::string>>> textList;
+};
+
+std::string_view enumName(LanguageSupport::TEXT value);
+
+}  // namespace Pexa::GameList

@@ -1,0 +1,77 @@
+// PanelPexaGameList: the panel that lists the other games, one or two cards
+// per row (two when the panel is wider than tall), under a title, with a
+// rating request, a rate button and a back button (bound by the panel's
+// builder to RateGame and HidePanel). It starts hidden one canvas height
+// below its place; ShowGames fills it and slides it up, HidePanel slides it
+// down and then calls the close action of the last ShowGames once. The slide
+// advances in physics steps. Cards are made only while fewer exist than
+// games and are refilled on every ShowGames. Main thread only.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "catalogue/language.h"
+#include "catalogue/panel_pexa_base.h"
+#include "catalogue/panel_pexa_game_detail.h"
+#include "catalogue/pexa_game_list.h"
+#include "platform/resources.h"
+#include "platform/ui.h"
+
+namespace Pexa::GameList {
+
+class PanelPexaGameList : public PanelPexaBase {
+public:
+    simit::TemplateRef templateGameDetail;  // scene: root with PanelPexaGameDetail and an AspectRatioFitter
+    simit::TemplateRef templateGameRow;     // scene: root with an AspectRatioFitter and a Row layout
+
+private:
+    simit::Ref<simit::Image> background;
+
+public:
+    simit::Ref<simit::Text> textTitle;                 // scene
+    simit::Ref<simit::Text> textRateInfo;              // scene
+    simit::Ref<simit::Image> buttonRate;               // scene
+    simit::Ref<simit::Image> buttonBack;               // scene
+    simit::Ref<simit::RectTransform> scrollAreaContainer;  // scene
+    simit::Ref<simit::GameObject> basePanel;           // scene
+    simit::Ref<PexaGameList> gameList;
+
+private:
+    std::vector<simit::Ref<PanelPexaGameDetail>> gameDetailList;
+    float posHidden = 0;
+    float posShown = 0;
+    bool isClosing = false;
+    float animationDuration = 0.5f;
+    float animationRemainingTime = 0;
+    std::function<void()> closeCallback;
+
+public:
+    // Fills the panel in `language` ("en", "tr", ...; anything else shows
+    // English) and slides it in; `closeCallback` runs once the next closing slide ends.
+    void ShowGames(const std::string& language, std::function<void()> closeCallback);
+    void ShowPanel();
+    void HidePanel();
+    // Runs `callback` now when the catalogue has loaded, else when its load finds another game.
+    void SetGamesLoadingCallback(std::function<void()> callback);
+    // Opens the host game's own store link.
+    void RateGame();
+
+    // For tests and the start scene: the cards made so far.
+    std::size_t cardCount() const { return gameDetailList.size(); }
+    const std::vector<simit::Ref<PanelPexaGameDetail>>& cards() const { return gameDetailList; }
+
+protected:
+    void onCreate() override;
+    void onFirstFrame() override;
+    void onPhysicsStep() override;
+
+private:
+    void addRow(std::size_t cardsPerRow, std::size_t cardsWanted);
+};
+
+// The language a ShowGames text names: exact and case-sensitive "en"/"EN" ... "az"/"AZ", else NONE.
+LANGUAGE languageFromText(const std::string& text);
+
+}  // namespace Pexa::GameList

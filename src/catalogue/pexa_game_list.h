@@ -1,0 +1,73 @@
+// PexaGameList: the maker's other games. Once per run, at its start-up step,
+// it reads the week id from the cache file <data>/pexagames/games.json; when
+// that is not the current week it downloads the catalogue ("<base>/rawdata"),
+// rewrites the cache, and then loads from the cache as it does when no
+// download is due. Loading sets the host game's own entry aside as
+// `thisGameData` (by PanelPexaBase::currentGameId) and keeps the others in
+// `gameDataList`. Pictures come one request each ("<base>/image?_id=&lang="),
+// are stored as PNG in <data>/pexagames/images and served from disk from then on.
+//
+// Failures never stop the game: a failed or refused download keeps the cache
+// and its week (the next start tries again); an unusable cache file is set
+// aside and replaced by a fresh one; a picture that cannot be fetched,
+// decoded or named safely leaves its callback uncalled. Every case is logged.
+// Main thread only; transfers go through the engine's HTTP seam.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "catalogue/catalogue_format.h"
+#include "catalogue/pexa_game_data.h"
+#include "platform/render.h"
+#include "platform/routine.h"
+#include "services/singleton.h"
+
+namespace Pexa::GameList {
+
+class PexaGameList : public Singleton<PexaGameList> {
+public:
+    using TextureCallback = std::function<void(std::shared_ptr<simit::Texture>)>;
+
+    // <data>/pexagames/images; set by the start-up step. The card's share names its file in it.
+    static inline std::string imageFolderPath;
+
+    GameMap gameDataList;           // the other games, by _id, in the cache file's order
+    GameDataPtr thisGameData;       // the host game's own entry; empty until a load meets it
+    std::function<void()> listLoadedCallback;
+    bool isLoadingCompleted = false;
+
+    // The keys of gameDataList in order, as a new list on every call.
+    std::vector<std::string> gameIdList() const;
+
+    // Fetches the picture of a listed game in `lang` (or "en" when the entry
+    // has no texts in it). A stored picture is served at once: `callback` has
+    // run before this returns. An id that is not listed does nothing.
+    void LoadImage(const std::string& id, const std::string& lang, TextureCallback callback);
+
+protected:
+    // The start-up step.
+    void onFirstFrame() override;
+
+private:
+    static constexpr std::int32_t WEEK_AS_SECOND = 604800;
+    static std::int32_t WEEK_ID();
+    static void CheckFolders();
+
+    void LoadGameDataFromDisk();
+    simit::Routine DownloadWholeDataAsJSON();
+    void SaveGameListAsJSON();
+    simit::Routine DownloadImageAsJSON(std::string id, std::string lang, TextureCallback callback);
+    // Reads the week of the cache file; an unusable file is set aside and replaced by a fresh one.
+    std::int32_t readLastCheck();
+
+    std::int32_t lastCheck = 0;
+
+    static inline std::string dataPath;
+    static inline std::string jsonPath;
+};
+
+}  // namespace Pexa::GameList

@@ -1,0 +1,23 @@
+// The URL opener: hands an address to the platform's handler (the store app
+// for "market://", the browser for "https://"). The desktop passes it to the
+// desktop's opener program as one argument, never through a shell; headless
+// runs record the addresses. Which addresses may be opened is the caller's
+// decision (the catalogue opens only store and secure web links).
+//
+// Provided once by the program's assembly as an engine seam
+// (engine().provide<UrlOpener>()). Main thread only. open() never waits for
+// the handler; it returns false (with a log line from the backend) when the
+// handler could not be started. Nothing throws.
+#pragma once
+
+#include <string>
+
+namespace simit {
+
+class UrlOpener {
+public:
+    virtual ~UrlOpener() = default;
+    virtual bool open(const std::string& url) = 0;
+};
+
+}  // namespace simit
