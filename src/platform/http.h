@@ -32,7 +32,7 @@ struct HttpSettings {
     std::size_t maxBodyBytes = 16u << 20;
     long maxRedirects = 5;
     // A PEM file of extra certificate authorities to trust, besides the system's.
-    std::string caFile;
+    std::string caFile{};
 };
 
 struct HttpResponse {

@@ -15,7 +15,6 @@
 #define STBI_NO_STDIO
 #define STBI_NO_LINEAR
 #define STBI_NO_HDR
-#define STBI_MAX_DIMENSIONS (1 << 16)  // a backstop; callers' limits are checked first
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_WRITE_NO_STDIO
 #define STB_IMAGE_WRITE_IMPLEMENTATION
@@ -71,7 +70,7 @@ ImageResult decodeImage(std::span<const std::uint8_t> bytes, int maxSide) {
     const int length = static_cast<int>(bytes.size());
     int width = 0, height = 0, channels = 0;
     if (!stbi_info_from_memory(bytes.data(), length, &width, &height, &channels)) {
-        result.error = fmt::format("not a PNG or JPEG picture ({})", stbi_failure_reason());
+        result.error = fmt::format("not a PNG or JPEG picture, or a damaged one ({})", stbi_failure_reason());
         return result;
     }
     if (width <= 0 || height <= 0 || width > maxSide || height > maxSide) {

@@ -79,17 +79,55 @@ std::int32_t clampToInt32(std::int64_t v) {
     return static_cast<std::int32_t>(v);
 }
 
+// Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
+bool validUtf8(std::string_view text) {
+    std::size_t i = 0;
+    const std::size_t n = text.size();
+    while (i < n) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        int more = 0;
+        unsigned lo = 0x80, hi = 0xBF;  // the range of the byte after the lead
+        if (c >= 0xC2 && c <= 0xDF) {
+            more = 1;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            more = 2;
+            if (c == 0xE0) lo = 0xA0;
+            if (c == 0xED) hi = 0x9F;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            more = 3;
+            if (c == 0xF0) lo = 0x90;
+            if (c == 0xF4) hi = 0x8F;
+        } else {
+            return false;
+        }
+        if (i + static_cast<std::size_t>(more) >= n) return false;
+        const auto second = static_cast<unsigned char>(text[i + 1]);
+        if (second < lo || second > hi) return false;
+        for (int k = 2; k <= more; ++k) {
+            const auto next = static_cast<unsigned char>(text[i + static_cast<std::size_t>(k)]);
+            if (next < 0x80 || next > 0xBF) return false;
+        }
+        i += static_cast<std::size_t>(more) + 1;
+    }
+    return true;
+}
+
 constexpr unsigned kParseFlags = rapidjson::kParseIterativeFlag | rapidjson::kParseValidateEncodingFlag |
                                  rapidjson::kParseNumbersAsStringsFlag;
 
 // Sits between the reader and the document: caps the nesting and turns each
-// number's text into a value with our own decimal reading (the library's
-// refuses numbers beyond double's range; we keep them as +-infinity).
+// number's text into a value with the same decimal reading that numeric
+// strings get, so "2.5" and 2.5 can never read differently.
 struct DepthCappedBuilder {
     rapidjson::Document& doc;
     unsigned maxDepth;
     unsigned depth = 0;
     bool tooDeep = false;
+    bool badString = false;
 
     bool Null() { return doc.Null(); }
     bool Bool(bool b) { return doc.Bool(b); }
@@ -107,12 +145,25 @@ struct DepthCappedBuilder {
         }
         return doc.Double(toDouble(text));
     }
-    bool String(const char* str, rapidjson::SizeType length, bool copy) { return doc.String(str, length, copy); }
-    bool Key(const char* str, rapidjson::SizeType length, bool copy) { return doc.Key(str, length, copy); }
+    bool String(const char* str, rapidjson::SizeType length, bool copy) {
+        return checkUtf8(str, length) && doc.String(str, length, copy);
+    }
+    bool Key(const char* str, rapidjson::SizeType length, bool copy) {
+        return checkUtf8(str, length) && doc.Key(str, length, copy);
+    }
     bool StartObject() { return enter() && doc.StartObject(); }
     bool EndObject(rapidjson::SizeType members) { --depth; return doc.EndObject(members); }
     bool StartArray() { return enter() && doc.StartArray(); }
     bool EndArray(rapidjson::SizeType elements) { --depth; return doc.EndArray(elements); }
+
+    // The reader checks the raw bytes but lets an escaped lone low surrogate
+    // ("\\udc00") through as bytes that are not UTF-8; such text would be
+    // written back to the cache as is and make it unreadable.
+    bool checkUtf8(const char* str, rapidjson::SizeType length) {
+        if (validUtf8(std::string_view(str, length))) return true;
+        badString = true;
+        return false;
+    }
 
     bool enter() {
         if (++depth > maxDepth) {
@@ -229,11 +280,13 @@ ParseResult parse(std::string_view text, const ParseLimits& limits) {
     rapidjson::MemoryStream stream(text.data() + skipped, text.size() - skipped);
     rapidjson::Reader reader;
     bool tooDeep = false;
+    bool badString = false;
     std::size_t consumed = 0;
     auto generate = [&](rapidjson::Document& doc) {
         DepthCappedBuilder builder{doc, limits.maxDepth};
         reader.Parse<kParseFlags>(stream, builder);
         tooDeep = builder.tooDeep;
+        badString = builder.badString;
         consumed = stream.Tell();
         return !reader.HasParseError();
     };
@@ -241,6 +294,9 @@ ParseResult parse(std::string_view text, const ParseLimits& limits) {
 
     if (tooDeep) {
         result.error = fmt::format("JSON nests deeper than {} levels (at offset {})", limits.maxDepth,
+                                   reader.GetErrorOffset() + skipped);
+    } else if (badString) {
+        result.error = fmt::format("string is not valid UTF-8 (an escaped lone surrogate) (near offset {})",
                                    reader.GetErrorOffset() + skipped);
     } else if (reader.HasParseError()) {
         result.error = fmt::format("{} (at offset {})", rapidjson::GetParseError_En(reader.GetParseErrorCode()),

@@ -7,9 +7,10 @@
 // missing value, and the typed reads apply the catalogue's rules (a string
 // that is missing or not a string reads as ""; a number comes from a JSON
 // number or a string holding one, locale-independent, truncated toward zero;
-// missing or unparsable reads as 0). Text that is not valid JSON, is not valid
-// UTF-8, nests deeper than the limit or is longer than the limit gives an
-// empty document and a message in `ParseResult::error`.
+// missing or unparsable reads as 0). Text that is not valid JSON (a number
+// beyond double's range counts as invalid), is not valid UTF-8, nests deeper
+// than the limit or is longer than the limit gives an empty document and a
+// message in `ParseResult::error`.
 //
 // Writing: `Writer` builds compact JSON text (no whitespace between tokens);
 // strings are escaped as the cache file needs: `"` and `\` get a backslash,
@@ -63,7 +64,8 @@ public:
     // The number truncated toward zero, saturated at the 32-bit limits;
     // 0 when missing or not numeric.
     std::int32_t asInt() const;
-    // The number as is (a huge one reads as +-infinity); 0 when missing or not numeric.
+    // The number as is (a string beyond double's range reads as +-infinity);
+    // 0 when missing or not numeric.
     double asDouble() const;
     // A number wrapped as {"$numberInt": "42"}: the wrapper key's value read
     // by asInt, so a plain number or a missing wrapper reads as 0.

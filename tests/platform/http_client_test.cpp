@@ -1,0 +1,298 @@
+#include "platform/desktop/http/curl_http_client.h"
+#include "platform/http.h"
+
+#include "support/loopback_http_server.h"
+#include "support/temp_folder.h"
+#include "support/tls_file_server.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fstream>
+#include <optional>
+#include <thread>
+
+namespace simit {
+namespace {
+
+using namespace std::chrono_literals;
+using test::LoopbackHttpServer;
+using test::LoopbackReply;
+
+// Pumps as a frame loop would until the transfer completes (or 10 s pass).
+HttpResponse fetch(HttpClient& client, const std::string& url) {
+    std::optional<HttpResponse> got;
+    client.get(url, [&got](HttpResponse r) { got = std::move(r); });
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (!got && std::chrono::steady_clock::now() < deadline) {
+        client.pump();
+        std::this_thread::sleep_for(2ms);
+    }
+    EXPECT_TRUE(got.has_value()) << "no completion for " << url;
+    return got.value_or(HttpResponse{});
+}
+
+class HttpClientTest : public testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(server.running()) << server.error(); }
+    std::unique_ptr<HttpClient> client(HttpSettings s = {}) { return makeCurlHttpClient(s); }
+    LoopbackHttpServer server;
+};
+
+TEST_F(HttpClientTest, OkReplyGivesItsBody) {
+    server.on("/rawdata", LoopbackReply::text(R"([{"_id":"a"}])"));
+    const HttpResponse r = fetch(*client(), server.url("/rawdata"));
+    EXPECT_TRUE(r.ok);
+    EXPECT_EQ(r.status, 200);
+    EXPECT_EQ(r.body, R"([{"_id":"a"}])");
+    EXPECT_EQ(r.error, "");
+    EXPECT_EQ(server.requests("/rawdata"), 1);
+}
+
+TEST_F(HttpClientTest, QueryReachesTheServerAsSent) {
+    server.on("/image", LoopbackReply::text("{}"));
+    const HttpResponse r = fetch(*client(), server.url("/image?_id=" + urlEncode("a&b") + "&lang=en"));
+    EXPECT_TRUE(r.ok);
+    EXPECT_EQ(server.targets(), std::vector<std::string>{"/image?_id=a%26b&lang=en"});
+}
+
+TEST_F(HttpClientTest, ErrorStatusIsAFailureWithTheStatusLine) {
+    server.on("/broken", LoopbackReply::text("oops", 500));
+    const auto c = client();
+    const HttpResponse missing = fetch(*c, server.url("/nothing-here"));
+    EXPECT_FALSE(missing.ok);
+    EXPECT_EQ(missing.status, 404);
+    EXPECT_EQ(missing.error, "HTTP/1.1 404 Not Found");
+    EXPECT_EQ(missing.body, "not found");
+    const HttpResponse broken = fetch(*c, server.url("/broken"));
+    EXPECT_FALSE(broken.ok);
+    EXPECT_EQ(broken.status, 500);
+    EXPECT_EQ(broken.error, "HTTP/1.1 500 Internal Server Error");
+}
+
+TEST_F(HttpClientTest, FollowsRedirectsUpToTheLimit) {
+    server.on("/first", LoopbackReply::redirect("/second", 301));
+    server.on("/second", LoopbackReply::redirect(server.url("/final"), 307));
+    server.on("/final", LoopbackReply::text("arrived"));
+    const HttpResponse r = fetch(*client({.maxRedirects = 2}), server.url("/first"));
+    EXPECT_TRUE(r.ok) << r.error;
+    EXPECT_EQ(r.body, "arrived");
+    EXPECT_EQ(server.requests("/final"), 1);
+
+    const HttpResponse over = fetch(*client({.maxRedirects = 1}), server.url("/first"));
+    EXPECT_FALSE(over.ok);
+    EXPECT_EQ(over.body, "");
+    EXPECT_NE(over.error.find("redirect"), std::string::npos) << over.error;
+}
+
+TEST_F(HttpClientTest, RedirectLoopStopsAfterTheLimit) {
+    server.on("/loop", LoopbackReply::redirect("/loop"));
+    const HttpResponse r = fetch(*client({.maxRedirects = 5}), server.url("/loop"));
+    EXPECT_FALSE(r.ok);
+    EXPECT_NE(r.error.find("redirect"), std::string::npos) << r.error;
+    EXPECT_EQ(server.requests("/loop"), 6);  // the request and five redirects
+}
+
+TEST_F(HttpClientTest, OnlyHttpAndHttpsAreSpokenOnRedirectsToo) {
+    test::TempFolder dir;
+    std::ofstream(dir.file("secret.txt")) << "local file";
+    server.on("/to-file", LoopbackReply::redirect("file://" + dir.file("secret.txt")));
+    server.on("/to-ftp", LoopbackReply::redirect("ftp://127.0.0.1:" + std::to_string(server.port()) + "/x"));
+    const auto c = client();
+    for (const std::string& url : {server.url("/to-file"), server.url("/to-ftp"), "file://" + dir.file("secret.txt"),
+                                  std::string("gopher://127.0.0.1/")}) {
+        SCOPED_TRACE(url);
+        const HttpResponse r = fetch(*c, url);
+        EXPECT_FALSE(r.ok);
+        EXPECT_EQ(r.body, "");
+        EXPECT_FALSE(r.error.empty());
+    }
+}
+
+TEST_F(HttpClientTest, BodyOverTheCapIsRefused) {
+    LoopbackReply declared = LoopbackReply::text(std::string(5000, 'a'));
+    LoopbackReply chunked;
+    chunked.generatedBytes = 256u << 20;  // far more than the cap, with no length given up front
+    chunked.chunked = true;
+    LoopbackReply unsizedSmall = LoopbackReply::text(std::string(4000, 'b'));
+    unsizedSmall.chunked = true;
+    server.on("/declared", declared);
+    server.on("/chunked", chunked);
+    server.on("/exact", LoopbackReply::text(std::string(4096, 'c')));
+    server.on("/small-chunked", unsizedSmall);
+
+    const auto c = client({.maxBodyBytes = 4096});
+    for (const char* path : {"/declared", "/chunked"}) {
+        SCOPED_TRACE(path);
+        const HttpResponse r = fetch(*c, server.url(path));
+        EXPECT_FALSE(r.ok);
+        EXPECT_EQ(r.error, "body too large");
+        EXPECT_EQ(r.body, "");
+    }
+    EXPECT_EQ(fetch(*c, server.url("/exact")).body.size(), 4096u);
+    EXPECT_EQ(fetch(*c, server.url("/small-chunked")).body.size(), 4000u);
+}
+
+TEST_F(HttpClientTest, SlowServersTimeOut) {
+    LoopbackReply silent = LoopbackReply::text("late");
+    silent.delay = 5s;
+    LoopbackReply drip = LoopbackReply::text(std::string(200, 'd'));
+    drip.dripBytes = 1;
+    drip.dripEvery = 100ms;  // 10 bytes a second
+    server.on("/silent", silent);
+    server.on("/drip", drip);
+
+    const auto start = std::chrono::steady_clock::now();
+    const HttpResponse total = fetch(*client({.totalTimeoutMs = 300}), server.url("/silent"));
+    EXPECT_FALSE(total.ok);
+    EXPECT_NE(total.error.find("imed out"), std::string::npos) << total.error;
+
+    const HttpResponse slow =
+        fetch(*client({.lowSpeedBytesPerSec = 1000, .lowSpeedTimeS = 1}), server.url("/drip"));
+    EXPECT_FALSE(slow.ok);
+    EXPECT_NE(slow.error.find("too slow"), std::string::npos) << slow.error;
+    EXPECT_EQ(slow.body, "");
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 4s);  // neither waited for its server
+}
+
+TEST_F(HttpClientTest, NothingListeningIsAFailure) {
+    std::string url;
+    {
+        LoopbackHttpServer gone;
+        url = gone.url("/x");
+    }
+    const HttpResponse r = fetch(*client({.connectTimeoutMs = 1000}), url);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_FALSE(r.error.empty());
+}
+
+TEST_F(HttpClientTest, CompletionsRunOnlyInsidePumpOnTheCallingThread) {
+    LoopbackReply slow = LoopbackReply::text("second");
+    slow.delay = 300ms;
+    server.on("/quick", LoopbackReply::text("first"));
+    server.on("/slow", slow);
+    const auto c = client();
+
+    bool insidePump = false;
+    std::vector<std::string> seen;
+    const auto testThread = std::this_thread::get_id();
+    auto record = [&](HttpResponse r) {
+        EXPECT_TRUE(insidePump);
+        EXPECT_EQ(std::this_thread::get_id(), testThread);
+        seen.push_back(r.ok ? r.body : r.error);
+    };
+    c->get(server.url("/quick"), record);
+    c->get(server.url("/slow"), record);
+    c->get("not a url at all", record);  // cannot even start: still completes inside a pump
+    EXPECT_EQ(c->inFlight(), 3u);
+    EXPECT_TRUE(seen.empty());
+
+    int pumpsWhileWaiting = 0;
+    auto pumpOnce = [&] {
+        insidePump = true;
+        c->pump();
+        insidePump = false;
+    };
+    // Once the quick request has gone out, its reply comes while nobody pumps,
+    // and nothing runs until the next pump.
+    while (server.requests("/quick") == 0) pumpOnce();
+    const std::size_t before = seen.size();
+    std::this_thread::sleep_for(100ms);
+    EXPECT_EQ(seen.size(), before);
+
+    const auto deadline = std::chrono::steady_clock::now() + 5s;
+    while (seen.size() < 3 && std::chrono::steady_clock::now() < deadline) {
+        pumpOnce();
+        pumpsWhileWaiting += seen.size() < 3;
+        std::this_thread::sleep_for(2ms);
+    }
+    ASSERT_EQ(seen.size(), 3u);
+    // Pumps kept returning while the slow server was silent: none waited for it.
+    EXPECT_GT(pumpsWhileWaiting, 10);
+    EXPECT_EQ(seen.back(), "second");
+    EXPECT_EQ(c->inFlight(), 0u);
+}
+
+TEST_F(HttpClientTest, ACompletionMayStartTheNextTransfer) {
+    server.on("/a", LoopbackReply::text("a"));
+    server.on("/b", LoopbackReply::text("b"));
+    const auto c = client();
+    std::string order;
+    c->get(server.url("/a"), [&](HttpResponse r) {
+        order += r.body;
+        c->get(server.url("/b"), [&](HttpResponse r2) { order += r2.body; });
+    });
+    for (int i = 0; i < 2000 && order.size() < 2; ++i) {
+        c->pump();
+        std::this_thread::sleep_for(2ms);
+    }
+    EXPECT_EQ(order, "ab");
+}
+
+TEST_F(HttpClientTest, DroppingTheClientDropsItsTransfers) {
+    LoopbackReply slow = LoopbackReply::text("never seen");
+    slow.delay = 2s;
+    server.on("/slow", slow);
+    bool called = false;
+    {
+        const auto c = client();
+        c->get(server.url("/slow"), [&](HttpResponse) { called = true; });
+        c->pump();
+    }
+    EXPECT_FALSE(called);
+}
+
+// ---- HTTPS ----
+
+class HttpsTest : public testing::Test {
+protected:
+    void SetUp() override {
+        certificates = test::makeTestCertificates(dir.path());
+        if (!certificates.ok()) GTEST_SKIP() << "openssl could not make test certificates: " << certificates.error;
+        std::ofstream(dir.file("hello.txt")) << "over tls";
+        tls.emplace(dir.path(), certificates);
+        ASSERT_TRUE(tls->running()) << tls->error();
+    }
+    test::TempFolder dir;
+    test::TestCertificates certificates;
+    std::optional<test::TlsFileServer> tls;
+};
+
+TEST_F(HttpsTest, AcceptedWithTheAuthorityRefusedWithoutIt) {
+    const auto trusting = makeCurlHttpClient({.caFile = certificates.caFile});
+    const HttpResponse good = fetch(*trusting, tls->url("/hello.txt"));
+    EXPECT_TRUE(good.ok) << good.error;
+    EXPECT_EQ(good.body, "over tls");
+
+    const HttpResponse stranger = fetch(*makeCurlHttpClient({}), tls->url("/hello.txt"));
+    EXPECT_FALSE(stranger.ok);
+    EXPECT_EQ(stranger.body, "");
+    EXPECT_NE(stranger.error.find("certificate"), std::string::npos) << stranger.error;
+
+    // The certificate is for 127.0.0.1: the same server under another name is refused.
+    const HttpResponse wrongName = fetch(*trusting, tls->url("/hello.txt", "localhost"));
+    EXPECT_FALSE(wrongName.ok);
+    EXPECT_EQ(wrongName.body, "");
+}
+
+// ---- query values ----
+
+TEST(UrlEncode, KeepsUnreservedAndEncodesTheRest) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"", ""},
+        {"5f1a2b3c", "5f1a2b3c"},
+        {"en", "en"},
+        {"AZaz09-._~", "AZaz09-._~"},
+        {"a b", "a%20b"},
+        {"a&b=c", "a%26b%3Dc"},
+        {"../x/y", "..%2Fx%2Fy"},
+        {"#?%+", "%23%3F%25%2B"},
+        {std::string("\0\n", 2), "%00%0A"},
+        {"\xC3\xA7", "%C3%A7"},
+    };
+    for (const auto& [in, out] : cases) EXPECT_EQ(urlEncode(in), out) << in;
+}
+
+}  // namespace
+}  // namespace simit

@@ -1,0 +1,140 @@
+#include "platform/image.h"
+
+#include "support/temp_folder.h"
+
+#include <gtest/gtest.h>
+#include <stb/stb_image_write.h>  // declarations only; the definitions live in platform/image.cpp
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+namespace simit {
+namespace {
+
+Image gradient(int w, int h) {
+    Image img{w, h, {}};
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            img.rgba.insert(img.rgba.end(), {static_cast<std::uint8_t>(x * 40), static_cast<std::uint8_t>(y * 60),
+                                             static_cast<std::uint8_t>(200), static_cast<std::uint8_t>(255 - x - y)});
+    return img;
+}
+
+std::vector<std::uint8_t> pngOf(const Image& img) {
+    const EncodeResult r = encodePng(img);
+    EXPECT_TRUE(r.ok()) << r.error;
+    return r.bytes;
+}
+
+// The PNG header's width and height sit at bytes 16..23 (big-endian). The
+// decoder does not check the header's checksum, so this claims another size
+// while the pixel data stays that of the original picture.
+std::vector<std::uint8_t> claimingSize(std::vector<std::uint8_t> png, std::uint32_t w, std::uint32_t h) {
+    for (int i = 0; i < 4; ++i) {
+        png[16 + i] = static_cast<std::uint8_t>(w >> (24 - 8 * i));
+        png[20 + i] = static_cast<std::uint8_t>(h >> (24 - 8 * i));
+    }
+    return png;
+}
+
+TEST(Image, PngRoundTripKeepsEveryPixel) {
+    const Image original = gradient(3, 2);
+    const std::vector<std::uint8_t> png = pngOf(original);
+    ASSERT_GT(png.size(), 8u);
+    EXPECT_EQ(std::string(png.begin(), png.begin() + 4), "\x89PNG");
+    const ImageResult back = decodeImage(png);
+    ASSERT_TRUE(back.ok()) << back.error;
+    EXPECT_EQ(back.image.width, 3);
+    EXPECT_EQ(back.image.height, 2);
+    EXPECT_EQ(back.image.rgba, original.rgba);
+}
+
+TEST(Image, DecodesJpegIntoOpaqueRgba) {
+    std::vector<std::uint8_t> jpeg;
+    std::vector<std::uint8_t> rgb;
+    for (int i = 0; i < 16 * 8; ++i) rgb.insert(rgb.end(), {200, 120, 40});
+    auto append = [](void* ctx, void* data, int size) {
+        auto* out = static_cast<std::vector<std::uint8_t>*>(ctx);
+        out->insert(out->end(), static_cast<std::uint8_t*>(data), static_cast<std::uint8_t*>(data) + size);
+    };
+    ASSERT_TRUE(stbi_write_jpg_to_func(append, &jpeg, 16, 8, 3, rgb.data(), 95));
+
+    const ImageResult r = decodeImage(jpeg);
+    ASSERT_TRUE(r.ok()) << r.error;
+    EXPECT_EQ(r.image.width, 16);
+    EXPECT_EQ(r.image.height, 8);
+    ASSERT_EQ(r.image.rgba.size(), 16u * 8u * 4u);
+    for (std::size_t i = 0; i < r.image.rgba.size(); i += 4) {
+        EXPECT_NEAR(r.image.rgba[i], 200, 6);
+        EXPECT_NEAR(r.image.rgba[i + 1], 120, 6);
+        EXPECT_NEAR(r.image.rgba[i + 2], 40, 6);
+        EXPECT_EQ(r.image.rgba[i + 3], 255);
+    }
+}
+
+TEST(Image, RefusesASizeOverTheLimitFromTheHeaderAlone) {
+    const std::vector<std::uint8_t> small = pngOf(gradient(20, 10));
+    EXPECT_TRUE(decodeImage(small, 20).ok());
+    const ImageResult wide = decodeImage(small, 19);
+    EXPECT_FALSE(wide.ok());
+    EXPECT_NE(wide.error.find("over the limit of 19"), std::string::npos) << wide.error;
+
+    // A header that claims a huge picture over pixel data for a tiny one: refused
+    // for its size, which shows nothing was decoded (decoding would find the data short).
+    const ImageResult huge = decodeImage(claimingSize(pngOf(gradient(1, 1)), 5000, 5000));
+    EXPECT_NE(huge.error.find("5000x5000 pixels is over the limit of 4096"), std::string::npos) << huge.error;
+    EXPECT_FALSE(decodeImage(claimingSize(pngOf(gradient(1, 1)), 100000, 100000)).ok());
+    const ImageResult tall = decodeImage(claimingSize(pngOf(gradient(1, 1)), 1, 4097));
+    EXPECT_NE(tall.error.find("over the limit"), std::string::npos) << tall.error;
+    // Within the limit the same trick reaches the decoder, which finds the damage.
+    const ImageResult damaged = decodeImage(claimingSize(pngOf(gradient(1, 1)), 64, 64));
+    EXPECT_FALSE(damaged.ok());
+    EXPECT_NE(damaged.error.find("damaged"), std::string::npos) << damaged.error;
+}
+
+TEST(Image, RefusesBytesThatAreNotAPngOrJpeg) {
+    const std::vector<std::uint8_t> png = pngOf(gradient(4, 4));
+    const std::vector<std::vector<std::uint8_t>> cases = {
+        {},
+        {'h', 'e', 'l', 'l', 'o'},
+        {'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0, 0, 0},  // a format the decoder could read, but not ours
+        {'B', 'M', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+        {0xFF, 0xD8, 0xFF},                                 // a JPEG that stops at once
+        std::vector<std::uint8_t>(png.begin(), png.begin() + 8),
+        std::vector<std::uint8_t>(png.begin(), png.end() - 20),  // truncated inside its data
+    };
+    for (const auto& bytes : cases) {
+        SCOPED_TRACE(bytes.size());
+        const ImageResult r = decodeImage(bytes);
+        EXPECT_FALSE(r.ok());
+        EXPECT_FALSE(r.error.empty());
+        EXPECT_TRUE(r.image.rgba.empty());
+    }
+}
+
+TEST(Image, EncodeRefusesAMismatchedPixelBuffer) {
+    Image bad = gradient(2, 2);
+    bad.rgba.pop_back();
+    EXPECT_FALSE(encodePng(bad).ok());
+    EXPECT_FALSE(encodePng(Image{}).ok());
+    EXPECT_FALSE(encodePng(Image{-1, 2, {}}).ok());
+}
+
+TEST(Image, LoadsAPictureFile) {
+    test::TempFolder dir;
+    const std::string path = dir.file("p.png");
+    const std::vector<std::uint8_t> png = pngOf(gradient(5, 3));
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(png.data()),
+                                                static_cast<std::streamsize>(png.size()));
+    const ImageResult r = loadPng(path);
+    ASSERT_TRUE(r.ok()) << r.error;
+    EXPECT_EQ(r.image.rgba, gradient(5, 3).rgba);
+
+    const ImageResult missing = loadPng(dir.file("none.png"));
+    EXPECT_FALSE(missing.ok());
+    EXPECT_NE(missing.error.find("none.png"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace simit
