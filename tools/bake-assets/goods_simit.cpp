@@ -101,7 +101,7 @@ Toppings scatter(const simit::meshes::BagelPalette& pal, std::uint32_t seed) {
     Toppings tops;
     Rng r(seed);
     const bool sprinkles = pal.toppingKind == Topping::Sprinkles;
-    const int count = static_cast<int>(static_cast<float>(pal.toppingCount) * (sprinkles ? 1.6f : 2.6f));
+    const int count = static_cast<int>(static_cast<float>(pal.toppingCount) * (sprinkles ? 1.0f : 1.5f));
     const bool small = pal.topping[0].r < 100;  // black sesame and poppy are smaller
     for (int i = 0; i < count; ++i) {
         float phi = r.range(0, 2 * sdf::kPi);

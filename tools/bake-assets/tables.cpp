@@ -151,7 +151,7 @@ std::vector<std::uint8_t> marble(std::uint32_t seed) {
     const vec3 veinGrey = hex(120, 114, 112), veinGold = hex(190, 156, 104);
     auto vein = [](float v, float width) { return std::exp(-std::abs(v) / width); };
     return renderTile([&](vec2 uv) {
-        float turb = fbm(uv, 2, 2, 6, seed, 0.55f);
+        float turb = fbm(uv, 2, 2, 4, seed, 0.5f);
         float turb2 = fbm(uv + vec2(0.37f, 0.61f), 3, 3, 5, seed + 9, 0.5f);
         vec3 c = mix3(base, cloud, smoothstep(-0.4f, 0.5f, fbm(uv, 2, 2, 4, seed + 3)));
         // Broad main veins running diagonally, with a soft halo.
@@ -160,7 +160,7 @@ std::vector<std::uint8_t> marble(std::uint32_t seed) {
         c = mix3(c, veinGrey, 0.8f * vein(v1, 0.035f));
         // Thinner honey-coloured veins across them.
         float v2 = std::sin(2 * sdf::kPi * (2 * uv.x - uv.y) + 4.0f * turb2);
-        c = mix3(c, veinGold, 0.55f * vein(v2, 0.03f) * smoothstep(-0.3f, 0.3f, turb));
+        c = mix3(c, veinGold, 0.7f * vein(v2, 0.03f) * smoothstep(-0.3f, 0.3f, turb));
         // Hair cracks.
         float v3 = std::sin(2 * sdf::kPi * (uv.x - 3 * uv.y) + 5.0f * turb2 + 2.0f * turb);
         c = mix3(c, veinGrey * 1.15f, 0.35f * vein(v3, 0.012f));

@@ -27,7 +27,7 @@ struct BagelPalette {
     Rgb8 crustBottom;  // the underside, baked on the tray
     std::array<Rgb8, 4> topping;  // picked at random per seed or sprinkle
     Topping toppingKind;
-    int toppingCount;  // on the mesh; the shop picture scales it to its own size
+    int toppingCount;  // on the mesh (which is seeded all round); the shop picture shows the top
     float gloss;       // 0 matt dough .. 1 glazed
 };
 
@@ -36,19 +36,19 @@ constexpr BagelPalette bagelPalette(BagelSkin skin) {
         case BagelSkin::Classic:  // golden, with cream sesame
             return {{196, 120, 48}, {226, 170, 92}, {150, 84, 34},
                     {{{242, 220, 168}, {232, 202, 142}, {248, 230, 186}, {222, 188, 122}}},
-                    Topping::Seeds, 170, 0.25f};
+                    Topping::Seeds, 300, 0.25f};
         case BagelSkin::Pekmez:  // molasses-dipped, deep brown and glossy, toasted seeds
             return {{108, 50, 22}, {150, 78, 36}, {80, 36, 16},
                     {{{222, 184, 120}, {206, 160, 96}, {236, 204, 150}, {190, 140, 80}}},
-                    Topping::Seeds, 170, 0.8f};
+                    Topping::Seeds, 300, 0.8f};
         case BagelSkin::Poppy:  // lighter crust under black sesame and poppy
             return {{184, 122, 62}, {216, 166, 104}, {140, 88, 42},
                     {{{34, 30, 30}, {52, 46, 44}, {22, 20, 22}, {70, 62, 58}}},
-                    Topping::Seeds, 210, 0.2f};
+                    Topping::Seeds, 340, 0.2f};
         case BagelSkin::Chocolate:  // chocolate-dipped, with coloured sugar sprinkles
             return {{72, 40, 24}, {98, 58, 34}, {60, 32, 18},
                     {{{240, 110, 150}, {250, 210, 70}, {110, 190, 230}, {250, 246, 236}}},
-                    Topping::Sprinkles, 130, 0.6f};
+                    Topping::Sprinkles, 220, 0.6f};
     }
     return bagelPalette(BagelSkin::Classic);
 }
