@@ -1,0 +1,134 @@
+#include "platform/desktop/desktop_app.h"
+
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+#include <charconv>
+#include <chrono>
+#include <thread>
+
+#include "platform/desktop/gl_renderer.h"
+#include "platform/desktop/png_file.h"
+#include "platform/desktop/sdl_input.h"
+#include "platform/desktop/sdl_window.h"
+#include "platform/log.h"
+#include "platform/paths.h"
+
+namespace simit {
+
+bool parseWindowSize(std::string_view text, int& width, int& height) {
+    const auto x = text.find_first_of("xX");
+    if (x == std::string_view::npos) return false;
+    int w = 0, h = 0;
+    const auto a = std::from_chars(text.data(), text.data() + x, w);
+    const auto b = std::from_chars(text.data() + x + 1, text.data() + text.size(), h);
+    if (a.ec != std::errc() || a.ptr != text.data() + x || b.ec != std::errc() || b.ptr != text.data() + text.size())
+        return false;
+    if (w <= 0 || h <= 0 || w > 16384 || h > 16384) return false;
+    width = w;
+    height = h;
+    return true;
+}
+
+float PauseState::frameTime(float realSeconds) const {
+    if (paused_) return 0;
+    return std::clamp(realSeconds, 0.0f, 0.1f);
+}
+
+bool PauseState::update(DesktopHooks* hooks) {
+    const bool paused = !focused_ || minimised_;
+    if (paused == paused_) return false;
+    paused_ = paused;
+    if (hooks) {
+        auto& hook = paused ? hooks->onPause : hooks->onResume;
+        if (hook) hook();
+    }
+    log::info(paused ? "desktop: paused" : "desktop: resumed");
+    return true;
+}
+
+namespace {
+
+void updateScreen(Engine& engine, const SdlWindow& window) {
+    engine.screen().width = window.pixelWidth();
+    engine.screen().height = window.pixelHeight();
+}
+
+}  // namespace
+
+int runDesktop(const DesktopOptions& options, std::function<void(Engine&)> assembleGame) {
+    const bool capture = !options.screenshotPath.empty();
+    auto window = SdlWindow::open({.title = options.title,
+                                   .width = options.width,
+                                   .height = options.height,
+                                   .fullscreen = options.fullscreen,
+                                   .rememberPlacement = options.rememberWindow && !capture,
+                                   .vsync = options.vsync && !capture});
+    if (!window) return 1;
+
+    int exitCode = 0;
+    {
+        GlRenderer renderer({.assetsFolder = paths::assets()});
+        Engine engine(static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
+        engine.setRenderer(&renderer);
+        updateScreen(engine, *window);
+        engine.screen().dpi = window->dpi();
+        engine.resources().setTextureLoader(loadTextureFile);
+        auto hooks = std::make_shared<DesktopHooks>();
+        engine.provide<DesktopHooks>(hooks);
+        if (assembleGame) assembleGame(engine);
+
+        PauseState pause;
+        InputSurface surface;
+        using Clock = std::chrono::steady_clock;
+        auto last = Clock::now();
+        bool running = true;
+        int frame = 0;
+        while (running) {
+            surface = {window->width(), window->height(), window->pixelWidth(), window->pixelHeight()};
+            SDL_Event e;
+            while (SDL_PollEvent(&e)) {
+                switch (mapEvent(e, surface, engine.input())) {
+                case DesktopAction::Quit: running = false; break;
+                case DesktopAction::Back:
+                    if (hooks->onBack) hooks->onBack();
+                    break;
+                case DesktopAction::ToggleFullscreen: window->toggleFullscreen(); break;
+                case DesktopAction::FocusLost: if (!capture) pause.setFocused(false, hooks.get()); break;
+                case DesktopAction::FocusGained: pause.setFocused(true, hooks.get()); break;
+                case DesktopAction::Minimised: if (!capture) pause.setMinimised(true, hooks.get()); break;
+                case DesktopAction::Restored: pause.setMinimised(false, hooks.get()); break;
+                case DesktopAction::ControllerAdded:
+                    if (SDL_WasInit(SDL_INIT_GAMECONTROLLER) && SDL_IsGameController(e.cdevice.which))
+                        SDL_GameControllerOpen(e.cdevice.which);
+                    break;
+                case DesktopAction::None: break;
+                }
+            }
+            if (!running) break;
+            updateScreen(engine, *window);
+
+            const auto now = Clock::now();
+            const float real = std::chrono::duration<float>(now - last).count();
+            last = now;
+            const float dt = capture ? 1.0f / 60.0f : pause.frameTime(real);
+            engine.frame(dt);
+            ++frame;
+            if (capture && frame >= std::max(1, options.frames)) {
+                if (!renderer.saveScreenshot(options.screenshotPath)) exitCode = 1;
+                else log::info("screenshot: {} ({}x{})", options.screenshotPath, engine.screen().width,
+                               engine.screen().height);
+                window->swap();
+                break;
+            }
+            window->swap();
+            if (!capture && options.frames > 0 && frame >= options.frames) break;
+            if (frame == 1) window->startControllers();
+            // A paused game still answers the window, a few times a second.
+            if (pause.paused()) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+    }
+    return exitCode;
+}
+
+}  // namespace simit

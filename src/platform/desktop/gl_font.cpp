@@ -1,0 +1,203 @@
+#include "platform/desktop/gl_font.h"
+
+#include <fstream>
+#include <iterator>
+
+#include "platform/log.h"
+
+#define STBTT_STATIC
+#define STB_TRUETYPE_IMPLEMENTATION
+#include <stb/stb_truetype.h>
+
+namespace simit {
+
+std::uint32_t nextCodepoint(std::string_view s, std::size_t& i) {
+    const auto b = [&](std::size_t k) { return static_cast<std::uint8_t>(s[k]); };
+    const std::uint8_t c = b(i);
+    int extra = 0;
+    std::uint32_t cp = 0;
+    if (c < 0x80) { ++i; return c; }
+    if ((c & 0xE0) == 0xC0) { extra = 1; cp = c & 0x1F; }
+    else if ((c & 0xF0) == 0xE0) { extra = 2; cp = c & 0x0F; }
+    else if ((c & 0xF8) == 0xF0) { extra = 3; cp = c & 0x07; }
+    else { ++i; return 0xFFFD; }
+    if (i + static_cast<std::size_t>(extra) >= s.size()) {  // cut short
+        i = s.size();
+        return 0xFFFD;
+    }
+    for (int k = 1; k <= extra; ++k) {
+        const std::uint8_t n = b(i + static_cast<std::size_t>(k));
+        if ((n & 0xC0) != 0x80) { i += static_cast<std::size_t>(k); return 0xFFFD; }
+        cp = (cp << 6) | (n & 0x3F);
+    }
+    i += static_cast<std::size_t>(extra) + 1;
+    return cp;
+}
+
+bool GlFont::load(const std::vector<std::string>& candidates) {
+    std::vector<unsigned char> ttf;
+    std::string used;
+    for (const auto& path : candidates) {
+        std::ifstream in(path, std::ios::binary);
+        if (!in) continue;
+        ttf.assign(std::istreambuf_iterator<char>(in), {});
+        if (!ttf.empty()) { used = path; break; }
+    }
+    if (ttf.empty()) {
+        log::error("renderer: no font file found (tried {} places); labels stay empty", candidates.size());
+        return false;
+    }
+    stbtt_fontinfo info;
+    if (!stbtt_InitFont(&info, ttf.data(), stbtt_GetFontOffsetForIndex(ttf.data(), 0))) {
+        log::error("renderer: font {} cannot be read; labels stay empty", used);
+        return false;
+    }
+    // ASCII, Latin-1, Latin Extended-A (ğ ş ı İ Ş Ğ), general punctuation, the lira sign.
+    firsts_ = {32, 160, 0x2010, 0x20BA};
+    counts_ = {95, 384 - 160, 0x2027 - 0x2010, 1};
+    std::size_t total = 0;
+    for (auto c : counts_) total += c;
+    std::vector<stbtt_packedchar> packed(total);
+    std::vector<stbtt_pack_range> ranges(firsts_.size());
+    offsets_.clear();
+    std::size_t at = 0;
+    for (std::size_t r = 0; r < ranges.size(); ++r) {
+        offsets_.push_back(at);
+        ranges[r] = {};
+        ranges[r].font_size = bakePixels_;
+        ranges[r].first_unicode_codepoint_in_range = static_cast<int>(firsts_[r]);
+        ranges[r].num_chars = static_cast<int>(counts_[r]);
+        ranges[r].chardata_for_range = packed.data() + at;
+        at += counts_[r];
+    }
+    atlasWidth_ = 1024;
+    atlasHeight_ = 1024;
+    std::vector<unsigned char> pixels;
+    for (;;) {
+        pixels.assign(static_cast<std::size_t>(atlasWidth_) * static_cast<std::size_t>(atlasHeight_), 0);
+        stbtt_pack_context pc{};
+        stbtt_PackBegin(&pc, pixels.data(), atlasWidth_, atlasHeight_, 0, 2, nullptr);
+        const int ok = stbtt_PackFontRanges(&pc, ttf.data(), 0, ranges.data(), static_cast<int>(ranges.size()));
+        stbtt_PackEnd(&pc);
+        if (ok || atlasHeight_ >= 4096) break;
+        atlasHeight_ *= 2;
+    }
+    glyphs_.resize(total);
+    for (std::size_t k = 0; k < total; ++k) {
+        const auto& p = packed[k];
+        glyphs_[k] = {p.x0, p.y0, p.x1, p.y1, p.xoff, p.yoff, p.xoff2, p.yoff2, p.xadvance};
+    }
+    int a = 0, d = 0, g = 0;
+    stbtt_GetFontVMetrics(&info, &a, &d, &g);
+    const float scale = stbtt_ScaleForPixelHeight(&info, bakePixels_);
+    ascent_ = static_cast<float>(a) * scale;
+    descent_ = static_cast<float>(d) * scale;
+    lineGap_ = static_cast<float>(g) * scale;
+
+    texture_ = gl::makeTexture();
+    glBindTexture(GL_TEXTURE_2D, texture_.get());
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, atlasWidth_, atlasHeight_, 0, GL_RED, GL_UNSIGNED_BYTE, pixels.data());
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 2);  // the 2-pixel padding holds two halvings
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    codepoints_.reserve(256);
+    lines_.reserve(16);
+    return true;
+}
+
+const GlFont::Glyph* GlFont::glyph(std::uint32_t cp) const {
+    for (std::size_t r = 0; r < firsts_.size(); ++r)
+        if (cp >= firsts_[r] && cp < firsts_[r] + counts_[r]) return &glyphs_[offsets_[r] + (cp - firsts_[r])];
+    return cp == '?' ? nullptr : glyph('?');
+}
+
+void GlFont::decode(std::string_view text) {
+    codepoints_.clear();
+    std::size_t i = 0;
+    while (i < text.size()) {
+        std::uint32_t cp = nextCodepoint(text, i);
+        if (cp == '\r') continue;
+        if (cp == '\t') cp = ' ';
+        codepoints_.push_back(cp);
+    }
+}
+
+float GlFont::measure(std::string_view text, float size) {
+    if (empty()) return 0;
+    decode(text);
+    const float s = size / bakePixels_;
+    float w = 0;
+    for (auto cp : codepoints_)
+        if (const Glyph* g = glyph(cp)) w += g->xadvance * s;
+    return w;
+}
+
+void GlFont::layout(std::string_view text, float size, const Rect& rect, TextAlign align, bool wrap,
+                    std::vector<GlyphQuad>& out) {
+    if (empty() || text.empty() || size <= 0) return;
+    decode(text);
+    const float s = size / bakePixels_;
+    const auto advance = [&](std::uint32_t cp) {
+        const Glyph* g = glyph(cp);
+        return g ? g->xadvance * s : 0.0f;
+    };
+    // Greedy line breaking at spaces; a word longer than the line stays whole.
+    lines_.clear();
+    std::size_t begin = 0, lastSpace = SIZE_MAX;
+    float x = 0, widthAtSpace = 0;
+    for (std::size_t k = 0; k < codepoints_.size(); ++k) {
+        const std::uint32_t cp = codepoints_[k];
+        if (cp == '\n') {
+            lines_.push_back({begin, k, x});
+            begin = k + 1;
+            x = 0;
+            lastSpace = SIZE_MAX;
+            continue;
+        }
+        if (cp == ' ') {
+            lastSpace = k;
+            widthAtSpace = x;
+        }
+        x += advance(cp);
+        if (wrap && x > rect.width && lastSpace != SIZE_MAX && lastSpace > begin && cp != ' ') {
+            lines_.push_back({begin, lastSpace, widthAtSpace});
+            begin = lastSpace + 1;
+            lastSpace = SIZE_MAX;
+            x = 0;
+            for (std::size_t j = begin; j <= k; ++j) x += advance(codepoints_[j]);
+        }
+    }
+    lines_.push_back({begin, codepoints_.size(), x});
+
+    const float lineHeight = (ascent_ - descent_ + lineGap_) * s;
+    const float textHeight = lineHeight * static_cast<float>(lines_.size()) - lineGap_ * s;
+    float baseline = rect.y + rect.height / 2 + textHeight / 2 - ascent_ * s;
+    const float iw = 1.0f / static_cast<float>(atlasWidth_);
+    const float ih = 1.0f / static_cast<float>(atlasHeight_);
+    for (const Line& line : lines_) {
+        float w = line.width;
+        // Trailing spaces do not count for the alignment.
+        for (std::size_t j = line.end; j > line.begin && codepoints_[j - 1] == ' '; --j) w -= advance(' ');
+        float pen = rect.x;
+        if (align == TextAlign::Center) pen = rect.x + (rect.width - w) / 2;
+        else if (align == TextAlign::Right) pen = rect.x + rect.width - w;
+        for (std::size_t j = line.begin; j < line.end; ++j) {
+            const Glyph* g = glyph(codepoints_[j]);
+            if (!g) continue;
+            if (g->x1 > g->x0) {
+                out.push_back({pen + g->xoff * s, baseline - g->yoff2 * s, pen + g->xoff2 * s, baseline - g->yoff * s,
+                               static_cast<float>(g->x0) * iw, static_cast<float>(g->y0) * ih,
+                               static_cast<float>(g->x1) * iw, static_cast<float>(g->y1) * ih});
+            }
+            pen += g->xadvance * s;
+        }
+        baseline -= lineHeight;
+    }
+}
+
+}  // namespace simit

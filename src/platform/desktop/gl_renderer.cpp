@@ -1,0 +1,498 @@
+#include "platform/desktop/gl_renderer.h"
+
+#include <algorithm>
+#include <cstddef>
+
+#include "platform/desktop/png_file.h"
+#include "platform/game_object.h"
+#include "platform/log.h"
+#include "platform/scene.h"
+#include "platform/transform.h"
+#include "platform/ui.h"
+
+namespace simit {
+
+namespace {
+
+const char* kMeshVs = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aColor;
+uniform mat4 uModel;
+uniform mat4 uViewProj;
+uniform mat3 uNormal;
+uniform vec4 uUvRect;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vec4 w = uModel * vec4(aPos, 1.0);
+    vWorld = w.xyz;
+    vNormal = uNormal * aNormal;
+    vUv = aUv * uUvRect.zw + uUvRect.xy;
+    vColor = aColor;
+    gl_Position = uViewProj * w;
+}
+)";
+
+const char* kMeshFs = R"(#version 330 core
+in vec3 vWorld;
+in vec3 vNormal;
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTex;
+uniform vec4 uColor;
+uniform float uGloss;
+uniform float uUnlit;
+uniform vec3 uCamPos;
+uniform vec3 uFogColor;
+uniform vec2 uFogRange;
+uniform vec3 uLightDir;
+out vec4 frag;
+void main() {
+    // Texture rows are stored top first; mesh uvs count v from the bottom.
+    vec4 base = texture(uTex, vec2(vUv.x, 1.0 - vUv.y)) * uColor * vColor;
+    if (base.a < 0.004) discard;
+    vec3 c = base.rgb;
+    if (uUnlit < 0.5) {
+        vec3 n = normalize(vNormal);
+        if (!gl_FrontFacing) n = -n;
+        float ndl = max(dot(n, uLightDir), 0.0);
+        vec3 sky = vec3(0.50, 0.47, 0.44);
+        vec3 ground = vec3(0.30, 0.24, 0.20);
+        vec3 light = vec3(1.0, 0.96, 0.90) * (0.72 * ndl) + mix(ground, sky, 0.5 + 0.5 * n.y);
+        vec3 v = normalize(uCamPos - vWorld);
+        vec3 h = normalize(uLightDir + v);
+        float spec = pow(max(dot(n, h), 0.0), mix(8.0, 96.0, uGloss)) * uGloss * 0.55;
+        c = c * light + vec3(spec) * base.a;
+    }
+    float f = smoothstep(uFogRange.x, uFogRange.y, length(vWorld - uCamPos));
+    frag = vec4(mix(c, uFogColor, f), base.a);
+}
+)";
+
+const char* kUiVs = R"(#version 330 core
+layout(location = 0) in vec2 aPos;
+layout(location = 1) in vec2 aUv;
+uniform vec2 uCanvas;
+out vec2 vPos;
+out vec2 vUv;
+void main() {
+    vPos = aPos;
+    vUv = aUv;
+    gl_Position = vec4(aPos / uCanvas * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* kUiFs = R"(#version 330 core
+in vec2 vPos;
+in vec2 vUv;
+uniform sampler2D uTex;
+uniform int uMode;
+uniform vec4 uColor;
+uniform vec4 uRect;
+uniform float uRadius;
+uniform float uPixelsPerUnit;
+out vec4 frag;
+void main() {
+    vec4 c = uColor;
+    if (uMode == 1) c *= texture(uTex, vUv);
+    else if (uMode == 2) c.a *= texture(uTex, vUv).r;
+    else if (uMode == 3) {
+        vec2 p = (vPos - uRect.xy) / uRect.zw * 2.0 - 1.0;
+        c.a *= smoothstep(0.55, 1.45, length(p));
+    }
+    if (uRadius > 0.0) {
+        vec2 half_ = uRect.zw * 0.5;
+        vec2 q = abs(vPos - uRect.xy - half_) - half_ + vec2(uRadius);
+        float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - uRadius;
+        c.a *= clamp(0.5 - d * uPixelsPerUnit, 0.0, 1.0);
+    }
+    frag = c;
+}
+)";
+
+Matrix4 spriteModel(const Transform& t, const Sprite& s) {
+    const Vector2 size = s.worldSize();
+    return t.localToWorld() *
+           glm::scale(Matrix4(1.0f), Vector3(size.x, size.y, 1)) *
+           glm::translate(Matrix4(1.0f), Vector3(0.5f - s.pivot.x, 0.5f - s.pivot.y, 0));
+}
+
+}  // namespace
+
+GlRenderer::GlRenderer(RendererOptions options) : options_(std::move(options)) {
+    meshProgram_ = gl::makeProgram("Standard", kMeshVs, kMeshFs);
+    uiProgram_ = gl::makeProgram("UI", kUiVs, kUiFs);
+    if (meshProgram_) {
+        const GLuint p = meshProgram_.get();
+        mu_ = {glGetUniformLocation(p, "uModel"),    glGetUniformLocation(p, "uViewProj"),
+               glGetUniformLocation(p, "uNormal"),   glGetUniformLocation(p, "uUvRect"),
+               glGetUniformLocation(p, "uColor"),    glGetUniformLocation(p, "uGloss"),
+               glGetUniformLocation(p, "uUnlit"),    glGetUniformLocation(p, "uCamPos"),
+               glGetUniformLocation(p, "uFogColor"), glGetUniformLocation(p, "uFogRange"),
+               glGetUniformLocation(p, "uLightDir")};
+        glUseProgram(p);
+        glUniform1i(glGetUniformLocation(p, "uTex"), 0);
+    }
+    if (uiProgram_) {
+        const GLuint p = uiProgram_.get();
+        uu_ = {glGetUniformLocation(p, "uCanvas"), glGetUniformLocation(p, "uMode"),
+               glGetUniformLocation(p, "uColor"),  glGetUniformLocation(p, "uRect"),
+               glGetUniformLocation(p, "uRadius"), glGetUniformLocation(p, "uPixelsPerUnit")};
+        glUseProgram(p);
+        glUniform1i(glGetUniformLocation(p, "uTex"), 0);
+    }
+    glUseProgram(0);
+
+    white_ = gl::makeTexture();
+    const std::uint8_t px[4] = {255, 255, 255, 255};
+    glBindTexture(GL_TEXTURE_2D, white_.get());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, px);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+
+    // The sprite quad: a unit square in x-y centred on the origin, facing -z (towards a camera in front of it).
+    quad_ = std::make_shared<MeshData>();
+    quad_->name = "sprite quad";
+    const Vector3 n(0, 0, -1);
+    quad_->vertices = {{{-0.5f, -0.5f, 0}, n, {0, 0}}, {{0.5f, -0.5f, 0}, n, {1, 0}},
+                       {{0.5f, 0.5f, 0}, n, {1, 1}},   {{-0.5f, 0.5f, 0}, n, {0, 1}}};
+    quad_->indices = {0, 2, 1, 0, 3, 2};
+
+    uiVao_ = gl::makeVertexArray();
+    uiBuffer_ = gl::makeBuffer();
+    glBindVertexArray(uiVao_.get());
+    glBindBuffer(GL_ARRAY_BUFFER, uiBuffer_.get());
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<void*>(0));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<void*>(2 * sizeof(float)));
+    glBindVertexArray(0);
+
+    const std::string a = options_.assetsFolder.empty() ? std::string() : options_.assetsFolder + "/Fonts/";
+    regular_.load({a + "DejaVuSans.ttf", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"});
+    bold_.load({a + "DejaVuSans-Bold.ttf", "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
+                a + "DejaVuSans.ttf", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"});
+
+    models_.reserve(256);
+    blended_.reserve(256);
+    uiVertices_.reserve(4096);
+    uiCommands_.reserve(256);
+    glyphs_.reserve(512);
+}
+
+GlRenderer::~GlRenderer() = default;
+
+GLuint GlRenderer::textureFor(const std::shared_ptr<Texture>& t) {
+    if (!t || t->empty() || t->rgba.size() < static_cast<std::size_t>(t->width) * static_cast<std::size_t>(t->height) * 4)
+        return white_.get();
+    auto it = textures_.find(t.get());
+    // A texture made at the address of one that is gone gets a fresh copy.
+    if (it != textures_.end() && it->second.source.lock() != t) {
+        textures_.erase(it);
+        it = textures_.end();
+    }
+    if (it == textures_.end()) {
+        GpuTexture g;
+        g.source = t;
+        g.texture = gl::makeTexture();
+        it = textures_.emplace(t.get(), std::move(g)).first;
+    }
+    GpuTexture& g = it->second;
+    if (g.version != t->version) {
+        g.version = t->version;
+        glBindTexture(GL_TEXTURE_2D, g.texture.get());
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->width, t->height, 0, GL_RGBA, GL_UNSIGNED_BYTE, t->rgba.data());
+        glGenerateMipmap(GL_TEXTURE_2D);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        const GLint wrap = t->repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+    }
+    return g.texture.get();
+}
+
+const GlRenderer::GpuMesh* GlRenderer::meshFor(const std::shared_ptr<const MeshData>& m) {
+    if (!m || m->vertices.empty() || m->indices.empty()) return nullptr;
+    auto it = meshes_.find(m.get());
+    if (it != meshes_.end() && it->second.source.lock() != m) {
+        meshes_.erase(it);
+        it = meshes_.end();
+    }
+    if (it != meshes_.end()) return &it->second;
+    GpuMesh g;
+    g.source = m;
+    g.vao = gl::makeVertexArray();
+    g.vertices = gl::makeBuffer();
+    g.indices = gl::makeBuffer();
+    g.count = static_cast<GLsizei>(m->indices.size());
+    glBindVertexArray(g.vao.get());
+    glBindBuffer(GL_ARRAY_BUFFER, g.vertices.get());
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m->vertices.size() * sizeof(Vertex)), m->vertices.data(),
+                 GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.indices.get());
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(m->indices.size() * sizeof(std::uint32_t)),
+                 m->indices.data(), GL_STATIC_DRAW);
+    const auto attrib = [](GLuint i, GLint n, std::size_t offset) {
+        glEnableVertexAttribArray(i);
+        glVertexAttribPointer(i, n, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offset));
+    };
+    attrib(0, 3, offsetof(Vertex, position));
+    attrib(1, 3, offsetof(Vertex, normal));
+    attrib(2, 2, offsetof(Vertex, uv));
+    attrib(3, 4, offsetof(Vertex, color));
+    glBindVertexArray(0);
+    return &meshes_.emplace(m.get(), std::move(g)).first->second;
+}
+
+void GlRenderer::dropStale() {
+    std::erase_if(meshes_, [](const auto& kv) { return kv.second.source.expired(); });
+    std::erase_if(textures_, [](const auto& kv) { return kv.second.source.expired(); });
+}
+
+void GlRenderer::render(Engine& engine) {
+    width_ = std::max(1, engine.screen().width);
+    height_ = std::max(1, engine.screen().height);
+    if (++frames_ % 300 == 0) dropStale();
+    glViewport(0, 0, width_, height_);
+    drawScene(engine, width_, height_);
+    drawUi(engine, width_, height_);
+}
+
+void GlRenderer::drawMesh(const MeshRenderer& r, const Matrix4& model) {
+    const GpuMesh* g = meshFor(r.mesh);
+    if (!g) return;
+    const Material& m = r.material;
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, textureFor(m.mainTexture));
+    glUniformMatrix4fv(mu_.model, 1, GL_FALSE, &model[0][0]);
+    const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(model)));
+    glUniformMatrix3fv(mu_.normal, 1, GL_FALSE, &normal[0][0]);
+    glUniform4f(mu_.uvRect, 0, 0, 1, 1);
+    glUniform4f(mu_.color, m.color.r, m.color.g, m.color.b, m.color.a);
+    glUniform1f(mu_.gloss, m.glossiness);
+    glUniform1f(mu_.unlit, m.unlit || m.shader == "Unlit" ? 1.0f : 0.0f);
+    glBindVertexArray(g->vao.get());
+    glDrawElements(GL_TRIANGLES, g->count, GL_UNSIGNED_INT, nullptr);
+}
+
+void GlRenderer::drawSprite(const SpriteRenderer& r, const Matrix4& model) {
+    const Sprite& s = *r.sprite;
+    const GpuMesh* g = meshFor(quad_);
+    if (!g || !s.texture || s.texture->empty()) return;
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, textureFor(s.texture));
+    glUniformMatrix4fv(mu_.model, 1, GL_FALSE, &model[0][0]);
+    const glm::mat3 normal(1.0f);
+    glUniformMatrix3fv(mu_.normal, 1, GL_FALSE, &normal[0][0]);
+    // The region in uv terms, v counted from the bottom as the shader expects.
+    const Vector4 reg = s.region();
+    const float tw = static_cast<float>(s.texture->width), th = static_cast<float>(s.texture->height);
+    glUniform4f(mu_.uvRect, reg.x / tw, 1.0f - (reg.y + reg.w) / th, reg.z / tw, reg.w / th);
+    glUniform4f(mu_.color, r.color.r, r.color.g, r.color.b, r.color.a);
+    glUniform1f(mu_.gloss, 0);
+    glUniform1f(mu_.unlit, 1);
+    glBindVertexArray(g->vao.get());
+    glDrawElements(GL_TRIANGLES, g->count, GL_UNSIGNED_INT, nullptr);
+}
+
+void GlRenderer::drawScene(Engine& engine, int width, int height) {
+    Camera* cam = engine.mainCamera();
+    const Color bg = cam ? cam->background : Color::black();
+    glDepthMask(GL_TRUE);
+    glClearColor(bg.r, bg.g, bg.b, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (!cam || !meshProgram_) return;
+
+    const Matrix4 view = cam->view();
+    const Matrix4 viewProj = cam->projection(static_cast<float>(width) / static_cast<float>(height)) * view;
+    const Vector3 camPos = cam->transform().position();
+    const Vector3 light = glm::normalize(Vector3(0.25f, 1.0f, -0.35f));
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_CULL_FACE);  // two-sided: procedural meshes and sprites are seen from either side
+    glFrontFace(GL_CW);       // the view's z flip mirrors the winding
+    glDisable(GL_BLEND);
+    glUseProgram(meshProgram_.get());
+    glUniformMatrix4fv(mu_.viewProj, 1, GL_FALSE, &viewProj[0][0]);
+    glUniform3f(mu_.camPos, camPos.x, camPos.y, camPos.z);
+    glUniform3f(mu_.fogColor, bg.r, bg.g, bg.b);
+    glUniform2f(mu_.fogRange, options_.fogStart, options_.fogEnd);
+    glUniform3f(mu_.lightDir, light.x, light.y, light.z);
+
+    models_.clear();
+    blended_.clear();
+    const auto depthOf = [&](const Matrix4& m) { return -(view * m[3]).z; };
+    for (const auto& obj : engine.scene().objects()) {
+        if (obj->isPendingDestroy() || !obj->activeInHierarchy()) continue;
+        for (const auto& c : obj->components()) {
+            if (auto* mr = dynamic_cast<const MeshRenderer*>(c.get())) {
+                if (!mr->enabled || !mr->mesh) continue;
+                const Matrix4 model = obj->transform().localToWorld();
+                if (mr->material.transparent || mr->material.color.a < 0.999f) {
+                    models_.push_back(model);
+                    blended_.push_back({models_.size() - 1, mr, nullptr, 0, depthOf(model)});
+                } else {
+                    drawMesh(*mr, model);
+                }
+            } else if (auto* sr = dynamic_cast<const SpriteRenderer*>(c.get())) {
+                if (!sr->enabled || !sr->sprite || !sr->sprite->texture || sr->color.a <= 0) continue;
+                models_.push_back(spriteModel(obj->transform(), *sr->sprite));
+                blended_.push_back({models_.size() - 1, nullptr, sr, sr->sortingOrder, depthOf(models_.back())});
+            }
+        }
+    }
+    if (blended_.empty()) return;
+    std::stable_sort(blended_.begin(), blended_.end(), [](const Blended& a, const Blended& b) {
+        return a.order != b.order ? a.order < b.order : a.depth > b.depth;
+    });
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    for (const Blended& b : blended_) {
+        // Flat sprites lie on the table top: pull them forward so they do not flicker into it.
+        glPolygonOffset(b.sprite ? -2.0f : 0.0f, b.sprite ? -2.0f : 0.0f);
+        if (b.mesh) drawMesh(*b.mesh, models_[b.model]);
+        else drawSprite(*b.sprite, models_[b.model]);
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glDepthMask(GL_TRUE);
+}
+
+void GlRenderer::addQuad(int mode, GLuint texture, Color color, const Rect& r, float radius, float u0, float v0,
+                         float u1, float v1) {
+    const GLint first = static_cast<GLint>(uiVertices_.size());
+    const float x0 = r.x, y0 = r.y, x1 = r.x + r.width, y1 = r.y + r.height;
+    // v0 is the top edge's coordinate (texture rows run top first).
+    uiVertices_.push_back({x0, y0, u0, v1});
+    uiVertices_.push_back({x1, y0, u1, v1});
+    uiVertices_.push_back({x1, y1, u1, v0});
+    uiVertices_.push_back({x0, y0, u0, v1});
+    uiVertices_.push_back({x1, y1, u1, v0});
+    uiVertices_.push_back({x0, y1, u0, v0});
+    // Neighbouring quads of the same look share one draw call (the letters of a label).
+    if (!uiCommands_.empty() && mode == 2) {
+        UiCommand& last = uiCommands_.back();
+        if (last.mode == 2 && last.texture == texture && last.color == color) {
+            last.count += 6;
+            return;
+        }
+    }
+    uiCommands_.push_back({mode, texture, color, r, radius, first, 6});
+}
+
+void GlRenderer::drawUi(Engine& engine, int width, int height) {
+    if (!uiProgram_) return;
+    uiVertices_.clear();
+    uiCommands_.clear();
+    const float canvasW = 400;
+    const float canvasH = canvasW * static_cast<float>(height) / static_cast<float>(width);
+    const float ppu = static_cast<float>(width) / canvasW;
+    if (options_.vignette > 0 && engine.mainCamera())
+        addQuad(3, white_.get(), {0.08f, 0.04f, 0.02f, options_.vignette}, {0, 0, canvasW, canvasH}, 0, 0, 0, 1, 1);
+
+    UiSystem::forEachVisible(engine.scene(), [this](GameObject& o, const RectTransform& rt, float alpha) {
+        const Rect& r = rt.rect();
+        if (auto* img = o.getComponent<Image>(); img && img->enabled) {
+            Color c = img->color;
+            c.a *= alpha;
+            if (c.a > 0.002f) {
+                const Sprite* s = img->sprite.get();
+                if (s && s->texture && !s->texture->empty()) {
+                    const Vector4 reg = s->region();
+                    const float tw = static_cast<float>(s->texture->width);
+                    const float th = static_cast<float>(s->texture->height);
+                    Rect dst = r;
+                    if (img->preserveAspect && reg.z > 0 && reg.w > 0 && r.width > 0 && r.height > 0) {
+                        const float k = std::min(r.width / reg.z, r.height / reg.w);
+                        dst.width = reg.z * k;
+                        dst.height = reg.w * k;
+                        dst.x = r.x + (r.width - dst.width) / 2;
+                        dst.y = r.y + (r.height - dst.height) / 2;
+                    }
+                    addQuad(1, textureFor(img->sprite->texture), c, dst, img->cornerRadius, reg.x / tw, reg.y / th,
+                            (reg.x + reg.z) / tw, (reg.y + reg.w) / th);
+                } else {
+                    addQuad(0, white_.get(), c, r, img->cornerRadius, 0, 0, 1, 1);
+                }
+            }
+        }
+        if (auto* txt = o.getComponent<Text>(); txt && txt->enabled && !txt->text.empty()) {
+            Color c = txt->color;
+            c.a *= alpha;
+            GlFont& font = txt->bold && !bold_.empty() ? bold_ : regular_;
+            if (c.a > 0.002f && !font.empty()) {
+                glyphs_.clear();
+                const float size = txt->fontSize * rt.scale();
+                font.layout(txt->text, size, r, txt->alignment, txt->wrap, glyphs_);
+                for (const GlyphQuad& g : glyphs_)
+                    addQuad(2, font.texture(), c, {g.x0, g.y0, g.x1 - g.x0, g.y1 - g.y0}, 0, g.u0, g.v0, g.u1, g.v1);
+            }
+        }
+    });
+    if (uiCommands_.empty()) return;
+
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glUseProgram(uiProgram_.get());
+    glUniform2f(uu_.canvas, canvasW, canvasH);
+    glUniform1f(uu_.pixelsPerUnit, ppu);
+    glBindVertexArray(uiVao_.get());
+    glBindBuffer(GL_ARRAY_BUFFER, uiBuffer_.get());
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(uiVertices_.size() * sizeof(UiVertex)), uiVertices_.data(),
+                 GL_STREAM_DRAW);
+    glActiveTexture(GL_TEXTURE0);
+    for (const UiCommand& c : uiCommands_) {
+        glBindTexture(GL_TEXTURE_2D, c.texture);
+        glUniform1i(uu_.mode, c.mode);
+        glUniform4f(uu_.color, c.color.r, c.color.g, c.color.b, c.color.a);
+        glUniform4f(uu_.rect, c.rect.x, c.rect.y, c.rect.width, c.rect.height);
+        glUniform1f(uu_.radius, c.mode == 2 ? 0.0f : c.radius);
+        glDrawArrays(GL_TRIANGLES, c.first, c.count);
+    }
+    glBindVertexArray(0);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+}
+
+bool GlRenderer::readFrame(std::vector<std::uint8_t>& rgba, int& width, int& height) const {
+    width = width_;
+    height = height_;
+    if (width <= 0 || height <= 0) return false;
+    const std::size_t row = static_cast<std::size_t>(width) * 4;
+    rgba.resize(row * static_cast<std::size_t>(height));
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadBuffer(GL_BACK);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    // GL reads bottom row first; pictures are stored top row first.
+    std::vector<std::uint8_t> tmp(row);
+    for (int y = 0; y < height / 2; ++y) {
+        std::uint8_t* a = rgba.data() + static_cast<std::size_t>(y) * row;
+        std::uint8_t* b = rgba.data() + static_cast<std::size_t>(height - 1 - y) * row;
+        std::copy(a, a + row, tmp.data());
+        std::copy(b, b + row, a);
+        std::copy(tmp.data(), tmp.data() + row, b);
+    }
+    for (std::size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;  // the window has no see-through parts
+    return glGetError() == GL_NO_ERROR;
+}
+
+bool GlRenderer::saveScreenshot(const std::string& path) const {
+    std::vector<std::uint8_t> rgba;
+    int w = 0, h = 0;
+    if (!readFrame(rgba, w, h)) {
+        log::error("screenshot: the frame could not be read back");
+        return false;
+    }
+    return writePngFile(path, w, h, std::move(rgba));
+}
+
+}  // namespace simit

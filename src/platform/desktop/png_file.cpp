@@ -1,0 +1,46 @@
+#include "platform/desktop/png_file.h"
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/image.h"
+#include "platform/log.h"
+
+namespace simit {
+
+bool writePngFile(const std::string& path, int width, int height, std::vector<std::uint8_t> rgba) {
+    Image img;
+    img.width = width;
+    img.height = height;
+    img.rgba = std::move(rgba);
+    const EncodeResult enc = encodePng(img);
+    if (!enc.ok()) {
+        log::error("screenshot: {} could not be encoded: {}", path, enc.error);
+        return false;
+    }
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(enc.bytes.data()), static_cast<std::streamsize>(enc.bytes.size()));
+    if (!out) {
+        log::error("screenshot: {} could not be written", path);
+        return false;
+    }
+    return true;
+}
+
+std::shared_ptr<Texture> loadTextureFile(const std::string& file) {
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec)) return nullptr;  // the resource store reports the missing path
+    ImageResult r = loadPng(file);
+    if (!r.ok()) {
+        log::warning("texture {} could not be read: {}", file, r.error);
+        return nullptr;
+    }
+    auto t = std::make_shared<Texture>();
+    t->name = file;
+    t->width = r.image.width;
+    t->height = r.image.height;
+    t->rgba = std::move(r.image.rgba);
+    return t;
+}
+
+}  // namespace simit

@@ -1,0 +1,185 @@
+#include "platform/desktop/sdl_window.h"
+
+#include <SDL2/SDL.h>
+#include <epoxy/gl.h>
+
+#include <cstdio>
+#include <fstream>
+
+#include "platform/log.h"
+#include "platform/paths.h"
+
+namespace simit {
+
+WindowPlacement readPlacement(const std::string& file) {
+    WindowPlacement p;
+    std::ifstream in(file);
+    if (!in) return p;
+    WindowPlacement r;
+    int fs = 0;
+    if (!(in >> r.width >> r.height >> fs) || r.width < 100 || r.height < 100 || r.width > 16384 || r.height > 16384) {
+        log::warning("window placement file {} is damaged; using the default size", file);
+        return p;
+    }
+    r.fullscreen = fs != 0;
+    return r;
+}
+
+void writePlacement(const std::string& file, const WindowPlacement& p) {
+    if (file.empty()) return;
+    const std::string tmp = file + ".tmp";
+    {
+        std::ofstream out(tmp, std::ios::trunc);
+        if (!out) return;  // no config folder yet: nothing to remember, not worth a line
+        out << p.width << ' ' << p.height << ' ' << (p.fullscreen ? 1 : 0) << '\n';
+    }
+    std::rename(tmp.c_str(), file.c_str());
+}
+
+std::string placementFile() {
+    const std::string& dir = paths::config();
+    return dir.empty() ? std::string() : dir + "/window.txt";
+}
+
+namespace {
+
+SDL_Window* makeWindow(const WindowOptions& o, int w, int h, bool fullscreen, int samples, SDL_GLContext& ctx) {
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    SDL_Window* win = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+    if (!win) return nullptr;
+    ctx = SDL_GL_CreateContext(win);
+    if (!ctx) {
+        SDL_DestroyWindow(win);
+        return nullptr;
+    }
+    return win;
+}
+
+}  // namespace
+
+std::unique_ptr<SdlWindow> SdlWindow::open(const WindowOptions& o) {
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO | SDL_INIT_EVENTS) != 0) {
+        // Audio may be missing on a machine with no sound device; the picture still matters.
+        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+            log::error("desktop: SDL could not start: {}", SDL_GetError());
+            return nullptr;
+        }
+        log::warning("desktop: no audio device ({}); running silent", SDL_GetError());
+    }
+    auto self = std::make_unique<SdlWindow>();
+    self->remember_ = o.rememberPlacement;
+    WindowPlacement place;
+    if (o.rememberPlacement) place = readPlacement(placementFile());
+    if (o.width > 0 && o.height > 0) {
+        place.width = o.width;
+        place.height = o.height;
+    }
+    if (o.fullscreen) place.fullscreen = true;
+    self->windowed_ = place;
+
+    SDL_GLContext ctx = nullptr;
+    int samples = o.samples;
+    SDL_Window* win = makeWindow(o, place.width, place.height, place.fullscreen, samples, ctx);
+    if (!win && samples > 0) {
+        log::warning("desktop: no multisampled context ({}); drawing without multisampling", SDL_GetError());
+        samples = 0;
+        win = makeWindow(o, place.width, place.height, place.fullscreen, 0, ctx);
+    }
+    if (!win) {
+        log::error("desktop: no OpenGL 3.3 core context: {}", SDL_GetError());
+        SDL_Quit();
+        return nullptr;
+    }
+    self->window_ = win;
+    self->context_ = ctx;
+    self->fullscreen_ = place.fullscreen;
+    if (epoxy_gl_version() < 33) {
+        log::error("desktop: OpenGL {}.{} is too old; 3.3 is needed", epoxy_gl_version() / 10, epoxy_gl_version() % 10);
+        return nullptr;
+    }
+    if (samples > 0) {
+        GLint got = 0;
+        glGetIntegerv(GL_SAMPLES, &got);
+        samples = got;
+    }
+    self->samples_ = samples;
+    if (o.vsync && SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
+    if (!o.vsync) SDL_GL_SetSwapInterval(0);
+    log::info("desktop: OpenGL {} on {}, {} samples", reinterpret_cast<const char*>(glGetString(GL_VERSION)),
+              reinterpret_cast<const char*>(glGetString(GL_RENDERER)), samples);
+    return self;
+}
+
+SdlWindow::~SdlWindow() {
+    if (window_ && remember_) {
+        WindowPlacement p = windowed_;
+        if (!fullscreen_) SDL_GetWindowSize(window_, &p.width, &p.height);
+        p.fullscreen = fullscreen_;
+        writePlacement(placementFile(), p);
+    }
+    if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
+    if (window_) SDL_DestroyWindow(window_);
+    SDL_Quit();
+}
+
+int SdlWindow::width() const {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    return w;
+}
+int SdlWindow::height() const {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    return h;
+}
+int SdlWindow::pixelWidth() const {
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(window_, &w, &h);
+    return w;
+}
+int SdlWindow::pixelHeight() const {
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(window_, &w, &h);
+    return h;
+}
+
+float SdlWindow::dpi() const {
+    float ddpi = 0;
+    const int display = SDL_GetWindowDisplayIndex(window_);
+    if (display >= 0 && SDL_GetDisplayDPI(display, &ddpi, nullptr, nullptr) == 0 && ddpi > 10) return ddpi;
+    // No figure from the display: a desktop's usual 96 per point, times the high-DPI scale.
+    const int w = width();
+    return w > 0 ? 96.0f * static_cast<float>(pixelWidth()) / static_cast<float>(w) : 96.0f;
+}
+
+void SdlWindow::toggleFullscreen() {
+    if (!fullscreen_) SDL_GetWindowSize(window_, &windowed_.width, &windowed_.height);
+    fullscreen_ = !fullscreen_;
+    if (SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        log::warning("desktop: fullscreen switch failed: {}", SDL_GetError());
+        fullscreen_ = !fullscreen_;
+    }
+}
+
+void SdlWindow::swap() { SDL_GL_SwapWindow(window_); }
+
+void SdlWindow::startControllers() {
+    if (controllersStarted_) return;
+    controllersStarted_ = true;
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
+        log::warning("desktop: no game controllers: {}", SDL_GetError());
+        return;
+    }
+    for (int i = 0; i < SDL_NumJoysticks(); ++i)
+        if (SDL_IsGameController(i)) SDL_GameControllerOpen(i);  // closed by SDL_Quit
+}
+
+}  // namespace simit

@@ -1,0 +1,75 @@
+// The desktop window and its OpenGL 3.3 core context (through libepoxy).
+// Owns the SDL window and the GL context; SDL itself is started by
+// SdlWindow::open with only video, audio and events (game controllers are
+// started later, lazily, because they can cost a second at start-up).
+// Portrait 9:16 by default, resizable, high-DPI aware; fullscreen toggles
+// with F11 and Alt+Enter (the desktop loop asks); the size and fullscreen
+// flag are remembered in a small file in the config folder.
+// Multisampling is asked for and dropped when the driver refuses it; a
+// context below 3.3 core is refused with an error line and no window.
+// Main thread only.
+#pragma once
+
+#include <memory>
+#include <string>
+
+struct SDL_Window;
+
+namespace simit {
+
+struct WindowOptions {
+    std::string title = "Simit";
+    int width = 0;   // window points; 0: the remembered size, else 450 × 800
+    int height = 0;
+    bool fullscreen = false;
+    bool rememberPlacement = true;  // read and write the placement file
+    int samples = 4;                // multisampling; 0 turns it off
+    bool vsync = true;
+};
+
+// The remembered placement: "width height fullscreen" in one line.
+struct WindowPlacement {
+    int width = 450;
+    int height = 800;
+    bool fullscreen = false;
+};
+WindowPlacement readPlacement(const std::string& file);
+void writePlacement(const std::string& file, const WindowPlacement& p);
+std::string placementFile();  // <config>/window.txt
+
+class SdlWindow {
+public:
+    // nullptr (with an error line) when SDL, the window or the context cannot be made.
+    static std::unique_ptr<SdlWindow> open(const WindowOptions& options);
+    ~SdlWindow();
+    SdlWindow(const SdlWindow&) = delete;
+    SdlWindow& operator=(const SdlWindow&) = delete;
+
+    SDL_Window* handle() const { return window_; }
+    // Size in window points (mouse coordinates) and in pixels (the framebuffer).
+    int width() const;
+    int height() const;
+    int pixelWidth() const;
+    int pixelHeight() const;
+    float dpi() const;
+    int samples() const { return samples_; }
+
+    void toggleFullscreen();
+    bool fullscreen() const { return fullscreen_; }
+    void swap();
+    // Starts the game-controller subsystem once (after the first frame).
+    void startControllers();
+
+    SdlWindow() = default;  // use open()
+
+private:
+    SDL_Window* window_ = nullptr;
+    void* context_ = nullptr;
+    int samples_ = 0;
+    bool fullscreen_ = false;
+    bool controllersStarted_ = false;
+    bool remember_ = true;
+    WindowPlacement windowed_;  // the size to come back to from fullscreen
+};
+
+}  // namespace simit

@@ -1,0 +1,187 @@
+// The real renderer on the offscreen driver: a small scene (camera, a
+// textured floor, a coloured box, a UI panel and a label) drawn at 360 × 640,
+// saved as PNG into the build folder and checked for content.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "desktop/render_fixture.h"
+#include "platform/desktop/png_file.h"
+#include "platform/game_object.h"
+#include "platform/scene.h"
+#include "platform/transform.h"
+#include "platform/ui.h"
+
+namespace {
+
+using namespace simit;
+
+std::shared_ptr<Texture> solidTexture(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+    auto t = std::make_shared<Texture>();
+    t->width = 4;
+    t->height = 4;
+    t->rgba.resize(64);
+    for (int i = 0; i < 16; ++i) {
+        t->rgba[static_cast<std::size_t>(i) * 4 + 0] = r;
+        t->rgba[static_cast<std::size_t>(i) * 4 + 1] = g;
+        t->rgba[static_cast<std::size_t>(i) * 4 + 2] = b;
+        t->rgba[static_cast<std::size_t>(i) * 4 + 3] = 255;
+    }
+    return t;
+}
+
+std::shared_ptr<MeshData> floorQuad(float half) {
+    auto m = std::make_shared<MeshData>();
+    const Vector3 up(0, 1, 0);
+    m->vertices = {{{-half, 0, -half}, up, {0, 0}}, {{half, 0, -half}, up, {1, 0}},
+                   {{half, 0, half}, up, {1, 1}},   {{-half, 0, half}, up, {0, 1}}};
+    m->indices = {0, 2, 1, 0, 3, 2};
+    m->computeBounds();
+    return m;
+}
+
+std::shared_ptr<MeshData> box(float h) {
+    auto m = std::make_shared<MeshData>();
+    const Vector3 n[6] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
+    for (const Vector3& f : n) {
+        const Vector3 a = std::abs(f.y) > 0.5f ? Vector3(1, 0, 0) : Vector3(0, 1, 0);
+        const Vector3 b = glm::cross(f, a);
+        const auto base = static_cast<std::uint32_t>(m->vertices.size());
+        for (int k = 0; k < 4; ++k) {
+            const float s = (k == 1 || k == 2) ? 1.0f : -1.0f, t = (k >= 2) ? 1.0f : -1.0f;
+            m->vertices.push_back({(f + a * s + b * t) * h, f, {0, 0}});
+        }
+        m->indices.insert(m->indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+    }
+    m->computeBounds();
+    return m;
+}
+
+class RenderTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!r.window) GTEST_SKIP() << "no offscreen OpenGL 3.3 context on this machine";
+        Scene& s = r.engine->scene();
+        auto& cam = s.createObject("Camera");
+        cam.transform().setPosition({0, 12, -14});
+        cam.transform().lookAt({0, 0, 2});
+        cam.addComponent<Camera>();
+
+        auto& floor = s.createObject("Floor");
+        auto& fr = floor.addComponent<MeshRenderer>();
+        fr.mesh = floorQuad(30);
+        fr.material.mainTexture = solidTexture(200, 120, 50);
+        fr.material.glossiness = 0;
+
+        auto& cube = s.createObject("Box");
+        cube.transform().setPosition({3, 1, 0});
+        auto& cr = cube.addComponent<MeshRenderer>();
+        cr.mesh = box(1);
+        cr.material.color = Color::rgb8(40, 200, 60);
+
+        auto& canvas = s.createObject("Canvas");
+        canvas.addComponent<Canvas>();
+        auto& panel = s.createObject("Panel", &canvas.transform());
+        auto& prt = panel.addComponent<RectTransform>();
+        prt.anchorMin = prt.anchorMax = {0.5f, 1};
+        prt.offsetMin = {-150, -120};
+        prt.offsetMax = {150, -20};
+        auto& img = panel.addComponent<Image>();
+        img.color = Color::rgb8(30, 60, 200);
+        img.cornerRadius = 16;
+        auto& label = s.createObject("Label", &panel.transform());
+        auto& lrt = label.addComponent<RectTransform>();
+        lrt.stretch();
+        auto& text = label.addComponent<Text>();
+        text.text = "Çay İçelim ğüşıö";
+        text.fontSize = 36;
+        text.color = Color::rgb8(255, 240, 40);
+        panelRect = &prt;
+    }
+    OffscreenRender r;
+    RectTransform* panelRect = nullptr;
+};
+
+TEST_F(RenderTest, SceneAndCanvasShowWhereTheyShould) {
+    r.draw();
+    ASSERT_EQ(r.width, 360);
+    ASSERT_EQ(r.height, 640);
+    ASSERT_TRUE(writePngFile(SIMIT_BINARY_DIR "/render_test_scene.png", r.width, r.height, r.pixels));
+
+    // Not blank: many distinct colours.
+    int changes = 0;
+    for (std::size_t i = 4; i < r.pixels.size(); i += 4 * 97)
+        if (r.pixels[i] != r.pixels[i - 4]) ++changes;
+    EXPECT_GT(changes, 50);
+
+    // The floor at the bottom centre: warm (red over green over blue), lit, not the background.
+    const std::uint8_t* f = r.at(180, 560);
+    EXPECT_GT(f[0], f[1]);
+    EXPECT_GT(f[1], f[2]);
+    EXPECT_GT(f[0], 90);
+
+    // The box: green dominates somewhere right of centre.
+    int green = 0;
+    for (int y = 250; y < 500; ++y)
+        for (int x = 180; x < 360; ++x) {
+            const std::uint8_t* p = r.at(x, y);
+            if (p[1] > p[0] + 40 && p[1] > p[2] + 40) ++green;
+        }
+    EXPECT_GT(green, 100);
+
+    // The panel: blue near its corner; its rounded corner shows what is behind.
+    const Rect pr = panelRect->rect();
+    const float k = 360.0f / 400.0f;
+    const auto px = [&](float cx, float cy) { return r.at(static_cast<int>(cx * k), 640 - 1 - static_cast<int>(cy * k)); };
+    const std::uint8_t* b = px(pr.x + 20, pr.y + 8);
+    EXPECT_GT(b[2], 150);
+    EXPECT_LT(b[0], 80);
+    const std::uint8_t* corner = px(pr.x + 1, pr.y + pr.height - 1);
+    EXPECT_LT(corner[2], 120) << "the rounded corner should not be filled";
+
+    // The label: yellow letters inside the panel, none outside it.
+    int yellowIn = 0, yellowOut = 0;
+    for (int y = 0; y < r.height; ++y)
+        for (int x = 0; x < r.width; ++x) {
+            const std::uint8_t* p = r.at(x, y);
+            if (p[0] > 200 && p[1] > 190 && p[2] < 120) {
+                const Vector2 c(static_cast<float>(x) / k, static_cast<float>(640 - 1 - y) / k);
+                (pr.contains(c) ? yellowIn : yellowOut)++;
+            }
+        }
+    EXPECT_GT(yellowIn, 200);
+    EXPECT_EQ(yellowOut, 0);
+}
+
+TEST_F(RenderTest, TextureChangesReachTheScreen) {
+    r.draw();
+    auto* floor = r.engine->scene().objects()[1]->getComponent<MeshRenderer>();
+    ASSERT_NE(floor, nullptr);
+    Texture& t = *floor->material.mainTexture;
+    for (std::size_t i = 0; i < t.rgba.size(); i += 4) {
+        t.rgba[i] = 20;
+        t.rgba[i + 1] = 20;
+        t.rgba[i + 2] = 220;
+    }
+    r.draw();
+    const std::uint8_t* same = r.at(180, 560);
+    EXPECT_GT(same[0], same[2]) << "unchanged version: the old copy stays";
+    ++t.version;
+    r.draw();
+    const std::uint8_t* f = r.at(180, 560);
+    EXPECT_GT(f[2], f[0]);
+    EXPECT_EQ(r.renderer->cachedTextures(), 1u);
+}
+
+TEST_F(RenderTest, ScreenshotIsAPngOfTheFrame) {
+    r.draw();
+    const std::string path = SIMIT_BINARY_DIR "/render_test_screenshot.png";
+    ASSERT_TRUE(r.renderer->saveScreenshot(path));
+    auto t = loadTextureFile(path);
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->width, 360);
+    EXPECT_EQ(t->height, 640);
+    EXPECT_EQ(std::vector<std::uint8_t>(t->rgba.begin(), t->rgba.end()), r.pixels);
+}
+
+}  // namespace
