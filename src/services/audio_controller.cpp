@@ -1,0 +1,96 @@
+#include "services/audio_controller.h"
+
+#include "platform/game_object.h"
+#include "platform/log.h"
+#include "platform/prefs.h"
+
+namespace {
+constexpr float kLevelOn = 0.6f;
+constexpr const char* kSoundKey = "soundOn";
+}  // namespace
+
+void AudioController::onCreate() {
+    simit::GameObject& self = gameObject();
+    for (int i = 0; i < audioSourceCount; ++i) self.addComponent<simit::AudioSource>().playOnAwake = false;
+
+    // The object's sources in order: the first is the ambient one, the rest the pool.
+    std::vector<simit::AudioSource*> found;
+    for (const auto& c : self.components())
+        if (auto* s = dynamic_cast<simit::AudioSource*>(c.get())) found.push_back(s);
+    audioSourceAmbient = found.empty() ? nullptr : found.front();
+    audioSources.clear();
+    for (std::size_t i = 1; i < found.size() && audioSources.size() < static_cast<std::size_t>(audioSourceCount - 1);
+         ++i)
+        audioSources.emplace_back(found[i]);
+    sourcesMade_ = true;
+}
+
+void AudioController::onFirstFrame() { SetAllAudioSourceLevelsTo(kLevelOn); }
+
+void AudioController::RegisterSoundEffect(const std::string& name, const std::string& resourcePath) {
+    listEffect[name] = simit::resources().load<simit::AudioClip>(resourcePath);
+}
+
+void AudioController::RegisterSoundAmbient(const std::string& name, const std::string& resourcePath) {
+    listAmbient[name] = simit::resources().load<simit::AudioClip>(resourcePath);
+}
+
+bool AudioController::isMute() const { return simit::prefs().GetInt(kSoundKey, 1) == 0; }
+
+void AudioController::GetFreeAudioSource() {
+    audioSourceSelected = nullptr;
+    for (const auto& source : audioSources)
+        if (source && !source->isPlaying()) {
+            audioSourceSelected = source;
+            return;
+        }
+}
+
+void AudioController::PlaySoundEffect(const std::string& name) {
+    const auto it = listEffect.find(name);
+    if (it == listEffect.end()) {
+        simit::log::error("[PEXA] Sound Effect <{0}> is not registered", name);
+        return;
+    }
+    if (isMute()) return;
+    GetFreeAudioSource();
+    simit::AudioSource* source = audioSourceSelected.get();
+    if (!source) {
+        simit::log::warning("[PEXA] No free audio source for <{0}>", name);
+        return;
+    }
+    source->clip = it->second;
+    source->Play();
+}
+
+void AudioController::PlaySoundAmbient(const std::string& name) {
+    const auto it = listAmbient.find(name);
+    if (it == listAmbient.end()) {
+        simit::log::error("[PEXA] Sound Ambient <{0}> is not registered", name);
+        return;
+    }
+    simit::AudioSource* ambient = audioSourceAmbient.get();
+    if (!ambient) return;  // made in the creation hook; gone only with the service's object
+    if (ambient->clip == it->second && ambient->isPlaying()) return;
+    if (isMute()) return;
+    ambient->clip = it->second;
+    ambient->loop = true;
+    ambient->Play();
+}
+
+void AudioController::ToggleSound() {
+    simit::Prefs& p = simit::prefs();
+    p.SetInt(kSoundKey, 1 - p.GetInt(kSoundKey, 1));
+    p.Save();
+    SetAllAudioSourceLevelsTo(isMute() ? 0.0f : kLevelOn);
+}
+
+void AudioController::SetAllAudioSourceLevelsTo(float value) {
+    if (!sourcesMade_) {
+        simit::log::error("Audio Controller Instance should be called to register game sounds");
+        return;
+    }
+    for (const auto& source : audioSources)
+        if (source) source->setVolume(value);
+    if (audioSourceAmbient) audioSourceAmbient->setVolume(value);
+}
