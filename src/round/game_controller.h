@@ -102,6 +102,9 @@ public:
     void HideMenuWithAnimation();
     void ContinueAccept();
     void ContinueReject();
+    // Shows the play contents and starts a run at once, without the fades (tests and tools;
+    // players go through HideMenuWithAnimation).
+    void StartRunNow();
 
     // Read access for tests, tools and the bot.
     const std::vector<simit::Ref<simit::GameObject>>& tables() const { return listTables; }
@@ -136,6 +139,8 @@ private:
     void HideMenuContents();
     void CreateTutortialAnimation();
     simit::Routine ActivateTutorialAnimation();
+    // True when every table lies within half a field width of the focus on both axes.
+    bool TablesAroundFocus() const;
 
     EventManager::ListenerNull continueListener_;
 };

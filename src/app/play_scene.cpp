@@ -1,0 +1,167 @@
+#include "app/play_scene.h"
+
+#include "front/game_progress.h"
+#include "platform/engine.h"
+#include "platform/render.h"
+#include "platform/ui.h"
+#include "round/agent_fork.h"
+#include "round/game_controller.h"
+#include "services/event_manager.h"
+
+namespace simit::app {
+
+namespace {
+
+RectTransform& uiObject(Scene& scene, const char* name, Transform& parent) {
+    GameObject& o = scene.createObject(name, &parent);
+    return o.addComponent<RectTransform>();
+}
+
+GameObject& makeCamera(Scene& scene) {
+    GameObject& o = scene.createObject("Main Camera");
+    o.addComponent<Camera>();
+    o.transform().setPosition({0, 0, -10});
+    return o;
+}
+
+// The score badge: rides with the camera, top left of the view, and spins.
+GameObject& makeBadge(Scene& scene, Transform& camera) {
+    GameObject& badge = scene.createObject("canvasKarper", &camera);
+    badge.transform().setLocalPosition({-1.3f, 2.4f, 5});
+    badge.transform().setLocalScale(Vector3(kBadgeRestingScale));
+    // Only the look of a treat: no volume, no tag, so it never counts as one.
+    GameObject& look = scene.createObject("badge_look", &badge.transform());
+    MeshData m;
+    const float h = 0.25f / kBadgeRestingScale;
+    m.vertices = {{{-h, -h, 0}, {0, 0, -1}, {0, 0}, Color::rgb8(230, 90, 140)},
+                  {{h, -h, 0}, {0, 0, -1}, {1, 0}, Color::rgb8(230, 90, 140)},
+                  {{h, h, 0}, {0, 0, -1}, {1, 1}, Color::rgb8(230, 90, 140)},
+                  {{-h, h, 0}, {0, 0, -1}, {0, 1}, Color::rgb8(230, 90, 140)}};
+    m.indices = {0, 2, 1, 0, 3, 2, 0, 1, 2, 0, 2, 3};
+    m.computeBounds();
+    look.addComponent<MeshRenderer>().mesh = std::make_shared<const MeshData>(std::move(m));
+    return badge;
+}
+
+AgentFork& makeFork(Scene& scene) {
+    GameObject& fork = scene.createObject("FORK");
+    GameObject& look = scene.createObject("fork_mesh", &fork.transform());
+    auto& renderer = look.addComponent<MeshRenderer>();
+    MeshData m;
+    const float len = 6;
+    // A flat blade along +z (it looks at its mark).
+    m.vertices = {{{-0.3f, 0, 0}, {0, 1, 0}, {0, 0}, Color::rgb8(200, 200, 205)},
+                  {{0.3f, 0, 0}, {0, 1, 0}, {1, 0}, Color::rgb8(200, 200, 205)},
+                  {{0.3f, 0, len}, {0, 1, 0}, {1, 1}, Color::rgb8(200, 200, 205)},
+                  {{-0.3f, 0, len}, {0, 1, 0}, {0, 1}, Color::rgb8(200, 200, 205)}};
+    m.indices = {0, 2, 1, 0, 3, 2, 0, 1, 2, 0, 2, 3};
+    m.computeBounds();
+    renderer.mesh = std::make_shared<const MeshData>(std::move(m));
+    GameObject& shadow = scene.createObject("FORK_SHADOW");
+    shadow.addComponent<SpriteRenderer>().sprite = resources().sprite("Sprites/shadow");
+    auto& agent = fork.addComponent<AgentFork>();
+    agent.shadow = &shadow;
+    return agent;
+}
+
+struct Ui {
+    GameObject* canvas;
+    GameObject* panelGAME;
+    GameObject* panelMENU;
+    Text* textScore;
+    Image* darkCover;
+    RectTransform* panelContinue;
+};
+
+Ui makeUi(Scene& scene) {
+    GameObject& canvas = scene.createObject("Canvas");
+    canvas.addComponent<Canvas>();
+    canvas.addComponent<RectTransform>().stretch();
+
+    RectTransform& game = uiObject(scene, "panelGAME", canvas.transform());
+    game.stretch();
+    RectTransform& score = uiObject(scene, "textScore", game.transform());
+    score.anchorMin = score.anchorMax = {0.5f, 1};
+    score.offsetMin = {-100, -90};
+    score.offsetMax = {100, -30};
+    Text& label = score.gameObject().addComponent<Text>();
+    label.fontSize = 48;
+    label.bold = true;
+    label.text = "0";
+
+    RectTransform& cont = uiObject(scene, "panelContinue", game.transform());
+    cont.offsetMin = {-150, -90};
+    cont.offsetMax = {150, 90};
+    cont.gameObject().addComponent<Image>().color = Color::rgb8(60, 36, 24, 235);
+    auto button = [&](const char* name, const char* caption, float x, void (GameController::*act)()) {
+        RectTransform& r = uiObject(scene, name, cont.transform());
+        r.offsetMin = {x - 60, -70};
+        r.offsetMax = {x + 60, -20};
+        r.gameObject().addComponent<Image>().color = Color::rgb8(200, 120, 40);
+        r.gameObject().addComponent<Button>().onClick = [act] { (GameController::Instance().*act)(); };
+        RectTransform& t = uiObject(scene, "label", r.transform());
+        t.stretch();
+        t.gameObject().addComponent<Text>().text = caption;
+    };
+    button("buttonAccept", "Devam", -70, &GameController::ContinueAccept);
+    button("buttonReject", "Hayır", 70, &GameController::ContinueReject);
+
+    RectTransform& menu = uiObject(scene, "panelMENU", canvas.transform());
+    menu.stretch();
+
+    // Last, so it lies over everything else.
+    RectTransform& cover = uiObject(scene, "darkCover", canvas.transform());
+    cover.stretch();
+    Image& coverImage = cover.gameObject().addComponent<Image>();
+    coverImage.color = Color::black();
+    coverImage.raycastTarget = false;
+
+    return {&canvas, &game.gameObject(), &menu.gameObject(), &label, &coverImage, &cont};
+}
+
+SpriteRenderer& makeTutorial(Scene& scene, Transform& containerGame) {
+    // Flat on the table in front of the first pair.
+    GameObject& o = scene.createObject("tutorial", &containerGame);
+    o.transform().setLocalPosition({0, 0.05f, -4});
+    o.transform().setLocalEulerAngles({90, 0, 0});
+    o.transform().setLocalScale(Vector3(2));
+    auto& r = o.addComponent<SpriteRenderer>();
+    r.sortingOrder = 10;
+    return r;
+}
+
+}  // namespace
+
+PlayScene buildPlayScene(Scene& scene) {
+    scene.createObject("EventManager").addComponent<EventManager>();
+    scene.createObject("GameProgress").addComponent<GameProgress>();
+
+    GameObject& camera = makeCamera(scene);
+    GameObject& badge = makeBadge(scene, camera.transform());
+    GameObject& containerGame = scene.createObject("containerGAME");
+    GameObject& containerMenu = scene.createObject("containerMENU");
+    AgentFork& fork = makeFork(scene);
+    const Ui ui = makeUi(scene);
+    SpriteRenderer& tutorial = makeTutorial(scene, containerGame.transform());
+
+    GameObject& holder = scene.createObject("GameController");
+    GameController& gc = holder.addComponent<GameController>();
+    gc.cameraMain = camera.getComponent<Camera>();
+    gc.templateTable = resources().loadTemplate("Prefabs/table");
+    gc.templateKarper = resources().loadTemplate("Prefabs/karper");
+    gc.templateGlass = resources().loadTemplate("Prefabs/glass");
+    gc.fork = &fork;
+    gc.canvasKarper = &badge;
+    gc.textScore = ui.textScore;
+    gc.tutorialSpriteRenderer = &tutorial;
+    gc.darkCover = ui.darkCover;
+    gc.containerGAME = &containerGame;
+    gc.containerMENU = &containerMenu;
+    gc.panelGAME = ui.panelGAME;
+    gc.panelMENU = ui.panelMENU;
+    gc.panelContinue = ui.panelContinue;
+
+    return {&gc, ui.canvas, ui.panelMENU, &containerMenu};
+}
+
+}  // namespace simit::app

@@ -1,0 +1,229 @@
+// The controller's life around the play loop: creation, first frame, the
+// start and end of a run, the continue offer, the fades between menu and
+// play, and the tutorial frames.
+#include <cstdint>
+#include <limits>
+
+#include "front/game_progress.h"
+#include "platform/engine.h"
+#include "round/agent_fork.h"
+#include "round/agent_karper.h"
+#include "round/agent_simit.h"
+#include "round/game_controller.h"
+#include "services/audio_controller.h"
+
+using namespace simit;
+
+namespace {
+const void* tweenTarget(const Referable* r) { return static_cast<const void*>(r); }
+
+// Adds a run's points to a total without wrapping past the largest int.
+std::int32_t addSaturated(std::int32_t total, std::int32_t points) {
+    const std::int64_t sum = static_cast<std::int64_t>(total) + points;
+    if (sum > std::numeric_limits<std::int32_t>::max()) return std::numeric_limits<std::int32_t>::max();
+    if (sum < std::numeric_limits<std::int32_t>::min()) return std::numeric_limits<std::int32_t>::min();
+    return static_cast<std::int32_t>(sum);
+}
+
+void setActive(const Ref<GameObject>& o, bool on) {
+    if (GameObject* g = o.get()) g->setActive(on);
+}
+}  // namespace
+
+void GameController::onCreate() {
+    if (Image* cover = darkCover.get()) {
+        cover->color = Color::black();  // the screen starts black
+        cover->gameObject().setActive(true);
+    }
+    TABLE_DISTANCE = TABLE_WIDTH * TABLE_SCALE / 100;
+    CreateTables();
+    CreateSimits();
+    CreateGlasses();
+    CreateSesameContainer();
+    CreateTutortialAnimation();
+    gameState = GameState::Menu;
+
+    if (RectTransform* panel = panelContinue.get()) {
+        Transform& t = panel->transform();
+        panelContinuePosition = t.localPosition();
+        panelContinuePositionHide = {panelContinuePosition.x, static_cast<float>(engine().screen().height),
+                                     panelContinuePosition.z};
+        t.setLocalPosition(panelContinuePositionHide);
+    }
+
+    Ref<GameController> self(this);
+    continueListener_ = EventManager::ListenerNull([self] {
+        if (GameController* gc = self.get()) gc->ContinueActivated();
+    });
+    EventManager::StartListening(EventType::REWARD_VIDEO_WATCHED, continueListener_);
+}
+
+void GameController::onFirstFrame() {
+    AudioController::Instance().PlaySoundAmbient("ambient");
+    ShowMenuContents();
+    ShowEverything(nullptr);
+}
+
+void GameController::HideMenuWithAnimation() {
+    Ref<GameController> self(this);
+    HideEverything([self] {
+        GameController* gc = self.get();
+        if (!gc) return;
+        gc->HideMenuContents();
+        gc->StartNewGame();
+        gc->ShowEverything([] {});
+    });
+}
+
+void GameController::StartRunNow() {
+    HideMenuContents();
+    StartNewGame();
+}
+
+void GameController::StartNewGame() {
+    continueUsed = false;
+    ContinuePanelHide(0);
+    isFreeRound = true;
+    GameProgress::Instance().data.scoreLast = 0;
+    gameData.ResetParameters();
+    if (Camera* cam = cameraMain.get()) cam->transform().setPosition({0, 20, 20});
+
+    const std::array<Ref<AgentSimit>, 2> previous = simits;
+    CreateSimits();
+    for (const auto& old : previous)
+        if (AgentSimit* s = old.get()) s->DestroyAndRemoveFromGame();
+
+    // Every treat goes, lying on the table or still flying to the badge.
+    for (GameObject* k : scene().findAllWithTag("Karper")) {
+        if (Transform* spin = k->transform().child(0)) tweens().kill(*spin);
+        tweens().kill(k->transform());
+        if (auto* agent = k->getComponent<AgentKarper>(); agent && agent->shadow)
+            scene().destroy(agent->shadow->gameObject());
+        scene().destroy(*k);
+    }
+
+    if (AgentFork* f = fork.get()) f->ResetPosition();
+    UpdateGlassPlateTextures();
+    // One recycling pass moves a table by at most one field; after a run that went far it is
+    // repeated so the floor is whole around the new pair at once.
+    UpdateTablePositions();
+    while (!TablesAroundFocus()) UpdateTablePositions();
+    UpdateCameraPosition();
+    StartSwing();
+}
+
+void GameController::EndGameSession() {
+    GameProgress& progress = GameProgress::Instance();
+    auto& record = progress.data;
+    const std::int32_t score = gameData.SCORE;
+    record.scoreLast = score;
+    record.scoreTotal = addSaturated(record.scoreTotal, score);
+    if (record.scoreBest < score) record.scoreBest = score;
+    progress.Save();
+
+    // No rewarded video can be offered yet: the continue offer is skipped and the menu comes back.
+    const bool rewardReady = false;
+    if (continueUsed || !rewardReady) ShowMenuWithAnimation();
+    else ContinuePanelShow();
+}
+
+void GameController::ContinuePanelShow() {
+    if (RectTransform* panel = panelContinue.get()) tweens().moveLocal(panel->transform(), panelContinuePosition, 0.5f);
+}
+
+void GameController::ContinuePanelHide(float duration) {
+    if (RectTransform* panel = panelContinue.get())
+        tweens().moveLocal(panel->transform(), panelContinuePositionHide, duration);
+}
+
+void GameController::ContinueAccept() {
+    // The rewarded video is shown by the ads service; its end arrives as REWARD_VIDEO_WATCHED.
+}
+
+void GameController::ContinueReject() { ShowMenuWithAnimation(); }
+
+void GameController::ContinueActivated() {
+    continueUsed = true;
+    if (gameState == GameState::Menu) return;  // the menu's own reward video
+    if (AgentFork* f = fork.get()) f->HideForContinue();
+    isFreeRound = true;
+    ContinuePanelHide(0.5f);
+    if (GameObject* missed = scene().findWithTag("Karper")) KarperCollected(*missed);
+    StartSwing();
+}
+
+void GameController::ShowMenuWithAnimation() {
+    Ref<GameController> self(this);
+    HideEverything([self] {
+        GameController* gc = self.get();
+        if (!gc) return;
+        gc->gameState = GameState::Menu;
+        gc->ShowMenuContents();
+        gc->ShowEverything(nullptr);
+    });
+}
+
+void GameController::HideEverything(std::function<void()> callback) {
+    Image* cover = darkCover.get();
+    if (!cover) {
+        if (callback) callback();
+        return;
+    }
+    tweens().kill(tweenTarget(cover));
+    cover->color = Color::clear();
+    cover->gameObject().setActive(true);
+    tweens().fade(*cover, cover->color, 1.0f, 1.0f).onComplete([cb = std::move(callback)] {
+        if (cb) cb();
+    });
+}
+
+void GameController::ShowEverything(std::function<void()> callback) {
+    Image* cover = darkCover.get();
+    if (!cover) {
+        if (callback) callback();
+        return;
+    }
+    tweens().kill(tweenTarget(cover));
+    Ref<Image> coverRef(cover);
+    tweens().fade(*cover, cover->color, 0.0f, 1.0f).onComplete([coverRef, cb = std::move(callback)] {
+        if (Image* c = coverRef.get()) c->gameObject().setActive(false);
+        if (cb) cb();
+    });
+}
+
+void GameController::ShowMenuContents() {
+    setActive(containerGAME, false);
+    setActive(containerMENU, true);
+    setActive(panelGAME, false);
+    setActive(panelMENU, true);
+    if (Camera* cam = cameraMain.get()) {
+        cam->transform().setPosition({0, 0, -10});
+        cam->transform().setRotation(identityRotation());
+    }
+}
+
+void GameController::HideMenuContents() {
+    setActive(containerGAME, true);
+    setActive(containerMENU, false);
+    setActive(panelGAME, true);
+    setActive(panelMENU, false);
+    if (Camera* cam = cameraMain.get()) {
+        cam->transform().setPosition({0, 0, -10});
+        cam->transform().setRotation(identityRotation());
+    }
+}
+
+void GameController::CreateTutortialAnimation() {
+    tutorialSprite1 = resources().sprite("Sprites/tutorial1");
+    tutorialSprite2 = resources().sprite("Sprites/tutorial2");
+    startRoutine(*this, ActivateTutorialAnimation());
+}
+
+Routine GameController::ActivateTutorialAnimation() {
+    for (;;) {
+        co_await wait(0.5f);
+        if (SpriteRenderer* r = tutorialSpriteRenderer.get()) r->sprite = tutorialSprite2;
+        co_await wait(0.5f);
+        if (SpriteRenderer* r = tutorialSpriteRenderer.get()) r->sprite = tutorialSprite1;
+    }
+}
