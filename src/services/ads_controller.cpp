@@ -1,0 +1,249 @@
+#include "services/ads_controller.h"
+
+#include "platform/engine.h"
+#include "platform/log.h"
+#include "services/event_manager.h"
+
+using simit::ads::AdArgs;
+using simit::ads::AdErrorArgs;
+using simit::ads::RewardArgs;
+
+void AdsController::Configure(const AdsConfig& config) {
+    GAMEID_VUNO_ANDROID = config.gameIdVuno;
+    ADDID_ADMOB_ANDROID_BANNER = config.bannerId;
+    ADDID_ADMOB_ANDROID_INTERSTITIAL = config.interstitialId;
+    ADDID_ADMOB_ANDROID_REWARD = config.rewardId;
+    TEST_DEVICE_ID_ADMOB = config.testDeviceId;
+}
+
+simit::ads::FirstNetwork* AdsController::first() {
+    auto* n = simit::engine().get<simit::ads::FirstNetwork>();
+    if (!n && !warnedNoFirst_) {
+        warnedNoFirst_ = true;
+        simit::log::warning("[AD] The first ad network is not available; its ads are off");
+    }
+    return n;
+}
+
+simit::ads::SecondNetwork* AdsController::second() {
+    auto* n = simit::engine().get<simit::ads::SecondNetwork>();
+    if (!n && !warnedNoSecond_) {
+        warnedNoSecond_ = true;
+        simit::log::warning("[AD] The second ad network is not available; its ads are off");
+    }
+    return n;
+}
+
+simit::ads::AdRequest AdsController::testDeviceRequest() const {
+    return simit::ads::AdRequest{{"SIMULATOR", TEST_DEVICE_ID_ADMOB}};
+}
+
+void AdsController::onCreate() {
+    if (auto* f = first()) f->Initialize([] {});
+
+    static constexpr AdProvider kProviders[] = {AdProvider::Google, AdProvider::Vuno};
+    provider = kProviders[simit::random().range(0, 2)];
+
+    if (auto* s = second()) {
+        s->AddListener(this);
+        registeredWith_ = s;
+        s->Initialize(gameId_VunoAds, testMode_VunoAds);
+    }
+
+    RequestBanner();
+    RequestInterstitial();
+    RequestRewardedAd();
+}
+
+void AdsController::onDestroy() {
+    // The network seam outlives the scene in the program; a test may have swapped it, so only
+    // the network registered with is told, and only while it is still the engine's.
+    if (registeredWith_ && registeredWith_ == simit::engine().get<simit::ads::SecondNetwork>())
+        registeredWith_->RemoveListener(this);
+    registeredWith_ = nullptr;
+}
+
+void AdsController::RequestBanner() {
+    auto* f = first();
+    if (!f) return;
+    bannerView_Google = f->CreateBanner(ADDID_ADMOB_ANDROID_BANNER, simit::ads::BannerSize::Smart,
+                                        simit::ads::BannerPosition::Bottom);
+    if (!bannerView_Google) return;
+    bannerView_Google->LoadAd(simit::ads::AdRequest{});
+    simit::Ref<AdsController> self(this);
+    bannerView_Google->OnAdFailedToLoad.subscribe([self](const void* sender, const AdErrorArgs& a) {
+        if (self) self->HandleBannerFailedToLoad_Google(sender, a);
+    });
+}
+
+void AdsController::RequestInterstitial() {
+    auto* f = first();
+    if (!f) return;
+    interstitial_Google = f->CreateInterstitial(ADDID_ADMOB_ANDROID_INTERSTITIAL);
+    if (interstitial_Google) interstitial_Google->LoadAd(testDeviceRequest());
+}
+
+void AdsController::RequestRewardedAd() {
+    auto* f = first();
+    if (!f) return;
+    rewardedAd_Google = f->CreateRewardedAd(ADDID_ADMOB_ANDROID_REWARD);
+    if (!rewardedAd_Google) return;
+    // Handlers hold a checked handle: a video still on screen may call back after the service is gone.
+    simit::Ref<AdsController> self(this);
+    auto& ad = *rewardedAd_Google;
+    ad.OnAdLoaded.subscribe([self](const void* s, const AdArgs& a) {
+        if (self) self->HandleRewardedAdLoaded_Google(s, a);
+    });
+    ad.OnAdFailedToLoad.subscribe([self](const void* s, const AdErrorArgs& a) {
+        if (self) self->HandleRewardedAdFailedToLoad_Google(s, a);
+    });
+    ad.OnAdOpening.subscribe([self](const void* s, const AdArgs& a) {
+        if (self) self->HandleRewardedAdOpening_Google(s, a);
+    });
+    ad.OnAdFailedToShow.subscribe([self](const void* s, const AdErrorArgs& a) {
+        if (self) self->HandleRewardedAdFailedToShow_Google(s, a);
+    });
+    ad.OnUserEarnedReward.subscribe([self](const void* s, const RewardArgs& a) {
+        if (self) self->HandleUserEarnedReward_Google(s, a);
+    });
+    ad.OnAdClosed.subscribe([self](const void* s, const AdArgs& a) {
+        if (self) self->HandleRewardedAdClosed_Google(s, a);
+    });
+    ad.LoadAd(testDeviceRequest());
+}
+
+void AdsController::ShowBanner() {
+    if (provider == AdProvider::Vuno) {
+        HideBanner();
+        simit::log::info("[AD] Show >> Vuno Banner");
+        simit::startRoutine(*this, ShowBannerWhenInitialized());
+    } else {
+        HideBanner();
+        simit::log::info("[AD] Show >> Google Banner");
+        if (bannerView_Google) bannerView_Google->Show();
+    }
+}
+
+simit::Routine AdsController::ShowBannerWhenInitialized() {
+    // The routine belongs to this component and is dropped with it, so `this` stays valid.
+    while (true) {
+        auto* s = second();
+        if (!s) co_return;
+        if (s->IsInitialized()) break;
+        co_await simit::wait(0.5f);
+    }
+    HideBanner();
+    if (auto* s = second()) {
+        s->SetBannerPosition(simit::ads::BannerAnchor::BottomCenter);
+        s->ShowBanner("banner");
+    }
+}
+
+void AdsController::HideBanner() {
+    if (bannerView_Google) bannerView_Google->Hide();
+    if (auto* s = second()) s->HideBanner();
+}
+
+float AdsController::adHeight() {
+    if (Instance().provider == AdProvider::Vuno) return 50.0f;
+    const simit::Screen& screen = simit::engine().screen();
+    const float scale = screen.dpi / 160.0f;
+    const float heightDp = static_cast<float>(screen.height) / scale;
+    float bannerDp;
+    if (heightDp > 720.0f) bannerDp = 90.0f;
+    else if (heightDp > 400.0f) bannerDp = 50.0f;
+    else bannerDp = 32.0f;
+    return scale * bannerDp / static_cast<float>(screen.width) * CANVAS_WIDTH;
+}
+
+bool AdsController::CheckForInterstitial() {
+    const int c = counterInterstitial;
+    if (c < 0) {
+        counterInterstitial = c + 1;
+        return false;
+    }
+    if (c % INTERSTITIAL_PERIOD != 0) return false;
+
+    auto* s = second();
+    const bool googleLoaded = interstitial_Google && interstitial_Google->IsLoaded();
+    if (provider == AdProvider::Google && !googleLoaded) provider = AdProvider::Vuno;
+    else if (provider == AdProvider::Vuno && !(s && s->IsReady())) provider = AdProvider::Google;
+
+    if (provider == AdProvider::Vuno) {
+        if (s && s->IsReady()) {
+            s->Show();
+            ++counterInterstitial;
+            return true;
+        }
+    } else if (interstitial_Google && interstitial_Google->IsLoaded()) {
+        interstitial_Google->Show();
+        ++counterInterstitial;
+        RequestInterstitial();
+        return true;
+    }
+    return false;
+}
+
+bool AdsController::isRewardVideoReady() {
+    if (provider == AdProvider::Vuno) {
+        auto* s = second();
+        return s && s->IsReady(rewardedVunoPlacementId);
+    }
+    return rewardedAd_Google && rewardedAd_Google->IsLoaded();
+}
+
+void AdsController::showRewardAdd() {
+    auto* s = second();
+    const bool googleLoaded = rewardedAd_Google && rewardedAd_Google->IsLoaded();
+    if (provider == AdProvider::Google && !googleLoaded) provider = AdProvider::Vuno;
+    else if (provider == AdProvider::Vuno && !(s && s->IsReady(rewardedVunoPlacementId)))
+        provider = AdProvider::Google;
+
+    if (provider == AdProvider::Vuno) {
+        if (s && s->IsReady(rewardedVunoPlacementId)) s->Show(rewardedVunoPlacementId);
+    } else {
+        if (rewardedAd_Google && rewardedAd_Google->IsLoaded()) rewardedAd_Google->Show();
+        RequestRewardedAd();
+    }
+}
+
+void AdsController::EnableRewardButton() { EventManager::TriggerEvent(EventType::UPDATE_REWARD_BUTTON); }
+void AdsController::GiveRewardForVideo() { EventManager::TriggerEvent(EventType::REWARD_VIDEO_WATCHED); }
+
+void AdsController::OnVunoAdsReady(const std::string& placementId) {
+    if (placementId == rewardedVunoPlacementId) EnableRewardButton();
+}
+void AdsController::OnVunoAdsDidError(const std::string&) {}
+void AdsController::OnVunoAdsDidStart(const std::string&) {}
+void AdsController::OnVunoAdsDidFinish(const std::string& placementId, simit::ads::ShowResult showResult) {
+    switch (showResult) {
+        case simit::ads::ShowResult::Failed: simit::log::warning("The ad did not finish due to an error."); break;
+        case simit::ads::ShowResult::Finished:
+            if (placementId == rewardedVunoPlacementId) GiveRewardForVideo();
+            break;
+        case simit::ads::ShowResult::Skipped: break;
+    }
+}
+
+void AdsController::HandleBannerFailedToLoad_Google(const void*, const AdErrorArgs& args) {
+    simit::log::info("HandleFailedToReceiveAd event received with message: " + args.message);
+    provider = AdProvider::Vuno;
+    ShowBanner();
+}
+void AdsController::HandleRewardedAdLoaded_Google(const void*, const AdArgs&) {
+    simit::log::info("HandleRewardedAdLoaded event received");
+    EnableRewardButton();
+}
+void AdsController::HandleRewardedAdFailedToLoad_Google(const void*, const AdErrorArgs& args) {
+    simit::log::info("HandleRewardedAdFailedToLoad event received with message: " + args.message);
+}
+void AdsController::HandleRewardedAdOpening_Google(const void*, const AdArgs&) {
+    simit::log::info("HandleRewardedAdOpening event received");
+}
+void AdsController::HandleRewardedAdFailedToShow_Google(const void*, const AdErrorArgs& args) {
+    simit::log::info("HandleRewardedAdFailedToShow event received with message: " + args.message);
+}
+void AdsController::HandleRewardedAdClosed_Google(const void*, const AdArgs&) {
+    simit::log::info("HandleRewardedAdClosed event received");
+}
+void AdsController::HandleUserEarnedReward_Google(const void*, const RewardArgs&) { GiveRewardForVideo(); }
