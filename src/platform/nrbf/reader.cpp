@@ -244,12 +244,13 @@ private:
         for (std::size_t i = 0; i < kinds.size(); ++i) {
             if (!readTypeInfo(static_cast<BinaryType>(kinds[i]), info.members[i].type, at)) return false;
         }
-        for (std::size_t i = 0; i < info.members.size(); ++i) {
-            for (std::size_t j = 0; j < i; ++j) {
-                if (info.members[j].name == info.members[i].name) {
-                    return fail(at, fmt::format("class {} names member {} twice", info.name, info.members[i].name));
-                }
-            }
+        // Members are looked up by name, so a name may stand only once.
+        std::vector<std::string_view> names;
+        names.reserve(info.members.size());
+        for (const auto& m : info.members) names.push_back(m.name);
+        std::sort(names.begin(), names.end());
+        if (const auto twice = std::adjacent_find(names.begin(), names.end()); twice != names.end()) {
+            return fail(at, fmt::format("class {} names member {} twice", info.name, *twice));
         }
         if (type == std::uint8_t(Record::ClassWithMembersAndTypes)) {
             std::int32_t lib = 0;
