@@ -103,8 +103,9 @@ void PexaGameList::LoadGameDataFromDisk() {
     if (!cache.ok()) slog::error("The catalogue cache {} cannot be read ({}); no games are listed", jsonPath, cache.error);
     const auto& hostId = PanelPexaBase::currentGameId;
     for (GameDataPtr& entry : cache.list) {
-        if (hostId && entry->_id == *hostId) thisGameData = std::move(entry);
-        else gameDataList.set(entry->_id, std::move(entry));
+        const std::string id = entry->_id;
+        if (hostId && id == *hostId) thisGameData = std::move(entry);
+        else gameDataList.set(id, std::move(entry));
     }
     if (listLoadedCallback && !gameDataList.empty()) {
         listLoadedCallback();
