@@ -1,0 +1,181 @@
+// Pictures: requested per game and language, decoded through both base64
+// layers, stored as PNG and served from disk from then on; hostile replies
+// and names leave no file and no callback.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "catalogue_world.h"
+#include "platform/base64.h"
+#include "platform/files.h"
+#include "test_pictures.h"
+
+namespace PG = Pexa::GameList;
+using catalogue_test::CatalogueWorld;
+using catalogue_test::Game;
+using catalogue_test::pictureReply;
+using catalogue_test::replyJson;
+using simit::LogLevel;
+
+namespace {
+
+class PictureTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        world.serveCatalogue(replyJson({
+            {.id = "simit"},
+            {.id = "tea", .texts = {{"en", "Tea", ""}, {"tr", "\u00C7ay", ""}}},
+            {.id = "../../evil"},
+            {.id = "x&lang=tr"},
+            {.id = "chess"},
+        }));
+        list = &world.start();
+        ASSERT_TRUE(world.runUntil([&] { return list->isLoadingCompleted; }));
+        world.log.clear();
+    }
+
+    // Asks for a picture and runs frames until its transfers are over.
+    std::vector<std::shared_ptr<simit::Texture>> load(const std::string& id, const std::string& lang) {
+        std::vector<std::shared_ptr<simit::Texture>> got;
+        list->LoadImage(id, lang, [&got](std::shared_ptr<simit::Texture> t) { got.push_back(std::move(t)); });
+        world.settle();
+        world.frames(2);
+        return got;
+    }
+    std::size_t storedFiles() const {
+        std::size_t n = 0;
+        for ([[maybe_unused]] const auto& f : std::filesystem::directory_iterator(world.imagesPath())) ++n;
+        return n;
+    }
+
+    CatalogueWorld world;
+    PG::PexaGameList* list = nullptr;
+};
+
+TEST_F(PictureTest, DecodedStoredThenServedFromDiskWithoutARequest) {
+    world.server.on("/image", simit::test::LoopbackReply::text(pictureReply(catalogue_test::pngBytes(6, 4))));
+    auto got = load("tea", "tr");
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0]->width, 6);
+    EXPECT_EQ(got[0]->height, 4);
+    EXPECT_EQ(world.server.targets().back(), "/image?_id=tea&lang=tr");
+    EXPECT_TRUE(world.log.has(LogLevel::Info, world.server.url("/image?_id=tea&lang=tr")));
+    const auto facts = catalogue_test::readPicture(world.imagesPath() + "/tea_tr.png");
+    EXPECT_EQ(facts.width, 6);
+    EXPECT_EQ(facts.firstPixel, 0xC85014FFu);
+
+    // From disk: the callback has run before LoadImage returns, and nothing is requested.
+    const int before = world.server.requests("/image");
+    std::vector<std::shared_ptr<simit::Texture>> again;
+    list->LoadImage("tea", "tr", [&again](std::shared_ptr<simit::Texture> t) { again.push_back(std::move(t)); });
+    ASSERT_EQ(again.size(), 1u);
+    EXPECT_EQ(again[0]->width, 6);
+    world.frames(3);
+    EXPECT_EQ(world.server.requests("/image"), before);
+}
+
+TEST_F(PictureTest, JpegIsStoredAsPng) {
+    const auto jpeg = catalogue_test::jpegBytes(5, 3);
+    ASSERT_GT(jpeg.size(), 4u);
+    EXPECT_EQ(jpeg[0], 0xFF);
+    world.server.on("/image", simit::test::LoopbackReply::text(pictureReply(jpeg)));
+    auto got = load("chess", "en");
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0]->width, 5);
+    const auto bytes = simit::files::readBytes(world.imagesPath() + "/chess_en.png").value_or(std::vector<std::uint8_t>{});
+    ASSERT_GE(bytes.size(), 8u);
+    EXPECT_EQ(bytes[1], 'P');
+    EXPECT_EQ(bytes[2], 'N');
+    EXPECT_EQ(bytes[3], 'G');
+}
+
+TEST_F(PictureTest, LanguagesWithoutTextsAskForEnglish) {
+    world.server.on("/image", simit::test::LoopbackReply::text(pictureReply(catalogue_test::pngBytes(2, 2))));
+    for (const char* lang : {"fr", "none", "xx"}) {
+        std::filesystem::remove(world.imagesPath() + "/tea_en.png");
+        EXPECT_EQ(load("tea", lang).size(), 1u) << lang;
+        EXPECT_EQ(world.server.targets().back(), "/image?_id=tea&lang=en") << lang;
+    }
+    EXPECT_TRUE(simit::files::exists(world.imagesPath() + "/tea_en.png"));
+}
+
+TEST_F(PictureTest, UnlistedIdsAndTheHostsOwnDoNothing) {
+    world.server.on("/image", simit::test::LoopbackReply::text(pictureReply(catalogue_test::pngBytes(2, 2))));
+    EXPECT_TRUE(load("simit", "en").empty());
+    EXPECT_TRUE(load("nobody", "en").empty());
+    EXPECT_EQ(world.server.requests("/image"), 0);
+}
+
+TEST_F(PictureTest, UnsafeNamesAreRefusedWithoutRequestOrFile) {
+    world.server.on("/image", simit::test::LoopbackReply::text(pictureReply(catalogue_test::pngBytes(2, 2))));
+    EXPECT_TRUE(load("../../evil", "en").empty());
+    EXPECT_TRUE(load("x&lang=tr", "en").empty());
+    EXPECT_EQ(world.log.count(LogLevel::Error), 2u);
+    EXPECT_TRUE(world.log.hasContaining(LogLevel::Error, "cannot name a file"));
+    EXPECT_EQ(world.server.requests("/image"), 0);
+    EXPECT_EQ(storedFiles(), 0u);
+    EXPECT_FALSE(simit::files::exists(world.folder.path() + "/evil_en.png"));
+}
+
+TEST_F(PictureTest, HostileRepliesLeaveNoFileAndNoCallback) {
+    const std::string notBase64 = "@@@@";
+    struct Case {
+        const char* what;
+        std::string body;
+        int status = 200;
+    };
+    const Case cases[] = {
+        {"not JSON", "<html>"},
+        {"no $binary", R"({"base64":"QUJD"})"},
+        {"base64 not a string", R"({"$binary":{"base64":12}})"},
+        {"outer layer invalid", catalogue_test::pictureReplyFromText(notBase64)},
+        {"inner layer invalid", catalogue_test::pictureReplyFromText(simit::base64::encode(std::string_view("!!!!")))},
+        {"not a picture", catalogue_test::pictureReplyFromText(
+                              simit::base64::encode(simit::base64::encode(std::string_view("GIF89a not a png"))))},
+        {"over the pixel limit", pictureReply(catalogue_test::pngBytes(4097, 1))},
+        {"server error", "oops", 500},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        world.server.on("/image", simit::test::LoopbackReply::text(c.body, c.status));
+        world.log.clear();
+        EXPECT_TRUE(load("chess", "en").empty());
+        EXPECT_EQ(storedFiles(), 0u);
+        if (c.status == 200) EXPECT_TRUE(world.log.hasContaining(LogLevel::Error, "The picture for "));
+        else EXPECT_TRUE(world.log.hasContaining(LogLevel::Info, "ERROR: "));
+    }
+}
+
+TEST(PictureLimits, HugeBodyAndSlowServerAreRefused) {
+    CatalogueWorld world({.totalTimeoutMs = 800, .maxBodyBytes = 64 * 1024});
+    world.serveCatalogue(replyJson({{.id = "big"}, {.id = "slow"}}));
+    PG::PexaGameList* list = &world.start();
+    ASSERT_TRUE(world.runUntil([&] { return list->isLoadingCompleted; }));
+    simit::test::LoopbackReply huge;
+    huge.generatedBytes = 8u << 20;
+    simit::test::LoopbackReply slow = simit::test::LoopbackReply::text(pictureReply(catalogue_test::pngBytes(2, 2)));
+    slow.delay = std::chrono::milliseconds(5000);
+    world.server.on("/image", [huge, slow](const simit::test::LoopbackRequest& r) {
+        return r.query.find("_id=big") != std::string::npos ? huge : slow;
+    });
+    int called = 0;
+    list->LoadImage("big", "en", [&](auto) { ++called; });
+    list->LoadImage("slow", "en", [&](auto) { ++called; });
+    ASSERT_TRUE(world.settle(2000));
+    world.frames(2);
+    EXPECT_EQ(called, 0);
+    EXPECT_TRUE(world.log.has(LogLevel::Info, "ERROR: body too large"));
+    EXPECT_TRUE(world.log.hasContaining(LogLevel::Error, "over the size limit"));
+    EXPECT_FALSE(simit::files::exists(world.imagesPath() + "/big_en.png"));
+    EXPECT_FALSE(simit::files::exists(world.imagesPath() + "/slow_en.png"));
+}
+
+TEST_F(PictureTest, ADamagedStoredPictureIsFetchedAgain) {
+    ASSERT_TRUE(simit::files::writeAtomic(world.imagesPath() + "/tea_en.png", std::string_view("not a png")));
+    world.server.on("/image", simit::test::LoopbackReply::text(pictureReply(catalogue_test::pngBytes(3, 3))));
+    EXPECT_EQ(load("tea", "en").size(), 1u);
+    EXPECT_TRUE(world.log.hasContaining(LogLevel::Warning, "fetching it again"));
+    EXPECT_EQ(catalogue_test::readPicture(world.imagesPath() + "/tea_en.png").width, 3);
+}
+
+}  // namespace
