@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -49,6 +50,56 @@ struct StbPixels {
     ~StbPixels() { stbi_image_free(data); }
 };
 
+std::uint8_t byteAt(std::span<const std::uint8_t> b, std::size_t i) { return i < b.size() ? b[i] : 0; }
+std::size_t be16(std::span<const std::uint8_t> b, std::size_t i) {
+    return static_cast<std::size_t>(byteAt(b, i)) << 8 | byteAt(b, i + 1);
+}
+
+// The decoder (stb_image 2.27) builds each JPEG Huffman table without checking
+// that its 16 code counts add up to at most 256, so a hostile file writes past
+// the table. This walks the markers as the decoder meets them (segments by
+// their lengths, entropy-coded data up to the next real marker, bytes past the
+// end read as 0 as the decoder reads them) and finds every table it could
+// build. It may look further than the decoder gets, never less far.
+bool jpegHuffmanTablesFit(std::span<const std::uint8_t> b) {
+    if (b.size() < 2 || b[0] != 0xFF || b[1] != 0xD8) return true;  // not a JPEG
+    std::size_t i = 2;
+    bool inScan = false;
+    while (i < b.size()) {
+        if (b[i] != 0xFF) {
+            ++i;  // entropy-coded data, or padding between segments
+            continue;
+        }
+        std::size_t j = i + 1;
+        while (j < b.size() && b[j] == 0xFF) ++j;  // fill bytes
+        if (j >= b.size()) break;
+        const std::uint8_t marker = b[j];
+        i = j + 1;
+        if (inScan && (marker == 0x00 || (marker >= 0xD0 && marker <= 0xD7))) continue;  // stuffing, restarts
+        inScan = false;
+        if (marker == 0xD9) break;                                   // end of image: the decoder stops
+        if (marker == 0xD8 || marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) continue;  // no length
+        const std::size_t length = be16(b, i);
+        if (marker == 0xC4) {
+            std::size_t at = i + 2;
+            long left = static_cast<long>(length) - 2;
+            while (left > 0) {
+                std::size_t codes = 0;
+                for (std::size_t k = 1; k <= 16; ++k) codes += byteAt(b, at + k);
+                if (codes > 256) return false;
+                at += 17 + codes;
+                left -= static_cast<long>(17 + codes);
+            }
+            i = std::max(at, i);
+        } else {
+            if (length < 2) break;  // the decoder refuses it
+            i += length;
+            inScan = marker == 0xDA;
+        }
+    }
+    return true;
+}
+
 void appendBytes(void* context, void* data, int size) {
     auto* out = static_cast<std::vector<std::uint8_t>*>(context);
     const auto* bytes = static_cast<const std::uint8_t*>(data);
@@ -65,6 +116,10 @@ ImageResult decodeImage(std::span<const std::uint8_t> bytes, int maxSide) {
     }
     if (bytes.size() > static_cast<std::size_t>(INT_MAX)) {
         result.error = fmt::format("picture of {} bytes is too large to decode", bytes.size());
+        return result;
+    }
+    if (!jpegHuffmanTablesFit(bytes)) {
+        result.error = "damaged picture (a JPEG Huffman table with more than 256 codes)";
         return result;
     }
     const int length = static_cast<int>(bytes.size());

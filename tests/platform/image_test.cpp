@@ -50,17 +50,20 @@ TEST(Image, PngRoundTripKeepsEveryPixel) {
     EXPECT_EQ(back.image.rgba, original.rgba);
 }
 
-TEST(Image, DecodesJpegIntoOpaqueRgba) {
+std::vector<std::uint8_t> solidJpeg(int w, int h) {
     std::vector<std::uint8_t> jpeg;
     std::vector<std::uint8_t> rgb;
-    for (int i = 0; i < 16 * 8; ++i) rgb.insert(rgb.end(), {200, 120, 40});
+    for (int i = 0; i < w * h; ++i) rgb.insert(rgb.end(), {200, 120, 40});
     auto append = [](void* ctx, void* data, int size) {
         auto* out = static_cast<std::vector<std::uint8_t>*>(ctx);
         out->insert(out->end(), static_cast<std::uint8_t*>(data), static_cast<std::uint8_t*>(data) + size);
     };
-    ASSERT_TRUE(stbi_write_jpg_to_func(append, &jpeg, 16, 8, 3, rgb.data(), 95));
+    EXPECT_TRUE(stbi_write_jpg_to_func(append, &jpeg, w, h, 3, rgb.data(), 95));
+    return jpeg;
+}
 
-    const ImageResult r = decodeImage(jpeg);
+TEST(Image, DecodesJpegIntoOpaqueRgba) {
+    const ImageResult r = decodeImage(solidJpeg(16, 8));
     ASSERT_TRUE(r.ok()) << r.error;
     EXPECT_EQ(r.image.width, 16);
     EXPECT_EQ(r.image.height, 8);
@@ -91,6 +94,24 @@ TEST(Image, RefusesASizeOverTheLimitFromTheHeaderAlone) {
     const ImageResult damaged = decodeImage(claimingSize(pngOf(gradient(1, 1)), 64, 64));
     EXPECT_FALSE(damaged.ok());
     EXPECT_NE(damaged.error.find("damaged"), std::string::npos) << damaged.error;
+}
+
+// A Huffman table whose code counts add up to more than 256 would be written
+// past its end by the decoder; it is refused before the decoder sees it.
+TEST(Image, RefusesAJpegHuffmanTableWithTooManyCodes) {
+    std::vector<std::uint8_t> jpeg = solidJpeg(8, 8);
+    ASSERT_TRUE(decodeImage(jpeg).ok());
+    std::size_t dht = 0;
+    for (std::size_t i = 2; i + 1 < jpeg.size(); ++i)
+        if (jpeg[i] == 0xFF && jpeg[i + 1] == 0xC4) {
+            dht = i;
+            break;
+        }
+    ASSERT_GT(dht, 0u);
+    for (std::size_t k = 0; k < 16; ++k) jpeg[dht + 5 + k] = 0x20;  // 16 lengths of 32 codes: 512
+    const ImageResult r = decodeImage(jpeg);
+    EXPECT_FALSE(r.ok());
+    EXPECT_NE(r.error.find("Huffman"), std::string::npos) << r.error;
 }
 
 TEST(Image, RefusesBytesThatAreNotAPngOrJpeg) {
