@@ -2,8 +2,11 @@
 // resource path into one folder. Deterministic: the same baker writes the same
 // bytes. Usage: bake-assets <output-folder> [--fonts <folder with DejaVuSans.ttf>]
 #include <filesystem>
+#include <functional>
+#include <future>
 #include <iostream>
 #include <string_view>
+#include <vector>
 
 #include "bakers.h"
 
@@ -26,20 +29,31 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    bake::Output out(outDir);
-    bake::bakeTables(out);
-    bake::bakeGameSprites(out);
-    bake::bakeUiSprites(out);
-    bake::bakeSimitGoods(out);
-    bake::bakeTabakGoods(out);
-    bake::bakeEffects(out);
-    bake::bakeMusic(out);
-    bake::copyFonts(out, fontDir);
+    // The groups write disjoint files, so they bake side by side, each with its own tally.
+    const std::vector<std::function<void(bake::Output&)>> groups{
+        bake::bakeTables,     bake::bakeGameSprites, bake::bakeUiSprites, bake::bakeSimitGoods,
+        bake::bakeTabakGoods, bake::bakeEffects,     bake::bakeMusic,
+        [&](bake::Output& out) { bake::copyFonts(out, fontDir); }};
+    std::vector<std::future<bake::Output>> running;
+    for (const auto& group : groups) {
+        running.push_back(std::async(std::launch::async, [&outDir, group] {
+            bake::Output out(outDir);
+            group(out);
+            return out;
+        }));
+    }
+    int files = 0, errors = 0;
+    std::uintmax_t bytes = 0;
+    for (auto& r : running) {
+        bake::Output out = r.get();
+        files += out.files();
+        errors += out.errors();
+        bytes += out.bytes();
+    }
 
-    std::cout << "bake-assets: " << out.files() << " files, " << out.bytes() << " bytes in " << outDir.string()
-              << "\n";
-    if (out.errors() > 0) {
-        std::cerr << "bake-assets: " << out.errors() << " files failed\n";
+    std::cout << "bake-assets: " << files << " files, " << bytes << " bytes in " << outDir.string() << "\n";
+    if (errors > 0) {
+        std::cerr << "bake-assets: " << errors << " files failed\n";
         return 1;
     }
     return 0;

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <fstream>
 #include <iostream>
+#include <mutex>
 #include <vector>
 
 #include <stb/stb_image_write.h>
@@ -17,7 +18,10 @@ fs::path Output::prepare(std::string_view resourcePath, std::string_view extensi
     fs::path file = root_ / (std::string(resourcePath) + std::string(extension));
     std::error_code ec;
     fs::create_directories(file.parent_path(), ec);
-    if (ec) failed(file, ec.message());
+    if (ec) {
+        failed(file, ec.message());
+        return {};
+    }
     return file;
 }
 
@@ -34,11 +38,14 @@ void Output::wrote(const fs::path& file) {
 
 void Output::failed(const fs::path& file, std::string_view why) {
     ++errors_;
+    static std::mutex stderrLock;  // groups bake on several threads; keep each line whole
+    std::lock_guard lock(stderrLock);
     std::cerr << "bake-assets: cannot write " << file.string() << ": " << why << "\n";
 }
 
 void Output::png(std::string_view resourcePath, const Canvas& canvas) {
     fs::path file = prepare(resourcePath, ".png");
+    if (file.empty()) return;
     std::vector<std::uint8_t> rgba = canvas.resolve();
     if (!stbi_write_png(file.c_str(), canvas.width(), canvas.height(), 4, rgba.data(), canvas.width() * 4)) {
         failed(file, "PNG encoder failed");
@@ -49,6 +56,7 @@ void Output::png(std::string_view resourcePath, const Canvas& canvas) {
 
 void Output::pngRgb(std::string_view resourcePath, int width, int height, std::span<const std::uint8_t> rgb) {
     fs::path file = prepare(resourcePath, ".png");
+    if (file.empty()) return;
     if (!stbi_write_png(file.c_str(), width, height, 3, rgb.data(), width * 3)) {
         failed(file, "PNG encoder failed");
         return;
@@ -71,6 +79,7 @@ void put32(std::ostream& o, std::uint32_t v) {
 
 void Output::wav(std::string_view resourcePath, int sampleRate, std::span<const float> samples) {
     fs::path file = prepare(resourcePath, ".wav");
+    if (file.empty()) return;
     std::ofstream o(file, std::ios::binary | std::ios::trunc);
     const auto dataBytes = static_cast<std::uint32_t>(samples.size() * 2);
     o.write("RIFF", 4);
@@ -99,6 +108,7 @@ void Output::wav(std::string_view resourcePath, int sampleRate, std::span<const 
 
 void Output::copy(std::string_view resourcePath, const fs::path& source) {
     fs::path file = prepare(resourcePath, source.extension().string());
+    if (file.empty()) return;
     std::error_code ec;
     fs::copy_file(source, file, fs::copy_options::overwrite_existing, ec);
     if (ec) {

@@ -1,7 +1,8 @@
 // Where the baker writes: one folder, files named by resource path plus
 // extension ("Sprites/shadow" -> Sprites/shadow.png). Counts what it wrote;
 // a file that cannot be written is reported on stderr and counted as an
-// error, and the bake goes on with the next file.
+// error, and the bake goes on with the next file. One Output per thread;
+// several may write into the same folder as long as their files differ.
 #pragma once
 
 #include <cstdint>
@@ -31,6 +32,7 @@ public:
     std::uintmax_t bytes() const { return bytes_; }
 
 private:
+    // The file's path with its folder made, or empty (reported) when the folder cannot be made.
     std::filesystem::path prepare(std::string_view resourcePath, std::string_view extension);
     void wrote(const std::filesystem::path& file);
     void failed(const std::filesystem::path& file, std::string_view why);
