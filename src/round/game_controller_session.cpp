@@ -2,7 +2,6 @@
 // start and end of a run, the continue offer, the fades between menu and
 // play, and the tutorial frames.
 #include <cstdint>
-#include <limits>
 
 #include "front/game_progress.h"
 #include "platform/engine.h"
@@ -16,14 +15,6 @@ using namespace simit;
 
 namespace {
 const void* tweenTarget(const Referable* r) { return static_cast<const void*>(r); }
-
-// Adds a run's points to a total without wrapping past the largest int.
-std::int32_t addSaturated(std::int32_t total, std::int32_t points) {
-    const std::int64_t sum = static_cast<std::int64_t>(total) + points;
-    if (sum > std::numeric_limits<std::int32_t>::max()) return std::numeric_limits<std::int32_t>::max();
-    if (sum < std::numeric_limits<std::int32_t>::min()) return std::numeric_limits<std::int32_t>::min();
-    return static_cast<std::int32_t>(sum);
-}
 
 void setActive(const Ref<GameObject>& o, bool on) {
     if (GameObject* g = o.get()) g->setActive(on);
@@ -117,7 +108,7 @@ void GameController::EndGameSession() {
     auto& record = progress.data;
     const std::int32_t score = gameData.SCORE;
     record.scoreLast = score;
-    record.scoreTotal = addSaturated(record.scoreTotal, score);
+    record.scoreTotal = addScore(record.scoreTotal, score);  // stops at the largest int, never wraps
     if (record.scoreBest < score) record.scoreBest = score;
     progress.Save();
 
