@@ -1,0 +1,115 @@
+// The frame loop's hook order on a small fixture scene, deferred destroys and
+// the weak references that read as empty afterwards.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/engine.h"
+#include "platform/physics.h"
+
+using namespace simit;
+
+namespace {
+
+std::vector<std::string> g_events;
+
+class Recorder : public Component {
+public:
+    explicit Recorder(std::string name) : name_(std::move(name)) {}
+
+protected:
+    void onCreate() override { g_events.push_back(name_ + ".create"); }
+    void onFirstFrame() override { g_events.push_back(name_ + ".first"); }
+    void onFrame() override { g_events.push_back(name_ + ".frame"); }
+    void onPhysicsStep() override { g_events.push_back(name_ + ".step"); }
+    void onDestroy() override { g_events.push_back(name_ + ".destroy"); }
+
+private:
+    std::string name_;
+};
+
+class Lifecycle : public ::testing::Test {
+protected:
+    void SetUp() override { g_events.clear(); }
+    Engine engine{1};
+};
+
+TEST_F(Lifecycle, AssemblyDefersCreationThenEachFrameRunsInHouseOrder) {
+    engine.assemble([](Scene& s) {
+        s.createObject("a").addComponent<Recorder>("a");
+        EXPECT_TRUE(g_events.empty()) << "creation waits for the whole scene";
+        s.createObject("b").addComponent<Recorder>("b");
+    });
+    EXPECT_EQ(g_events, (std::vector<std::string>{"a.create", "b.create"}));
+
+    g_events.clear();
+    engine.tweens().value(*engine.scene().objects()[0], 0, 1, 0, [](float) { g_events.push_back("tween"); });
+    engine.frame(0.02f);  // a component steps only once it has started
+    EXPECT_EQ(g_events, (std::vector<std::string>{"a.first", "b.first", "a.frame", "b.frame", "tween"}));
+    g_events.clear();
+    engine.frame(0.02f);
+    EXPECT_EQ(g_events, (std::vector<std::string>{"a.step", "b.step", "a.frame", "b.frame"}));
+}
+
+TEST_F(Lifecycle, ComponentAddedInPlayIsCreatedAtOnceAndStartsBeforeItsFirstFrame) {
+    engine.assemble([](Scene&) {});
+    GameObject& o = engine.scene().createObject("late");
+    o.addComponent<Recorder>("late");
+    EXPECT_EQ(g_events, (std::vector<std::string>{"late.create"}));
+    engine.frame(0.01f);  // less than one physics step
+    EXPECT_EQ(g_events, (std::vector<std::string>{"late.create", "late.first", "late.frame"}));
+}
+
+TEST_F(Lifecycle, InactiveObjectsGetNoHooksAndFirstFrameWaitsForActivation) {
+    engine.assemble([](Scene& s) {
+        GameObject& o = s.createObject("sleeper");
+        o.addComponent<Recorder>("s");
+        o.setActive(false);
+    });
+    engine.frame(0.02f);
+    EXPECT_EQ(g_events, (std::vector<std::string>{"s.create"}));
+    engine.scene().objects()[0]->setActive(true);
+    engine.frame(0.01f);
+    EXPECT_EQ(g_events, (std::vector<std::string>{"s.create", "s.first", "s.frame"}));
+}
+
+TEST_F(Lifecycle, DestroyHappensAtTheEndOfTheFrameWithChildrenAndEmptiesRefs) {
+    engine.assemble([](Scene&) {});
+    GameObject& parent = engine.scene().createObject("parent");
+    GameObject& child = engine.scene().createObject("child", &parent.transform());
+    child.addComponent<Recorder>("child");
+    Ref<GameObject> p(&parent), c(&child);
+    engine.frame(0.001f);
+    engine.scene().destroy(parent);
+    EXPECT_TRUE(p) << "still usable until the frame ends";
+    g_events.clear();
+    engine.frame(0.001f);
+    EXPECT_EQ(g_events, (std::vector<std::string>{"child.frame", "child.destroy"}));
+    EXPECT_FALSE(p);
+    EXPECT_FALSE(c);
+    EXPECT_EQ(engine.scene().objectCount(), 0u);
+}
+
+TEST_F(Lifecycle, TriggerEnterIsReportedOncePerMeeting) {
+    struct Counter : Component {
+        int enters = 0;
+        void onTriggerEnter(Collider&) override { ++enters; }
+    };
+    engine.assemble([](Scene&) {});
+    GameObject& a = engine.scene().createObject("a");
+    a.addComponent<SphereCollider>().isTrigger = true;
+    Counter& count = a.addComponent<Counter>();
+    GameObject& b = engine.scene().createObject("b");
+    b.addComponent<SphereCollider>();
+    b.transform().setPosition({0.5f, 0, 0});
+    engine.frame(0.04f);  // two steps, one meeting
+    EXPECT_EQ(count.enters, 1);
+    b.transform().setPosition({5, 0, 0});
+    engine.frame(0.02f);
+    b.transform().setPosition({0.5f, 0, 0});
+    engine.frame(0.02f);
+    EXPECT_EQ(count.enters, 2);
+}
+
+}  // namespace

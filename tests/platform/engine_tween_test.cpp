@@ -1,0 +1,93 @@
+// The tween behaviours the round relies on: killing without completing,
+// zero durations, endless relative rotations and their restarts.
+#include <gtest/gtest.h>
+
+#include "platform/engine.h"
+
+using namespace simit;
+
+namespace {
+
+class Tweens : public ::testing::Test {
+protected:
+    Tweens() { engine.assemble([](Scene&) {}); }
+    GameObject& object() { return engine.scene().createObject("o"); }
+    float yaw(const Transform& t) const { return t.localEulerAngles().y; }
+    Engine engine{1};
+};
+
+TEST_F(Tweens, KillStopsWhereItIsWithoutCompleting) {
+    GameObject& o = object();
+    bool completed = false;
+    engine.tweens().move(o.transform(), {10, 0, 0}, 1).setEase(Ease::Linear).onComplete([&] { completed = true; });
+    engine.frame(0.5f);
+    EXPECT_EQ(engine.tweens().kill(o.transform()), 1);
+    engine.frame(1.0f);
+    EXPECT_FALSE(completed);
+    EXPECT_NEAR(o.transform().position().x, 5.0f, 1e-4f);
+    EXPECT_EQ(engine.tweens().countFor(&o.transform()), 0);
+}
+
+TEST_F(Tweens, KillAfterCreationInTheSameFrameStillPreventsIt) {
+    GameObject& o = object();
+    bool completed = false;
+    engine.tweens().scale(o.transform(), {3, 3, 3}, 0).onComplete([&] { completed = true; });
+    engine.tweens().kill(o.transform());
+    engine.frame(0.1f);
+    EXPECT_FALSE(completed);
+    EXPECT_EQ(o.transform().localScale(), Vector3(1));
+}
+
+TEST_F(Tweens, ZeroDurationReachesItsEndAndCompletesOnItsFirstUpdate) {
+    GameObject& o = object();
+    int completed = 0;
+    engine.tweens().move(o.transform(), {1, 2, 3}, 0).onComplete([&] { ++completed; });
+    engine.tweens().rotate(o.transform(), eulerDegrees(0, 0, 90), 0);
+    engine.frame(0);  // even a frame that carries no time
+    EXPECT_EQ(completed, 1);
+    EXPECT_EQ(o.transform().position(), Vector3(1, 2, 3));
+    EXPECT_NEAR(o.transform().eulerAngles().z, 90.0f, 1e-3f);
+    engine.frame(0.1f);
+    EXPECT_EQ(completed, 1);
+}
+
+TEST_F(Tweens, ZeroDelayAndDurationWithDelayWaitsForTheDelay) {
+    GameObject& o = object();
+    engine.tweens().move(o.transform(), {0, 0, 5}, 0).setDelay(0.5f);
+    engine.frame(0.25f);
+    EXPECT_EQ(o.transform().position().z, 0.0f);
+    engine.frame(0.25f);
+    EXPECT_EQ(o.transform().position().z, 5.0f);
+}
+
+TEST_F(Tweens, EndlessRelativeTurnKeepsTurningOncePerPeriod) {
+    GameObject& o = object();
+    engine.tweens().rotateBy(o.transform(), {0, 360, 0}, 1).setEase(Ease::Linear).setLoops(-1);
+    engine.frame(0.25f);
+    EXPECT_NEAR(yaw(o.transform()), 90.0f, 1e-2f);
+    for (int i = 0; i < 4; ++i) engine.frame(0.25f);
+    EXPECT_NEAR(yaw(o.transform()), 90.0f, 1e-2f) << "a full turn later, the same angle";
+    EXPECT_EQ(engine.tweens().countFor(&o.transform()), 1);
+}
+
+TEST_F(Tweens, EndlessRelativeTurnOfZeroDurationNeitherHangsNorTurns) {
+    GameObject& o = object();
+    o.transform().setLocalEulerAngles({0, 30, 0});
+    engine.tweens().rotateBy(o.transform(), {0, 360, 0}, 0).setEase(Ease::Linear).setLoops(-1);
+    for (int i = 0; i < 10; ++i) engine.frame(1.0f / 60);
+    EXPECT_NEAR(yaw(o.transform()), 30.0f, 1e-2f);
+    EXPECT_EQ(engine.tweens().kill(o.transform()), 1);
+}
+
+TEST_F(Tweens, TweenDiesSilentlyWithItsTarget) {
+    GameObject& o = object();
+    bool completed = false;
+    engine.tweens().move(o.transform(), {1, 0, 0}, 1).onComplete([&] { completed = true; });
+    engine.scene().destroy(o);
+    engine.frame(0);  // the object goes at the end of this frame
+    engine.frame(2);
+    EXPECT_FALSE(completed);
+    EXPECT_EQ(engine.tweens().activeCount(), 0u);
+}
+
+}  // namespace
