@@ -69,7 +69,8 @@ int runDesktop(const DesktopOptions& options, std::function<void(Engine&)> assem
     int exitCode = 0;
     {
         GlRenderer renderer({.assetsFolder = paths::assets()});
-        Engine engine(static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
+        Engine engine(options.seed ? options.seed
+                                   : static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
         engine.setRenderer(&renderer);
         updateScreen(engine, *window);
         engine.screen().dpi = window->dpi();

@@ -12,6 +12,7 @@
 // failed (with an error line). Main thread.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -29,6 +30,7 @@ struct DesktopOptions {
     std::string title = "Simit";
     bool rememberWindow = true;  // read and write <config>/window.txt
     bool vsync = true;
+    std::uint64_t seed = 0;      // the shared random generator's seed; 0: from the clock
 };
 
 // Reads "WxH" (e.g. "450x800"); false when it is not two positive numbers.

@@ -50,6 +50,7 @@ uniform vec3 uCamPos;
 uniform vec3 uFogColor;
 uniform vec2 uFogRange;
 uniform vec3 uLightDir;
+uniform vec3 uVignette;  // viewport width, height, strength
 out vec4 frag;
 void main() {
     // Texture rows are stored top first; mesh uvs count v from the bottom.
@@ -58,18 +59,24 @@ void main() {
     vec3 c = base.rgb;
     if (uUnlit < 0.5) {
         vec3 n = normalize(vNormal);
-        if (!gl_FrontFacing) n = -n;
+        vec3 v = normalize(uCamPos - vWorld);
+        // The back of a one-sided surface is lit as its front; a mesh wound the
+        // wrong way round (normal towards the eye) keeps its normals.
+        if (!gl_FrontFacing && dot(n, v) < 0.0) n = -n;
         float ndl = max(dot(n, uLightDir), 0.0);
         vec3 sky = vec3(0.50, 0.47, 0.44);
         vec3 ground = vec3(0.30, 0.24, 0.20);
         vec3 light = vec3(1.0, 0.96, 0.90) * (0.72 * ndl) + mix(ground, sky, 0.5 + 0.5 * n.y);
-        vec3 v = normalize(uCamPos - vWorld);
         vec3 h = normalize(uLightDir + v);
         float spec = pow(max(dot(n, h), 0.0), mix(8.0, 96.0, uGloss)) * uGloss * 0.55;
         c = c * light + vec3(spec) * base.a;
     }
     float f = smoothstep(uFogRange.x, uFogRange.y, length(vWorld - uCamPos));
-    frag = vec4(mix(c, uFogColor, f), base.a);
+    c = mix(c, uFogColor, f);
+    // A soft darkening toward the corners, folded in here to spare a full-screen pass.
+    vec2 p = gl_FragCoord.xy / uVignette.xy * 2.0 - 1.0;
+    c *= 1.0 - uVignette.z * smoothstep(0.55, 1.45, length(p));
+    frag = vec4(c, base.a);
 }
 )";
 
@@ -100,10 +107,6 @@ void main() {
     vec4 c = uColor;
     if (uMode == 1) c *= texture(uTex, vUv);
     else if (uMode == 2) c.a *= texture(uTex, vUv).r;
-    else if (uMode == 3) {
-        vec2 p = (vPos - uRect.xy) / uRect.zw * 2.0 - 1.0;
-        c.a *= smoothstep(0.55, 1.45, length(p));
-    }
     if (uRadius > 0.0) {
         vec2 half_ = uRect.zw * 0.5;
         vec2 q = abs(vPos - uRect.xy - half_) - half_ + vec2(uRadius);
@@ -133,7 +136,7 @@ GlRenderer::GlRenderer(RendererOptions options) : options_(std::move(options)) {
                glGetUniformLocation(p, "uColor"),    glGetUniformLocation(p, "uGloss"),
                glGetUniformLocation(p, "uUnlit"),    glGetUniformLocation(p, "uCamPos"),
                glGetUniformLocation(p, "uFogColor"), glGetUniformLocation(p, "uFogRange"),
-               glGetUniformLocation(p, "uLightDir")};
+               glGetUniformLocation(p, "uLightDir"), glGetUniformLocation(p, "uVignette")};
         glUseProgram(p);
         glUniform1i(glGetUniformLocation(p, "uTex"), 0);
     }
@@ -324,6 +327,9 @@ void GlRenderer::drawScene(Engine& engine, int width, int height) {
     glUniform3f(mu_.fogColor, bg.r, bg.g, bg.b);
     glUniform2f(mu_.fogRange, options_.fogStart, options_.fogEnd);
     glUniform3f(mu_.lightDir, light.x, light.y, light.z);
+    glUniform3f(mu_.vignette, static_cast<float>(width), static_cast<float>(height), options_.vignette);
+    if (options_.multisample) glEnable(GL_MULTISAMPLE);
+    else glDisable(GL_MULTISAMPLE);
 
     models_.clear();
     blended_.clear();
@@ -394,9 +400,6 @@ void GlRenderer::drawUi(Engine& engine, int width, int height) {
     const float canvasW = 400;
     const float canvasH = canvasW * static_cast<float>(height) / static_cast<float>(width);
     const float ppu = static_cast<float>(width) / canvasW;
-    if (options_.vignette > 0 && engine.mainCamera())
-        addQuad(3, white_.get(), {0.08f, 0.04f, 0.02f, options_.vignette}, {0, 0, canvasW, canvasH}, 0, 0, 0, 1, 1);
-
     UiSystem::forEachVisible(engine.scene(), [this](GameObject& o, const RectTransform& rt, float alpha) {
         const Rect& r = rt.rect();
         if (auto* img = o.getComponent<Image>(); img && img->enabled) {

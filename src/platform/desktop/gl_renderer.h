@@ -3,9 +3,9 @@
 // engine's screen size.
 //   scene  opaque meshes ("Standard": main texture × colour × vertex colour,
 //          a soft light from above, a little ambient, glossiness as a
-//          specular term, fog toward the far floor), then transparent meshes
+//          specular term, fog toward the far floor, a soft vignette), then transparent meshes
 //          and sprites back to front (sprites by sorting order first)
-//   UI     a soft vignette, then images (sprite or plain colour, rounded
+//   UI     images (sprite or plain colour, rounded
 //          corners) and text labels in the canvas's drawing order
 // GPU copies: textures keyed by the Texture's address and re-uploaded when its
 // version changes, meshes uploaded once per MeshData; copies whose source is
@@ -32,6 +32,7 @@ struct RendererOptions {
     float fogStart = 45;       // world units from the camera
     float fogEnd = 140;
     float vignette = 0.28f;    // darkening at the corners, 0 turns it off
+    bool multisample = true;   // off on software rasterisers, which pay for every sample
 };
 
 class GlRenderer : public Renderer {
@@ -72,7 +73,7 @@ private:
         float x, y, u, v;
     };
     struct UiCommand {
-        int mode;  // 0 colour, 1 sprite, 2 text, 3 vignette
+        int mode;  // 0 colour, 1 sprite, 2 text
         GLuint texture;
         Color color;
         Rect rect;
@@ -94,7 +95,7 @@ private:
     RendererOptions options_;
     gl::Program meshProgram_, uiProgram_;
     struct {
-        GLint model, viewProj, normal, uvRect, color, gloss, unlit, camPos, fogColor, fogRange, lightDir;
+        GLint model, viewProj, normal, uvRect, color, gloss, unlit, camPos, fogColor, fogRange, lightDir, vignette;
     } mu_{};
     struct {
         GLint canvas, mode, color, rect, radius, pixelsPerUnit;

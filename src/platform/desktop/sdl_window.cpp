@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <string>
 
 #include "platform/log.h"
 #include "platform/paths.h"
@@ -109,6 +110,20 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const WindowOptions& o) {
         GLint got = 0;
         glGetIntegerv(GL_SAMPLES, &got);
         samples = got;
+    }
+    const std::string renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    self->software_ = renderer.find("llvmpipe") != std::string::npos || renderer.find("softpipe") != std::string::npos;
+    if (self->software_ && samples > 0 && !o.multisampleInSoftware) {
+        // A software rasteriser pays for every sample in CPU time and memory: start again without.
+        SDL_GL_DeleteContext(ctx);
+        SDL_DestroyWindow(win);
+        self->window_ = makeWindow(o, place.width, place.height, place.fullscreen, 0, ctx);
+        self->context_ = ctx;
+        samples = 0;
+        if (!self->window_) {
+            log::error("desktop: no OpenGL 3.3 core context: {}", SDL_GetError());
+            return nullptr;
+        }
     }
     self->samples_ = samples;
     if (o.vsync && SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);

@@ -5,7 +5,8 @@
 // Portrait 9:16 by default, resizable, high-DPI aware; fullscreen toggles
 // with F11 and Alt+Enter (the desktop loop asks); the size and fullscreen
 // flag are remembered in a small file in the config folder.
-// Multisampling is asked for and dropped when the driver refuses it; a
+// Multisampling is asked for and dropped when the driver refuses it or is
+// a software rasteriser (it would cost every frame more than it gives); a
 // context below 3.3 core is refused with an error line and no window.
 // Main thread only.
 #pragma once
@@ -24,6 +25,7 @@ struct WindowOptions {
     bool fullscreen = false;
     bool rememberPlacement = true;  // read and write the placement file
     int samples = 4;                // multisampling; 0 turns it off
+    bool multisampleInSoftware = false;  // keep it on Mesa's software rasterisers too
     bool vsync = true;
 };
 
@@ -53,6 +55,8 @@ public:
     int pixelHeight() const;
     float dpi() const;
     int samples() const { return samples_; }
+    // Mesa's llvmpipe or softpipe: every pixel costs CPU time.
+    bool softwareRenderer() const { return software_; }
 
     void toggleFullscreen();
     bool fullscreen() const { return fullscreen_; }
@@ -66,6 +70,7 @@ private:
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
     int samples_ = 0;
+    bool software_ = false;
     bool fullscreen_ = false;
     bool controllersStarted_ = false;
     bool remember_ = true;
