@@ -126,19 +126,26 @@ void visit(GameObject& o, float alpha, const std::function<void(GameObject&, con
     for (Transform* k : o.transform().children()) visit(k->gameObject(), alpha, f);
 }
 
-std::vector<Canvas*> canvases(Scene& scene) {
-    std::vector<Canvas*> out;
+// The active canvases in drawing order, into `out` (cleared first), sorted in
+// place (stable; a handful of entries), so a caller that keeps its list
+// between frames allocates nothing.
+void canvases(Scene& scene, std::vector<Canvas*>& out) {
+    out.clear();
     for (const auto& o : scene.objects())
         if (!o->isPendingDestroy() && o->activeInHierarchy())
             if (auto* c = o->getComponent<Canvas>()) out.push_back(c);
-    std::stable_sort(out.begin(), out.end(), [](Canvas* a, Canvas* b) { return a->sortOrder < b->sortOrder; });
-    return out;
+    for (std::size_t i = 1; i < out.size(); ++i)
+        for (std::size_t j = i; j > 0 && out[j]->sortOrder < out[j - 1]->sortOrder; --j) std::swap(out[j], out[j - 1]);
 }
 
 }  // namespace
 
 void UiSystem::layout(Scene& scene, Vector2 screen) {
-    for (Canvas* c : canvases(scene)) {
+    // Kept between frames: the layout runs every frame and must not allocate. It calls out to
+    // nothing, so it is never re-entered.
+    static std::vector<Canvas*> list;
+    canvases(scene, list);
+    for (Canvas* c : list) {
         const float w = c->referenceWidth;
         const float h = screen.x > 0 ? w * screen.y / screen.x : w;
         c->size_ = {w, h};
@@ -172,7 +179,9 @@ void UiSystem::layout(Scene& scene, Vector2 screen) {
 
 void UiSystem::forEachVisible(Scene& scene,
                               const std::function<void(GameObject&, const RectTransform&, float alpha)>& f) {
-    for (Canvas* c : canvases(scene))
+    std::vector<Canvas*> list;  // its own: a visitor may lay out or visit again
+    canvases(scene, list);
+    for (Canvas* c : list)
         for (Transform* k : c->gameObject().transform().children()) visit(k->gameObject(), 1, f);
 }
 
