@@ -92,8 +92,6 @@ void Bot::afterFrame(Engine&, GameController& gc) {
     if (inRun_ && gc.gameState == S::Menu) {
         inRun_ = false;
         scores_.push_back(gc.gameData.SCORE);
-        std::printf("run %zu score %d\n", scores_.size(), gc.gameData.SCORE);
-        std::fflush(stdout);
     }
 }
 
@@ -120,7 +118,12 @@ int runBot(const BotOptions& options) {
         if (!gc) break;
         bot.beforeFrame(engine, *gc);
         engine.frame(kFrame);
+        const std::size_t played = bot.scores().size();
         bot.afterFrame(engine, *gc);
+        if (bot.scores().size() != played) {
+            std::printf("run %zu score %d\n", bot.scores().size(), bot.scores().back());
+            std::fflush(stdout);
+        }
         ++frames;
     }
     const auto& s = bot.scores();

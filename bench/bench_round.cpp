@@ -1,0 +1,162 @@
+// The round on the headless engine with the whole field present (25 tables,
+// 10 glasses, 2 bagels with their 100 crumbs, the treat, the fork, the
+// camera): the cost of one frame of 1/60 s during a swing and during a leap
+// (table recycling on), with the heap allocations of a steady-state frame
+// (operator new is counted below), and the bot's simulated frames per second.
+// Goals: <= 20 us and 0 allocations per frame in both.
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <filesystem>
+#include <new>
+
+#include "app/bot.h"
+#include "app/play_scene.h"
+#include "app/templates.h"
+#include "platform/engine.h"
+#include "platform/log.h"
+#include "platform/paths.h"
+#include "round/game_controller.h"
+
+namespace {
+std::atomic<long long> g_allocations{0};
+
+void* counted(std::size_t n) {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+}  // namespace
+
+void* operator new(std::size_t n) { return counted(n); }
+void* operator new[](std::size_t n) { return counted(n); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+using namespace simit;
+using State = GameController::GameState;
+constexpr float kFrame = 1.0f / 60.0f;
+
+// A play scene on its own engine, with the save in a fresh folder.
+struct World {
+    World() {
+        log::setStderr(false);
+        const char* tmp = std::getenv("TMPDIR");
+        std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/simit-bench-round-XXXXXX";
+        if (::mkdtemp(pattern.data())) folder = pattern;
+        paths::set({folder, folder, folder});
+        engine = std::make_unique<Engine>(3);
+        app::registerTemplates(engine->resources());
+        engine->assemble([this](Scene& s) { play = app::buildPlayScene(s); });
+        engine->frame(kFrame);
+        gc = play.controller.get();
+    }
+    ~World() {
+        engine.reset();
+        std::error_code ec;
+        std::filesystem::remove_all(folder, ec);
+    }
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) engine->frame(kFrame);
+    }
+    // A fresh run, with a tap once the treat lies far off the leap (so the leap misses
+    // and no catch animation runs in the frames measured).
+    void startMissingLeap() {
+        gc->StartRunNow();
+        frames(30);
+        app::Bot probe({});
+        for (int i = 0; i < 200 && gc->gameState == State::Swinging; ++i) {
+            const GameData& d = gc->gameData;
+            GameObject* t = engine->scene().findWithTag("Karper");
+            const float next = d.elapsedTime + kFrame;
+            const float delta =
+                GameData::SWING_ROTATION_AMOUNT * std::sin(next / d.timeAction * 0.5f * 3.1415927f * 0.5f);
+            Vector3 g = t->transform().position();
+            g.y = d.posSimitWaiting.y;
+            if (app::Bot::leapMissDistance(d.CirclePoint(d.directionRadian + delta), d.posSimitWaiting, g) > 2.6f) {
+                engine->input().press(0, {10, 10});
+                frames(1);
+                engine->input().release(0);
+                frames(1);
+                return;
+            }
+            frames(1);
+        }
+    }
+
+    std::string folder;
+    std::unique_ptr<Engine> engine;
+    app::PlayScene play;
+    GameController* gc = nullptr;
+};
+
+void BM_SwingFrame(benchmark::State& state) {
+    World w;
+    w.gc->StartRunNow();  // the first swing is free: no fork, it lasts until a tap
+    w.frames(240);        // glasses landed, crumb pools in use, every buffer at its size
+    const long long before = g_allocations.load();
+    long long frames = 0;
+    for (auto _ : state) {
+        w.engine->frame(kFrame);
+        ++frames;
+    }
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(g_allocations.load() - before) / static_cast<double>(std::max(frames, 1LL));
+    if (w.gc->gameState != State::Swinging) state.SkipWithError("the swing ended");
+}
+BENCHMARK(BM_SwingFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_LeapFrame(benchmark::State& state) {
+    World w;
+    w.startMissingLeap();  // warms every buffer once
+    w.frames(200);
+    long long allocs = 0, frames = 0;
+    constexpr int kLeapFrames = 40;  // of the 45 a leap takes, after its first two
+    for (auto _ : state) {
+        state.PauseTiming();
+        w.startMissingLeap();
+        if (w.gc->gameState != State::Moving) {
+            state.SkipWithError("no leap");
+            break;
+        }
+        const long long before = g_allocations.load();
+        state.ResumeTiming();
+        for (int i = 0; i < kLeapFrames; ++i) w.engine->frame(kFrame);
+        state.PauseTiming();
+        allocs += g_allocations.load() - before;
+        frames += kLeapFrames;
+        w.frames(80);  // the miss, the save and the fade back to the menu
+        state.ResumeTiming();
+    }
+    state.counters["allocs_per_frame"] = static_cast<double>(allocs) / static_cast<double>(std::max(frames, 1LL));
+    state.counters["us_per_frame"] = benchmark::Counter(
+        static_cast<double>(frames) / 1e6, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_LeapFrame)->Unit(benchmark::kMillisecond)->Iterations(50);
+
+void BM_BotPlay(benchmark::State& state) {
+    World w;
+    app::BotOptions options;
+    options.runs = 1 << 30;
+    options.missAfter = 20;
+    app::Bot bot(options);
+    long long frames = 0;
+    for (auto _ : state) {
+        bot.beforeFrame(*w.engine, *w.gc);
+        w.engine->frame(kFrame);
+        bot.afterFrame(*w.engine, *w.gc);
+        ++frames;
+    }
+    state.counters["sim_frames_per_s"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
+    state.counters["runs"] = static_cast<double>(bot.scores().size());
+}
+BENCHMARK(BM_BotPlay)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+
+}  // namespace
+
+BENCHMARK_MAIN();
