@@ -305,3 +305,22 @@ TEST_F(AdsControllerTest, DestroyingTheServiceUnregistersItAndSilencesLateCallba
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(AdsControllerTest, TheBannerStripIsAsTallAsTheServiceSays) {
+    AdsController& ads = launch();
+    simit::ads::setBannerHeightSource(engine, [] { return AdsController::adHeight(); });
+    engine.screen() = simit::Screen{1080, 1920, 480};
+    advance(2.5f);
+    ads.provider = Provider::Google;
+    EXPECT_FALSE(simit::ads::bannerStrip(engine).visible);
+    ads.ShowBanner();
+    const auto strip = simit::ads::bannerStrip(engine);
+    EXPECT_TRUE(strip.visible);
+    EXPECT_FLOAT_EQ(strip.height_canvas, 150.0f / 1080 * 400);
+    ads.HideBanner();
+    EXPECT_FALSE(simit::ads::bannerStrip(engine).visible);
+}
+
+}  // namespace

@@ -30,4 +30,22 @@ bool bannerVisible(const Engine& engine) {
     return (a && a->bannerVisible()) || (b && b->bannerVisible());
 }
 
+namespace {
+struct BannerHeightSource {
+    std::function<float()> height;
+};
+}  // namespace
+
+void setBannerHeightSource(Engine& engine, std::function<float()> height_canvas) {
+    engine.provide<BannerHeightSource>(std::make_shared<BannerHeightSource>(BannerHeightSource{std::move(height_canvas)}));
+}
+
+BannerStrip bannerStrip(const Engine& engine) {
+    BannerStrip strip;
+    strip.visible = bannerVisible(engine);
+    if (auto* source = engine.get<BannerHeightSource>(); source && source->height && strip.visible)
+        strip.height_canvas = source->height();
+    return strip;
+}
+
 }  // namespace simit::ads
