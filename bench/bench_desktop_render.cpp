@@ -6,9 +6,11 @@
 // the bare SDL + OpenGL figures to compare with.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <future>
 #include <string>
 
 #include "platform/desktop/gl_renderer.h"
@@ -132,9 +134,9 @@ void buildPlayScene(Engine& e) {
 struct Offscreen {
     explicit Offscreen(int samples = 4) {
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        window = SdlWindow::open({.width = 720, .height = 1280, .rememberPlacement = false, .samples = samples, .multisampleInSoftware = samples > 0, .vsync = false});
+        window = SdlWindow::open({.width = 720, .height = 1280, .rememberPlacement = false, .vsync = false});
         if (!window) return;
-        renderer = std::make_unique<GlRenderer>(RendererOptions{});
+        renderer = std::make_unique<GlRenderer>(RendererOptions{.samples = samples});
         engine = std::make_unique<Engine>(3);
         engine->setRenderer(renderer.get());
         engine->screen().width = window->pixelWidth();
@@ -172,17 +174,42 @@ void BM_DesktopPlayFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_DesktopPlayFrame)->Arg(0)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
 
+// The in-process part of start-up, split: window and context, renderer (shaders, fonts), first frame.
 void BM_DesktopFirstFrame(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
+    double windowMs = 0, rendererMs = 0, frameMs = 0;
     for (auto _ : state) {
-        Offscreen o;
-        if (!o.window) {
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        const auto t0 = Clock::now();
+        auto fonts = std::async(std::launch::async, bakeFonts, std::string()).share();
+        auto window = SdlWindow::open({.width = 720, .height = 1280, .rememberPlacement = false, .vsync = false});
+        if (!window) {
             state.SkipWithError("no offscreen OpenGL context");
             return;
         }
-        o.engine->frame(1.0f / 60);
-        o.window->swap();
+        const auto t1 = Clock::now();
+        auto renderer = std::make_unique<GlRenderer>(RendererOptions{.fonts = fonts});
+        const auto t2 = Clock::now();
+        auto engine = std::make_unique<Engine>(3);
+        engine->setRenderer(renderer.get());
+        engine->screen().width = window->pixelWidth();
+        engine->screen().height = window->pixelHeight();
+        buildPlayScene(*engine);
+        engine->frame(1.0f / 60);
+        window->swap();
         glFinish();
+        const auto t3 = Clock::now();
+        windowMs += std::chrono::duration<double, std::milli>(t1 - t0).count();
+        rendererMs += std::chrono::duration<double, std::milli>(t2 - t1).count();
+        frameMs += std::chrono::duration<double, std::milli>(t3 - t2).count();
+        engine.reset();
+        renderer.reset();
+        window.reset();
     }
+    const auto n = static_cast<double>(state.iterations());
+    state.counters["window_ms"] = windowMs / n;
+    state.counters["renderer_ms"] = rendererMs / n;
+    state.counters["first_frame_ms"] = frameMs / n;
 }
 BENCHMARK(BM_DesktopFirstFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 

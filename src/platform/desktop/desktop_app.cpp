@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <charconv>
 #include <chrono>
+#include <future>
 #include <thread>
 
 #include "platform/desktop/gl_renderer.h"
@@ -58,17 +59,24 @@ void updateScreen(Engine& engine, const SdlWindow& window) {
 
 int runDesktop(const DesktopOptions& options, std::function<void(Engine&)> assembleGame) {
     const bool capture = !options.screenshotPath.empty();
+    // The fonts are rasterised while SDL and the driver start up.
+    std::shared_future<BakedFonts> fonts = std::async(std::launch::async, bakeFonts, paths::assets()).share();
     auto window = SdlWindow::open({.title = options.title,
                                    .width = options.width,
                                    .height = options.height,
                                    .fullscreen = options.fullscreen,
                                    .rememberPlacement = options.rememberWindow && !capture,
                                    .vsync = options.vsync && !capture});
-    if (!window) return 1;
+    if (!window) {
+        fonts.wait();
+        return 1;
+    }
 
     int exitCode = 0;
     {
-        GlRenderer renderer({.assetsFolder = paths::assets()});
+        // A software rasteriser pays for every sample in CPU time: it draws straight to the window.
+        GlRenderer renderer({.assetsFolder = paths::assets(), .samples = window->softwareRenderer() ? 0 : 4,
+                             .fonts = fonts});
         Engine engine(options.seed ? options.seed
                                    : static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
         engine.setRenderer(&renderer);

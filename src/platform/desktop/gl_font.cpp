@@ -34,7 +34,8 @@ std::uint32_t nextCodepoint(std::string_view s, std::size_t& i) {
     return cp;
 }
 
-bool GlFont::load(const std::vector<std::string>& candidates) {
+BakedFont bakeFont(const std::vector<std::string>& candidates) {
+    BakedFont f;
     std::vector<unsigned char> ttf;
     std::string used;
     for (const auto& path : candidates) {
@@ -45,59 +46,64 @@ bool GlFont::load(const std::vector<std::string>& candidates) {
     }
     if (ttf.empty()) {
         log::error("renderer: no font file found (tried {} places); labels stay empty", candidates.size());
-        return false;
+        return f;
     }
     stbtt_fontinfo info;
     if (!stbtt_InitFont(&info, ttf.data(), stbtt_GetFontOffsetForIndex(ttf.data(), 0))) {
         log::error("renderer: font {} cannot be read; labels stay empty", used);
-        return false;
+        return f;
     }
-    // ASCII, Latin-1, Latin Extended-A (ğ ş ı İ Ş Ğ), general punctuation, the lira sign.
-    firsts_ = {32, 160, 0x2010, 0x20BA};
-    counts_ = {95, 384 - 160, 0x2027 - 0x2010, 1};
+    f.bakePixels = 48;
+    // ASCII, Latin-1, Latin Extended-A (ğ ş ı İ Ş Ğ), schwa (Azerbaijani), general punctuation, the lira sign.
+    f.firsts = {32, 160, 0x18F, 0x259, 0x2010, 0x20BA};
+    f.counts = {95, 384 - 160, 1, 1, 0x2027 - 0x2010, 1};
     std::size_t total = 0;
-    for (auto c : counts_) total += c;
+    for (auto c : f.counts) total += c;
     std::vector<stbtt_packedchar> packed(total);
-    std::vector<stbtt_pack_range> ranges(firsts_.size());
-    offsets_.clear();
+    std::vector<stbtt_pack_range> ranges(f.firsts.size());
     std::size_t at = 0;
     for (std::size_t r = 0; r < ranges.size(); ++r) {
-        offsets_.push_back(at);
+        f.offsets.push_back(at);
         ranges[r] = {};
-        ranges[r].font_size = bakePixels_;
-        ranges[r].first_unicode_codepoint_in_range = static_cast<int>(firsts_[r]);
-        ranges[r].num_chars = static_cast<int>(counts_[r]);
+        ranges[r].font_size = f.bakePixels;
+        ranges[r].first_unicode_codepoint_in_range = static_cast<int>(f.firsts[r]);
+        ranges[r].num_chars = static_cast<int>(f.counts[r]);
         ranges[r].chardata_for_range = packed.data() + at;
-        at += counts_[r];
+        at += f.counts[r];
     }
-    atlasWidth_ = 1024;
-    atlasHeight_ = 1024;
-    std::vector<unsigned char> pixels;
+    f.atlasWidth = 1024;
+    f.atlasHeight = 512;
     for (;;) {
-        pixels.assign(static_cast<std::size_t>(atlasWidth_) * static_cast<std::size_t>(atlasHeight_), 0);
+        f.atlas.assign(static_cast<std::size_t>(f.atlasWidth) * static_cast<std::size_t>(f.atlasHeight), 0);
         stbtt_pack_context pc{};
-        stbtt_PackBegin(&pc, pixels.data(), atlasWidth_, atlasHeight_, 0, 2, nullptr);
+        stbtt_PackBegin(&pc, f.atlas.data(), f.atlasWidth, f.atlasHeight, 0, 2, nullptr);
         const int ok = stbtt_PackFontRanges(&pc, ttf.data(), 0, ranges.data(), static_cast<int>(ranges.size()));
         stbtt_PackEnd(&pc);
-        if (ok || atlasHeight_ >= 4096) break;
-        atlasHeight_ *= 2;
+        if (ok || f.atlasHeight >= 4096) break;
+        f.atlasHeight *= 2;
     }
-    glyphs_.resize(total);
+    f.glyphs.resize(total);
     for (std::size_t k = 0; k < total; ++k) {
         const auto& p = packed[k];
-        glyphs_[k] = {p.x0, p.y0, p.x1, p.y1, p.xoff, p.yoff, p.xoff2, p.yoff2, p.xadvance};
+        f.glyphs[k] = {p.x0, p.y0, p.x1, p.y1, p.xoff, p.yoff, p.xoff2, p.yoff2, p.xadvance};
     }
     int a = 0, d = 0, g = 0;
     stbtt_GetFontVMetrics(&info, &a, &d, &g);
-    const float scale = stbtt_ScaleForPixelHeight(&info, bakePixels_);
-    ascent_ = static_cast<float>(a) * scale;
-    descent_ = static_cast<float>(d) * scale;
-    lineGap_ = static_cast<float>(g) * scale;
+    const float scale = stbtt_ScaleForPixelHeight(&info, f.bakePixels);
+    f.ascent = static_cast<float>(a) * scale;
+    f.descent = static_cast<float>(d) * scale;
+    f.lineGap = static_cast<float>(g) * scale;
+    return f;
+}
 
+bool GlFont::upload(BakedFont baked) {
+    if (baked.empty()) return false;
+    font_ = std::move(baked);
     texture_ = gl::makeTexture();
     glBindTexture(GL_TEXTURE_2D, texture_.get());
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, atlasWidth_, atlasHeight_, 0, GL_RED, GL_UNSIGNED_BYTE, pixels.data());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, font_.atlasWidth, font_.atlasHeight, 0, GL_RED, GL_UNSIGNED_BYTE,
+                 font_.atlas.data());
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     glGenerateMipmap(GL_TEXTURE_2D);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
@@ -105,14 +111,16 @@ bool GlFont::load(const std::vector<std::string>& candidates) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 2);  // the 2-pixel padding holds two halvings
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    font_.atlas = {};  // the GPU holds it now
     codepoints_.reserve(256);
     lines_.reserve(16);
     return true;
 }
 
 const GlFont::Glyph* GlFont::glyph(std::uint32_t cp) const {
-    for (std::size_t r = 0; r < firsts_.size(); ++r)
-        if (cp >= firsts_[r] && cp < firsts_[r] + counts_[r]) return &glyphs_[offsets_[r] + (cp - firsts_[r])];
+    for (std::size_t r = 0; r < font_.firsts.size(); ++r)
+        if (cp >= font_.firsts[r] && cp < font_.firsts[r] + font_.counts[r])
+            return &font_.glyphs[font_.offsets[r] + (cp - font_.firsts[r])];
     return cp == '?' ? nullptr : glyph('?');
 }
 
@@ -130,7 +138,7 @@ void GlFont::decode(std::string_view text) {
 float GlFont::measure(std::string_view text, float size) {
     if (empty()) return 0;
     decode(text);
-    const float s = size / bakePixels_;
+    const float s = size / font_.bakePixels;
     float w = 0;
     for (auto cp : codepoints_)
         if (const Glyph* g = glyph(cp)) w += g->xadvance * s;
@@ -141,7 +149,7 @@ void GlFont::layout(std::string_view text, float size, const Rect& rect, TextAli
                     std::vector<GlyphQuad>& out) {
     if (empty() || text.empty() || size <= 0) return;
     decode(text);
-    const float s = size / bakePixels_;
+    const float s = size / font_.bakePixels;
     const auto advance = [&](std::uint32_t cp) {
         const Glyph* g = glyph(cp);
         return g ? g->xadvance * s : 0.0f;
@@ -174,11 +182,11 @@ void GlFont::layout(std::string_view text, float size, const Rect& rect, TextAli
     }
     lines_.push_back({begin, codepoints_.size(), x});
 
-    const float lineHeight = (ascent_ - descent_ + lineGap_) * s;
-    const float textHeight = lineHeight * static_cast<float>(lines_.size()) - lineGap_ * s;
-    float baseline = rect.y + rect.height / 2 + textHeight / 2 - ascent_ * s;
-    const float iw = 1.0f / static_cast<float>(atlasWidth_);
-    const float ih = 1.0f / static_cast<float>(atlasHeight_);
+    const float lineHeight = (font_.ascent - font_.descent + font_.lineGap) * s;
+    const float textHeight = lineHeight * static_cast<float>(lines_.size()) - font_.lineGap * s;
+    float baseline = rect.y + rect.height / 2 + textHeight / 2 - font_.ascent * s;
+    const float iw = 1.0f / static_cast<float>(font_.atlasWidth);
+    const float ih = 1.0f / static_cast<float>(font_.atlasHeight);
     for (const Line& line : lines_) {
         float w = line.width;
         // Trailing spaces do not count for the alignment.

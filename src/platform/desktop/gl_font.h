@@ -4,7 +4,8 @@
 // alignment, word wrapping inside a rectangle, centred vertically. A letter
 // the atlas lacks is drawn as '?'; bytes that are not UTF-8 are drawn as '?'.
 // A font file that cannot be read or parsed leaves the font empty (it lays
-// out nothing) after an error line. Main thread, with the GL context current.
+// out nothing) after an error line. GlFont: main thread, with the GL context
+// current; bakeFont: any thread.
 #pragma once
 
 #include <cstdint>
@@ -17,6 +18,27 @@
 
 namespace simit {
 
+// A font rasterised into its atlas on the CPU: made on any thread (start-up
+// bakes the fonts beside the window's creation), then handed to GlFont::upload.
+struct BakedFont {
+    struct Glyph {
+        std::uint16_t x0, y0, x1, y1;
+        float xoff, yoff, xoff2, yoff2, xadvance;
+    };
+    std::vector<std::uint32_t> firsts;  // first code point of each baked range
+    std::vector<std::uint32_t> counts;
+    std::vector<std::size_t> offsets;   // index of each range's first glyph
+    std::vector<Glyph> glyphs;
+    std::vector<std::uint8_t> atlas;    // one byte per pixel
+    int atlasWidth = 0, atlasHeight = 0;
+    float bakePixels = 0;
+    float ascent = 0, descent = 0, lineGap = 0;  // baked pixels
+    bool empty() const { return glyphs.empty(); }
+};
+
+// Reads the first readable file of `candidates` and bakes it; empty (with an error line) when none serves.
+BakedFont bakeFont(const std::vector<std::string>& candidates);
+
 struct GlyphQuad {
     float x0, y0, x1, y1;  // canvas units, y up
     float u0, v0, u1, v1;  // atlas coordinates, v down
@@ -24,8 +46,9 @@ struct GlyphQuad {
 
 class GlFont {
 public:
-    // Loads the first readable file of `candidates`.
-    bool load(const std::vector<std::string>& candidates);
+    // Bakes the first readable file of `candidates` and uploads it.
+    bool load(const std::vector<std::string>& candidates) { return upload(bakeFont(candidates)); }
+    bool upload(BakedFont baked);
     bool empty() const { return !texture_; }
     GLuint texture() const { return texture_.get(); }
 
@@ -36,20 +59,11 @@ public:
     float measure(std::string_view text, float size);
 
 private:
-    struct Glyph {
-        std::uint16_t x0, y0, x1, y1;
-        float xoff, yoff, xoff2, yoff2, xadvance;
-    };
+    using Glyph = BakedFont::Glyph;
     const Glyph* glyph(std::uint32_t cp) const;
     void decode(std::string_view text);
 
-    std::vector<std::uint32_t> firsts_;   // first code point of each baked range
-    std::vector<std::uint32_t> counts_;
-    std::vector<std::size_t> offsets_;    // index of each range's first glyph
-    std::vector<Glyph> glyphs_;
-    float bakePixels_ = 64;
-    float ascent_ = 0, descent_ = 0, lineGap_ = 0;  // baked pixels
-    int atlasWidth_ = 0, atlasHeight_ = 0;
+    BakedFont font_;  // without its atlas once uploaded
     gl::TextureObject texture_;
     // Scratch kept between calls so that drawing text allocates nothing per frame.
     std::vector<std::uint32_t> codepoints_;

@@ -42,11 +42,15 @@ inline void deleteBuffer(GLuint id) { glDeleteBuffers(1, &id); }
 inline void deleteVertexArray(GLuint id) { glDeleteVertexArrays(1, &id); }
 inline void deleteTexture(GLuint id) { glDeleteTextures(1, &id); }
 inline void deleteProgram(GLuint id) { glDeleteProgram(id); }
+inline void deleteFramebuffer(GLuint id) { glDeleteFramebuffers(1, &id); }
+inline void deleteRenderbuffer(GLuint id) { glDeleteRenderbuffers(1, &id); }
 
 using Buffer = Handle<deleteBuffer>;
 using VertexArray = Handle<deleteVertexArray>;
 using TextureObject = Handle<deleteTexture>;
 using Program = Handle<deleteProgram>;
+using Framebuffer = Handle<deleteFramebuffer>;
+using Renderbuffer = Handle<deleteRenderbuffer>;
 
 inline Buffer makeBuffer() {
     GLuint id = 0;

@@ -175,10 +175,15 @@ GlRenderer::GlRenderer(RendererOptions options) : options_(std::move(options)) {
     glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<void*>(2 * sizeof(float)));
     glBindVertexArray(0);
 
-    const std::string a = options_.assetsFolder.empty() ? std::string() : options_.assetsFolder + "/Fonts/";
-    regular_.load({a + "DejaVuSans.ttf", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"});
-    bold_.load({a + "DejaVuSans-Bold.ttf", "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
-                a + "DejaVuSans.ttf", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"});
+    BakedFonts fonts = options_.fonts.valid() ? options_.fonts.get() : bakeFonts(options_.assetsFolder);
+    regular_.upload(std::move(fonts.regular));
+    bold_.upload(std::move(fonts.bold));
+    options_.fonts = {};
+    if (options_.samples > 0) {
+        GLint most = 0;
+        glGetIntegerv(GL_MAX_SAMPLES, &most);
+        options_.samples = std::min(options_.samples, static_cast<int>(most));
+    }
 
     models_.reserve(256);
     blended_.reserve(256);
@@ -188,6 +193,47 @@ GlRenderer::GlRenderer(RendererOptions options) : options_(std::move(options)) {
 }
 
 GlRenderer::~GlRenderer() = default;
+
+BakedFonts bakeFonts(const std::string& assetsFolder) {
+    const std::string a = assetsFolder.empty() ? std::string() : assetsFolder + "/Fonts/";
+    BakedFonts f;
+    f.regular = bakeFont({a + "DejaVuSans.ttf", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"});
+    f.bold = bakeFont({a + "DejaVuSans-Bold.ttf", "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"});
+    return f;
+}
+
+void GlRenderer::prepareTarget(int width, int height) {
+    if (options_.samples <= 0) {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        return;
+    }
+    if (!msaaFbo_ || msaaWidth_ != width || msaaHeight_ != height) {
+        GLuint ids[2] = {};
+        glGenRenderbuffers(2, ids);
+        msaaColor_ = gl::Renderbuffer(ids[0]);
+        msaaDepth_ = gl::Renderbuffer(ids[1]);
+        glBindRenderbuffer(GL_RENDERBUFFER, ids[0]);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, options_.samples, GL_RGBA8, width, height);
+        glBindRenderbuffer(GL_RENDERBUFFER, ids[1]);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, options_.samples, GL_DEPTH_COMPONENT24, width, height);
+        GLuint fbo = 0;
+        glGenFramebuffers(1, &fbo);
+        msaaFbo_ = gl::Framebuffer(fbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, ids[0]);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, ids[1]);
+        msaaWidth_ = width;
+        msaaHeight_ = height;
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+            log::warning("renderer: no multisampled buffer on this driver; drawing without multisampling");
+            options_.samples = 0;
+            msaaFbo_.reset();
+            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+            return;
+        }
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, msaaFbo_.get());
+}
 
 GLuint GlRenderer::textureFor(const std::shared_ptr<Texture>& t) {
     if (!t || t->empty() || t->rgba.size() < static_cast<std::size_t>(t->width) * static_cast<std::size_t>(t->height) * 4)
@@ -261,9 +307,17 @@ void GlRenderer::render(Engine& engine) {
     width_ = std::max(1, engine.screen().width);
     height_ = std::max(1, engine.screen().height);
     if (++frames_ % 300 == 0) dropStale();
+    prepareTarget(width_, height_);
     glViewport(0, 0, width_, height_);
     drawScene(engine, width_, height_);
     drawUi(engine, width_, height_);
+    if (options_.samples > 0 && msaaFbo_) {
+        // Resolve into the window's framebuffer, which is what is shown and read back.
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, msaaFbo_.get());
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
 }
 
 void GlRenderer::drawMesh(const MeshRenderer& r, const Matrix4& model) {
@@ -328,8 +382,6 @@ void GlRenderer::drawScene(Engine& engine, int width, int height) {
     glUniform2f(mu_.fogRange, options_.fogStart, options_.fogEnd);
     glUniform3f(mu_.lightDir, light.x, light.y, light.z);
     glUniform3f(mu_.vignette, static_cast<float>(width), static_cast<float>(height), options_.vignette);
-    if (options_.multisample) glEnable(GL_MULTISAMPLE);
-    else glDisable(GL_MULTISAMPLE);
 
     models_.clear();
     blended_.clear();

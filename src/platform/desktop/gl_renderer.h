@@ -15,6 +15,7 @@
 #pragma once
 
 #include <cstdint>
+#include <future>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -27,13 +28,22 @@
 
 namespace simit {
 
+struct BakedFonts {
+    BakedFont regular, bold;
+};
+// Bakes DejaVu Sans and its bold from the assets' Fonts folder, else Debian's fonts. Any thread.
+BakedFonts bakeFonts(const std::string& assetsFolder);
+
 struct RendererOptions {
-    std::string assetsFolder;  // Fonts/DejaVuSans.ttf is looked for here first
+    std::string assetsFolder{};  // Fonts/DejaVuSans.ttf is looked for here first
     float fogStart = 45;       // world units from the camera
     float fogEnd = 140;
     float vignette = 0.28f;    // darkening at the corners, 0 turns it off
-    bool multisample = true;   // off on software rasterisers, which pay for every sample
+    int samples = 0;           // multisampling into an offscreen buffer; 0: straight to the window
+    // Fonts baked beforehand (bakeFonts on another thread); baked here when not given.
+    std::shared_future<BakedFonts> fonts{};
 };
+
 
 class GlRenderer : public Renderer {
 public:
@@ -91,6 +101,7 @@ private:
     void addQuad(int mode, GLuint texture, Color color, const Rect& rect, float radius, float u0, float v0, float u1,
                  float v1);
     void dropStale();
+    void prepareTarget(int width, int height);
 
     RendererOptions options_;
     gl::Program meshProgram_, uiProgram_;
@@ -105,6 +116,9 @@ private:
     gl::VertexArray uiVao_;
     gl::Buffer uiBuffer_;
     GlFont regular_, bold_;
+    gl::Framebuffer msaaFbo_;
+    gl::Renderbuffer msaaColor_, msaaDepth_;
+    int msaaWidth_ = 0, msaaHeight_ = 0;
 
     std::unordered_map<const MeshData*, GpuMesh> meshes_;
     std::unordered_map<const Texture*, GpuTexture> textures_;

@@ -44,14 +44,13 @@ std::string placementFile() {
 
 namespace {
 
-SDL_Window* makeWindow(const WindowOptions& o, int w, int h, bool fullscreen, int samples, SDL_GLContext& ctx) {
+SDL_Window* makeWindow(const WindowOptions& o, int w, int h, bool fullscreen, SDL_GLContext& ctx) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
-    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     SDL_Window* win = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
@@ -87,13 +86,7 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const WindowOptions& o) {
     self->windowed_ = place;
 
     SDL_GLContext ctx = nullptr;
-    int samples = o.samples;
-    SDL_Window* win = makeWindow(o, place.width, place.height, place.fullscreen, samples, ctx);
-    if (!win && samples > 0) {
-        log::warning("desktop: no multisampled context ({}); drawing without multisampling", SDL_GetError());
-        samples = 0;
-        win = makeWindow(o, place.width, place.height, place.fullscreen, 0, ctx);
-    }
+    SDL_Window* win = makeWindow(o, place.width, place.height, place.fullscreen, ctx);
     if (!win) {
         log::error("desktop: no OpenGL 3.3 core context: {}", SDL_GetError());
         SDL_Quit();
@@ -106,30 +99,11 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const WindowOptions& o) {
         log::error("desktop: OpenGL {}.{} is too old; 3.3 is needed", epoxy_gl_version() / 10, epoxy_gl_version() % 10);
         return nullptr;
     }
-    if (samples > 0) {
-        GLint got = 0;
-        glGetIntegerv(GL_SAMPLES, &got);
-        samples = got;
-    }
     const std::string renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     self->software_ = renderer.find("llvmpipe") != std::string::npos || renderer.find("softpipe") != std::string::npos;
-    if (self->software_ && samples > 0 && !o.multisampleInSoftware) {
-        // A software rasteriser pays for every sample in CPU time and memory: start again without.
-        SDL_GL_DeleteContext(ctx);
-        SDL_DestroyWindow(win);
-        self->window_ = makeWindow(o, place.width, place.height, place.fullscreen, 0, ctx);
-        self->context_ = ctx;
-        samples = 0;
-        if (!self->window_) {
-            log::error("desktop: no OpenGL 3.3 core context: {}", SDL_GetError());
-            return nullptr;
-        }
-    }
-    self->samples_ = samples;
     if (o.vsync && SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
     if (!o.vsync) SDL_GL_SetSwapInterval(0);
-    log::info("desktop: OpenGL {} on {}, {} samples", reinterpret_cast<const char*>(glGetString(GL_VERSION)),
-              reinterpret_cast<const char*>(glGetString(GL_RENDERER)), samples);
+    log::info("desktop: OpenGL {} on {}", reinterpret_cast<const char*>(glGetString(GL_VERSION)), renderer);
     return self;
 }
 

@@ -24,8 +24,6 @@ struct WindowOptions {
     int height = 0;
     bool fullscreen = false;
     bool rememberPlacement = true;  // read and write the placement file
-    int samples = 4;                // multisampling; 0 turns it off
-    bool multisampleInSoftware = false;  // keep it on Mesa's software rasterisers too
     bool vsync = true;
 };
 
@@ -54,7 +52,6 @@ public:
     int pixelWidth() const;
     int pixelHeight() const;
     float dpi() const;
-    int samples() const { return samples_; }
     // Mesa's llvmpipe or softpipe: every pixel costs CPU time.
     bool softwareRenderer() const { return software_; }
 
@@ -69,7 +66,6 @@ public:
 private:
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
-    int samples_ = 0;
     bool software_ = false;
     bool fullscreen_ = false;
     bool controllersStarted_ = false;

@@ -1,0 +1,93 @@
+// The whole desktop loop on the offscreen driver: --screenshot with --frames
+// runs exactly that many 1/60 s frames, writes the last one and returns 0;
+// the window placement file is read back as written and a damaged one is
+// reported and replaced by the default.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/desktop/desktop_app.h"
+#include "platform/desktop/png_file.h"
+#include "platform/desktop/sdl_window.h"
+#include "platform/game_object.h"
+#include "platform/log.h"
+#include "platform/scene.h"
+#include "platform/transform.h"
+#include "platform/ui.h"
+#include "support/temp_folder.h"
+
+namespace {
+
+using namespace simit;
+
+TEST(DesktopApp, ScreenshotRunsTheFramesAndSavesTheLast) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    const std::string path = SIMIT_BINARY_DIR "/desktop_app_screenshot.png";
+    std::filesystem::remove(path);
+    double gameTime = 0;
+    Engine* seen = nullptr;
+    const int rc = runDesktop({.width = 200, .height = 300, .screenshotPath = path, .frames = 5, .rememberWindow = false},
+                              [&](Engine& e) {
+                                  seen = &e;
+                                  EXPECT_NE(e.get<DesktopHooks>(), nullptr);
+                                  EXPECT_EQ(e.screen().width, 200);
+                                  EXPECT_EQ(e.screen().height, 300);
+                                  e.assemble([&](Scene& s) {
+                                      auto& cam = s.createObject("Camera");
+                                      cam.addComponent<Camera>().background = Color::rgb8(10, 200, 30);
+                                      auto& canvas = s.createObject("Canvas");
+                                      canvas.addComponent<Canvas>();
+                                      auto& box = s.createObject("Box", &canvas.transform());
+                                      auto& rt = box.addComponent<RectTransform>();
+                                      rt.anchorMin = {0, 0};
+                                      rt.anchorMax = {0.5f, 0.5f};
+                                      rt.offsetMin = rt.offsetMax = {0, 0};
+                                      box.addComponent<Image>().color = Color::rgb8(250, 0, 0);
+                                  });
+                                  e.addPump([&e, &gameTime] { gameTime = e.time().time; });
+                              });
+    ASSERT_EQ(rc, 0);
+    ASSERT_NE(seen, nullptr);
+    EXPECT_NEAR(gameTime, 5.0 / 60.0, 1e-5);
+    auto shot = loadTextureFile(path);
+    ASSERT_NE(shot, nullptr);
+    ASSERT_EQ(shot->width, 200);
+    ASSERT_EQ(shot->height, 300);
+    const auto px = [&](int x, int y) { return &shot->rgba[static_cast<std::size_t>(y * 200 + x) * 4]; };
+    EXPECT_GT(px(100, 20)[1], 150) << "the camera's background at the top";
+    EXPECT_GT(px(20, 280)[0], 200) << "the red box in the bottom-left quarter";
+    EXPECT_LT(px(20, 280)[1], 60);
+}
+
+TEST(DesktopApp, ScreenshotToAnUnwritablePlaceFails) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    LogCapture log;
+    const int rc = runDesktop({.width = 100, .height = 100, .screenshotPath = "/nonexistent-folder/x.png", .frames = 1,
+                               .rememberWindow = false},
+                              [](Engine& e) { e.assemble([](Scene&) {}); });
+    EXPECT_EQ(rc, 1);
+    EXPECT_TRUE(log.hasContaining(LogLevel::Error, "/nonexistent-folder/x.png"));
+}
+
+TEST(DesktopWindow, PlacementFile) {
+    simit::test::TempFolder dir;
+    const std::string file = dir.path() + "/window.txt";
+    EXPECT_EQ(readPlacement(file).width, 450) << "no file: the portrait default";
+    EXPECT_EQ(readPlacement(file).height, 800);
+    writePlacement(file, {600, 1000, true});
+    const WindowPlacement p = readPlacement(file);
+    EXPECT_EQ(p.width, 600);
+    EXPECT_EQ(p.height, 1000);
+    EXPECT_TRUE(p.fullscreen);
+    for (const char* bad : {"garbage", "10 10 0", "600", "99999 800 0"}) {
+        std::ofstream(file, std::ios::trunc) << bad;
+        LogCapture log;
+        const WindowPlacement d = readPlacement(file);
+        EXPECT_EQ(d.width, 450) << bad;
+        EXPECT_FALSE(d.fullscreen) << bad;
+        EXPECT_TRUE(log.hasContaining(LogLevel::Warning, "window placement")) << bad;
+    }
+}
+
+}  // namespace
