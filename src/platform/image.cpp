@@ -62,8 +62,11 @@ std::size_t be16(std::span<const std::uint8_t> b, std::size_t i) {
 // end read as 0 as the decoder reads them) and finds every table it could
 // build. It may look further than the decoder gets, never less far.
 bool jpegHuffmanTablesFit(std::span<const std::uint8_t> b) {
-    if (b.size() < 2 || b[0] != 0xFF || b[1] != 0xD8) return true;  // not a JPEG
-    std::size_t i = 2;
+    // The start marker, after any fill bytes, as the decoder finds it.
+    std::size_t i = 0;
+    while (i < b.size() && b[i] == 0xFF) ++i;
+    if (i == 0 || i >= b.size() || b[i] != 0xD8) return true;  // not a JPEG
+    ++i;
     bool inScan = false;
     while (i < b.size()) {
         if (b[i] != 0xFF) {

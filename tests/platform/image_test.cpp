@@ -112,6 +112,9 @@ TEST(Image, RefusesAJpegHuffmanTableWithTooManyCodes) {
     const ImageResult r = decodeImage(jpeg);
     EXPECT_FALSE(r.ok());
     EXPECT_NE(r.error.find("Huffman"), std::string::npos) << r.error;
+    // The decoder takes fill bytes before the start marker too.
+    jpeg.insert(jpeg.begin(), {0xFF, 0xFF, 0xFF});
+    EXPECT_NE(decodeImage(jpeg).error.find("Huffman"), std::string::npos);
 }
 
 TEST(Image, RefusesBytesThatAreNotAPngOrJpeg) {
