@@ -167,13 +167,17 @@ void PanelPexaGameList::ShowGames(const std::string& language, std::function<voi
     }
     layoutNow();
 
+    // The content is as tall as its rows: cards side by side in one row count once.
     float contentHeight = 0;
+    const simit::Transform* lastRow = nullptr;
     for (std::size_t i = 0; i < ids.size() && i < gameDetailList.size(); ++i) {
         PanelPexaGameDetail* card = gameDetailList[i].get();
         if (!card) continue;
         card->LoadGameData(*list.gameDataList.find(ids[i]));
         const auto* rt = card->gameObject().getComponent<simit::RectTransform>();
-        const float height = rt ? rt->rect().height : 0;
+        const simit::Transform* row = card->transform().parent();
+        const float height = rt && (row == nullptr || row != lastRow) ? rt->rect().height : 0;
+        lastRow = row;
         simit::Ref<PanelPexaGameDetail> target(card);
         list.LoadImage(card->data->_id, EnumsHelperExtension::ToDescription(LanguageSupport::currentLang),
                        [target](std::shared_ptr<simit::Texture> texture) {

@@ -118,9 +118,11 @@ TEST_F(PanelTest, LandscapeRowsHoldTwoCardsAndAFiller) {
     EXPECT_FLOAT_EQ(cards[0]->transform().parent()->gameObject().getComponent<simit::AspectRatioFitter>()->aspectRatio,
                     2 * simit::app::kGameCardAspect);
     // The filler keeps the last card at the width of the others.
-    const float w0 = cards[0]->gameObject().getComponent<simit::RectTransform>()->rect().width;
-    const float w2 = cards[2]->gameObject().getComponent<simit::RectTransform>()->rect().width;
-    EXPECT_NEAR(w0, w2, 0.01f);
+    const auto& r0 = cards[0]->gameObject().getComponent<simit::RectTransform>()->rect();
+    const auto& r2 = cards[2]->gameObject().getComponent<simit::RectTransform>()->rect();
+    EXPECT_NEAR(r0.width, r2.width, 0.01f);
+    // The content is as tall as its two rows, not as the three cards stacked.
+    EXPECT_NEAR(panel->scrollAreaContainer->sizeDelta().y, r0.height + r2.height, 0.01f);
 }
 
 TEST_F(PanelTest, ASecondShowGamesMakesNoNewCardsAndRefillsThem) {
