@@ -1,0 +1,266 @@
+#include "front/menu_controller.h"
+
+#include <string>
+
+#include "catalogue/panel_pexa_game_detail.h"
+#include "catalogue/panel_pexa_game_list.h"
+#include "catalogue/pexa_game_list.h"
+#include "front/game_progress.h"
+#include "platform/engine.h"
+#include "platform/log.h"
+#include "platform/render.h"
+#include "platform/share.h"
+#include "round/game_controller.h"
+#include "services/ads_controller.h"
+#include "services/audio_controller.h"
+
+using namespace simit;
+using Pexa::GameList::ColorType;
+using Pexa::GameList::PanelPexaBase;
+
+void MenuController::onCreate() {
+    PanelPexaBase::currentGameId = "simit";
+    PanelPexaBase::SetColorForKey(ColorType::BackgroundDark, Color::rgb8(20, 10, 5));
+    PanelPexaBase::SetColorForKey(ColorType::BackgroundLight, Color::rgb8(50, 30, 60));
+    PanelPexaBase::SetColorForKey(ColorType::ButtonDownload, Color::rgb8(180, 80, 30));
+    PanelPexaBase::SetColorForKey(ColorType::ButtonShare, Color::rgb8(140, 20, 10));
+    PanelPexaBase::SetColorForKey(ColorType::TextButton, Color::rgb8(240, 220, 150));
+    PanelPexaBase::SetColorForKey(ColorType::TextDefault, Color::rgb8(250, 240, 200));
+
+    if (GameObject* c = containerButtonPexaGames.get()) c->setActive(false);
+    if (Image* i = imageButtonPexaGames.get()) i->gameObject().setActive(false);
+    if (GameObject* p = playButton.get()) posPlayButton = p->transform().position();
+    if (GameObject* c = cayBardagi.get()) posCayBardagi = c->transform().position();
+
+    Ref<MenuController> self(this);
+    rewardWatchedListener_ = EventManager::ListenerNull([self] {
+        if (MenuController* m = self.get()) m->GiveRewardAndHideRewardButton();
+    });
+    rewardReadyListener_ = EventManager::ListenerNull([self] {
+        if (MenuController* m = self.get()) m->ShowRewardButton();
+    });
+    EventManager::StartListening(EventType::REWARD_VIDEO_WATCHED, rewardWatchedListener_);
+    EventManager::StartListening(EventType::UPDATE_REWARD_BUTTON, rewardReadyListener_);
+
+    if (Text* t = textRewardAmount.get()) t->text = "+" + std::to_string(GameData::REWARD_AMOUNT);
+    if (GameObject* p = panelReward.get()) p->setActive(false);
+}
+
+void MenuController::onFirstFrame() {
+    if (auto* panel = panelPexaGameList.get()) {
+        Ref<MenuController> self(this);
+        panel->SetGamesLoadingCallback([self] {
+            MenuController* m = self.get();
+            if (!m) return;
+            if (GameObject* c = m->containerButtonPexaGames.get()) c->setActive(true);
+            if (Image* i = m->imageButtonPexaGames.get()) {
+                i->gameObject().setActive(true);
+                tweens().fade(*i, i->color, 1.0f, 0.5f);
+            }
+        });
+    }
+    BuildShopRows();
+    UpdateTexts();
+    if (GameObject* s = rotatingSimit.get())
+        tweens().rotateBy(s->transform(), Vector3(0, 360, 0), 3.0f).setEase(Ease::Linear).setLoops(-1);
+    UpdateSoundButton();
+    auto pulse = [](Image* img) {
+        if (!img) return;
+        img->color = Color::white();
+        Sequence& seq = tweens().sequence(img);
+        seq.append(tweens().fade(*img, img->color, 0.5f, 0.75f));
+        seq.append(tweens().fade(*img, img->color, 1.0f, 0.75f));
+        seq.setLoops(-1);
+    };
+    pulse(imageButtonPexaGames.get());
+    pulse(imageRewardButton.get());
+}
+
+void MenuController::onFrame() {
+    Input& in = input();
+    if (in.touchCount() == 0 || in.touch(0).phase != TouchPhase::Began) return;
+    Camera* cam = engine().mainCamera();
+    if (!cam) return;
+    const Ray ray = cam->screenPointToRay(in.touch(0).position, engine().screen().size());
+    if (engine().physics().raycast(scene(), ray)) StartTheGame();
+}
+
+void MenuController::UpdateTexts() {
+    const auto& d = GameProgress::Instance().data;
+    if (Text* t = textScoreBest.get()) t->text = "Best: " + std::to_string(d.scoreBest);
+    if (Text* t = textScoreLast.get()) t->text = "Score: " + std::to_string(d.scoreLast);
+    if (Text* t = textScoreTotal.get()) t->text = std::to_string(d.scoreTotal);
+}
+
+void MenuController::StartTotalCounter(int from, int to) {
+    counter_ = from;
+    Ref<MenuController> self(this);
+    tweens()
+        .count(*this, counter_, to, 1.0f)
+        .setDelay(1.0f)
+        .onStart([] { AudioController::Instance().PlaySoundEffect("point"); })
+        .onUpdate([self] {
+            MenuController* m = self.get();
+            if (m && m->textScoreTotal) m->textScoreTotal->text = std::to_string(m->counter_);
+        });
+}
+
+void MenuController::ActivateMenu() {
+    menuEnabled = true;
+    UpdateTexts();
+    const auto& d = GameProgress::Instance().data;
+    const int before = d.scoreTotal - d.scoreLast;
+    if (Text* t = textScoreTotal.get()) t->text = std::to_string(before);
+    if (d.scoreLast <= 0) return;
+    StartTotalCounter(before, d.scoreTotal);
+}
+
+void MenuController::ShowRewardButton() {
+    if (GameObject* p = panelReward.get()) p->setActive(true);
+}
+
+void MenuController::PlayRewardVideo() { AdsController::Instance().showRewardAdd(); }
+
+void MenuController::GiveRewardAndHideRewardButton() {
+    if (GameController::Instance().gameState != GameController::GameState::Menu) return;
+    auto& progress = GameProgress::Instance();
+    const int total = progress.data.scoreTotal;
+    const int rewarded = total > INT32_MAX - GameData::REWARD_AMOUNT ? INT32_MAX : total + GameData::REWARD_AMOUNT;
+    StartTotalCounter(total, rewarded);
+    progress.data.scoreTotal = rewarded;
+    progress.Save();
+    if (!AdsController::Instance().isRewardVideoReady())
+        if (GameObject* p = panelReward.get()) p->setActive(false);
+}
+
+void MenuController::StartTheGame() {
+    if (!menuEnabled) return;
+    AudioController::Instance().PlaySoundEffect("tap");
+    GameController::Instance().HideMenuWithAnimation();
+    menuEnabled = false;
+}
+
+void MenuController::UpdateSoundButton() {
+    AudioController& audio = AudioController::Instance();
+    Image* button = buttonSound.get();
+    if (audio.isMute()) {
+        if (button) button->sprite = resources().sprite("Sprites/button_sound_off");
+        return;
+    }
+    if (button) button->sprite = resources().sprite("Sprites/button_sound_on");
+    if (!audio.audioSourceAmbient || !audio.audioSourceAmbient->isPlaying()) audio.PlaySoundAmbient("ambient");
+}
+
+void MenuController::ToggleSound() {
+    AudioController::Instance().ToggleSound();
+    AudioController::Instance().PlaySoundEffect("button");
+    UpdateSoundButton();
+}
+
+void MenuController::RateGame() {
+    AudioController::Instance().PlaySoundEffect("button");
+    auto* panel = panelPexaGameList.get();
+    if (!panel || !panel->gameList || !panel->gameList->thisGameData) return;
+    Pexa::GameList::openStoreLink(panel->gameList->thisGameData->android);
+}
+
+void MenuController::ShareGame() {
+    AudioController::Instance().PlaySoundEffect("button");
+    startRoutine(*this, ShareRoutine());
+}
+
+Routine MenuController::ShareRoutine() {
+    co_await endOfFrame();
+    auto* panel = panelPexaGameList.get();
+    if (!panel || !panel->gameList || !panel->gameList->thisGameData) co_return;
+    const auto entry = panel->gameList->thisGameData;
+    const std::string name = entry->name();
+    const std::string link = entry->shareLink();
+    if (ShareSheet* share = engine().get<ShareSheet>()) {
+        share->share(ShareRequest{.subject = name, .text = link},
+                     [](ShareResult result, std::string target) {
+                         log::info("Share result: {}, selected app: {}", toString(result), target);
+                     });
+    }
+    log::info(name);
+    log::info(link);
+}
+
+void MenuController::OpenPexaGames() {
+    AudioController::Instance().PlaySoundEffect("button");
+    Ref<MenuController> self(this);
+    Hide3DObjects([self] {
+        MenuController* m = self.get();
+        if (!m || !m->panelPexaGameList) return;
+        m->panelPexaGameList->ShowGames("en", [self] {
+            if (MenuController* mm = self.get()) mm->Show3DObjects();
+        });
+    });
+}
+
+void MenuController::Hide3DObjects(std::function<void()> callback) {
+    GameObject* play = playButton.get();
+    GameObject* glass = cayBardagi.get();
+    Sequence& seq = tweens().sequence(this);
+    if (play) seq.append(tweens().moveY(play->transform(), posPlayButton.y * 5, 0.5f));
+    if (glass) seq.join(tweens().moveX(glass->transform(), posCayBardagi.x * 3, 0.5f));
+    seq.onComplete([callback = std::move(callback)] {
+        if (callback) callback();
+    });
+}
+
+void MenuController::Show3DObjects() {
+    if (GameObject* play = playButton.get()) tweens().moveY(play->transform(), posPlayButton.y, 0.5f);
+    if (GameObject* glass = cayBardagi.get()) tweens().moveX(glass->transform(), posCayBardagi.x, 0.5f);
+}
+
+void MenuController::RearrangeContentForBanner() {
+    if (auto* rt = gameObject().getComponent<RectTransform>()) rt->offsetMin = {0, AdsController::adHeight()};
+}
+
+// --- the shop ------------------------------------------------------------------
+
+void MenuController::BuildShopRows() {
+    const auto& d = GameProgress::Instance().data;
+    auto build = [&](const auto& goods, std::size_t row) {
+        if (row >= itemRows.size() || !itemRows[row]) return;
+        RectTransform& parent = *itemRows[row];
+        for (const GoodPtr& good : goods) {
+            GameObject* tile = resources().instantiate(templateGameGood, scene());
+            if (!tile) return;
+            auto* g = tile->getComponent<MenuGameGood>();
+            if (!g) continue;
+            g->data = good;
+            g->UpdateContent();
+            Transform& t = tile->transform();
+            t.setParent(&parent.transform(), true);  // the row's last child: tiles stand in catalogue order
+            t.setLocalScale({1, 1, 1});
+            const Vector3 world = t.position();
+            t.setLocalPosition({world.x, world.y, 0});
+            gameGoods.emplace_back(g);
+        }
+    };
+    build(d.goodsSimit, 0);
+    build(d.goodsPlate, 1);
+}
+
+void MenuController::SelectGood(const GoodPtr& goodData) {
+    for (auto& ref : gameGoods) {
+        MenuGameGood* tile = ref.get();
+        if (!tile || !tile->data || tile->data->type != goodData->type) continue;
+        tile->data->isSelected = tile->data == goodData;
+        tile->UpdateContent();
+    }
+}
+
+void MenuController::BuyGood(const GoodPtr& goodData) {
+    GameProgress::Instance().BuyGood(goodData->id);
+    for (auto& ref : gameGoods)
+        if (MenuGameGood* tile = ref.get(); tile && tile->data && tile->data->id == goodData->id) tile->UpdateContent();
+    UpdateTexts();
+}
+
+void MenuController::UpdateGameGoods() {
+    for (auto& ref : gameGoods)
+        if (MenuGameGood* tile = ref.get()) tile->UpdateContent();
+}

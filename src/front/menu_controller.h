@@ -1,0 +1,83 @@
+// The main menu: the last, best and total scores (the total counts up to its
+// new value), the two shop rows, the 3D play button and tea glass, a spinning
+// bagel, and the buttons for sound, rating, sharing, the other games and a
+// rewarded video that grants points. A newly begun first touch whose ray hits
+// a 3D object with a collider starts a run. Main thread only.
+#pragma once
+
+#include <vector>
+
+#include "front/menu_game_good.h"
+#include "platform/math.h"
+#include "platform/resources.h"
+#include "platform/routine.h"
+#include "platform/ui.h"
+#include "services/event_manager.h"
+#include "services/singleton.h"
+
+namespace Pexa::GameList {
+class PanelPexaGameList;
+}
+
+class MenuController : public Singleton<MenuController> {
+public:
+    std::vector<simit::Ref<simit::RectTransform>> itemRows;  // 0: bagel tiles, 1: plate tiles
+    simit::TemplateRef templateGameGood;
+    std::vector<simit::Ref<MenuGameGood>> gameGoods;
+    simit::Ref<simit::Text> textScoreLast;
+    simit::Ref<simit::Text> textScoreBest;
+    simit::Ref<simit::Text> textScoreTotal;
+    simit::Ref<simit::GameObject> rotatingSimit;
+    simit::Ref<Pexa::GameList::PanelPexaGameList> panelPexaGameList;
+    simit::Ref<simit::GameObject> containerButtonPexaGames;
+    simit::Ref<simit::Image> imageButtonPexaGames;
+    simit::Ref<simit::GameObject> playButton;
+    simit::Ref<simit::GameObject> cayBardagi;
+    simit::Ref<simit::Image> buttonSound;
+    simit::Ref<simit::GameObject> panelReward;
+    simit::Ref<simit::Text> textRewardAmount;
+    simit::Ref<simit::Image> imageRewardButton;
+
+private:
+    simit::Vector3 posPlayButton{0, 0, 0};
+    simit::Vector3 posCayBardagi{0, 0, 0};
+    bool menuEnabled = true;
+
+public:
+    void ActivateMenu();
+    void RearrangeContentForBanner();
+    void UpdateGoodUIParameters() {}
+    void PlayRewardVideo();
+    void ToggleSound();
+    void RateGame();
+    void ShareGame();
+    void OpenPexaGames();
+    void ShowRewardButton();
+    void GiveRewardAndHideRewardButton();
+    void StartTheGame();
+    void UpdateTexts();
+    void UpdateSoundButton();
+    void Hide3DObjects(std::function<void()> callback);
+    void Show3DObjects();
+
+    // The shop.
+    void SelectGood(const GoodPtr& goodData);
+    void BuyGood(const GoodPtr& goodData);
+    void UpdateGameGoods();
+
+    bool isMenuEnabled() const { return menuEnabled; }
+
+protected:
+    void onCreate() override;
+    void onFirstFrame() override;
+    void onFrame() override;
+
+private:
+    void BuildShopRows();
+    void StartTotalCounter(int from, int to);
+    simit::Routine ShareRoutine();
+
+    int counter_ = 0;  // the integer the total's count-up tweens
+    EventManager::ListenerNull rewardWatchedListener_;
+    EventManager::ListenerNull rewardReadyListener_;
+};
