@@ -37,7 +37,7 @@ Image& button(Scene& scene, std::string name, Transform& parent, Vector2 anchorM
     auto& image = o.addComponent<Image>();
     image.cornerRadius = 8;
     o.addComponent<Button>().onClick = std::move(onClick);
-    Text& text = label(scene, "Label", o.transform(), 15, TextAlign::Center, true);
+    Text& text = label(scene, "Label", o.transform(), 13, TextAlign::Center, true);
     text.text = std::move(caption);
     text.wrap = false;
     if (labelOut) *labelOut = &text;
@@ -58,9 +58,9 @@ GameObject& buildGameCard(Scene& scene) {
     card.imageGame = &pictureImage;
 
     GameObject& title = uiObject(scene, "Title", &t, {0.4f, 0.7f}, {1, 1}, {4, 0}, {-6, -6});
-    card.textTitle = &label(scene, "Text", title.transform(), 17, TextAlign::Left, true);
+    card.textTitle = &label(scene, "Text", title.transform(), 15, TextAlign::Left, true);
     GameObject& detail = uiObject(scene, "Detail", &t, {0.4f, 0.3f}, {1, 0.7f}, {4, 0}, {-6, 0});
-    card.textDetail = &label(scene, "Text", detail.transform(), 11, TextAlign::Left);
+    card.textDetail = &label(scene, "Text", detail.transform(), 10, TextAlign::Left);
 
     const Ref<PG::PanelPexaGameDetail> self(card);
     Text* shareLabel = nullptr;
@@ -106,10 +106,10 @@ PG::PanelPexaGameList& buildCatalogueListPanel(Scene& scene, Transform& canvas, 
     panel.basePanel = &base;
     Transform& b = base.transform();
 
-    GameObject& title = uiObject(scene, "Title", &b, {0, 1}, {1, 1}, {10, -70}, {-10, -14});
-    panel.textTitle = &label(scene, "Text", title.transform(), 26, TextAlign::Center, true);
+    GameObject& title = uiObject(scene, "Title", &b, {0, 0.9f}, {1, 1}, {10, 0}, {-10, -6});
+    panel.textTitle = &label(scene, "Text", title.transform(), 24, TextAlign::Center, true);
 
-    GameObject& area = uiObject(scene, "ScrollArea", &b, {0, 0}, {1, 1}, {10, 150}, {-10, -78});
+    GameObject& area = uiObject(scene, "ScrollArea", &b, {0, 0.22f}, {1, 0.9f}, {10, 0}, {-10, 0});
     auto& scroll = area.addComponent<ScrollRect>();
     GameObject& content = uiObject(scene, "Content", &area.transform(), {0, 1}, {1, 1});
     content.getComponent<RectTransform>()->pivot = {0.5f, 1};
@@ -119,14 +119,14 @@ PG::PanelPexaGameList& buildCatalogueListPanel(Scene& scene, Transform& canvas, 
     scroll.content = content.getComponent<RectTransform>();
     panel.scrollAreaContainer = content.getComponent<RectTransform>();
 
-    GameObject& rateInfo = uiObject(scene, "RateInfo", &b, {0, 0}, {1, 0}, {16, 76}, {-16, 144});
-    panel.textRateInfo = &label(scene, "Text", rateInfo.transform(), 14, TextAlign::Center);
+    GameObject& rateInfo = uiObject(scene, "RateInfo", &b, {0, 0.11f}, {1, 0.22f}, {16, 0}, {-16, 0});
+    panel.textRateInfo = &label(scene, "Text", rateInfo.transform(), 13, TextAlign::Center);
 
     const Ref<PG::PanelPexaGameList> self(panel);
-    panel.buttonBack = &button(scene, "ButtonBack", b, {0, 0}, {0.5f, 0}, {16, 16}, {-6, 64},
+    panel.buttonBack = &button(scene, "ButtonBack", b, {0, 0.015f}, {0.5f, 0.1f}, {16, 0}, {-6, 0},
                                [self] { if (self) self->HidePanel(); }, nullptr, "<");
-    panel.buttonRate = &button(scene, "ButtonRate", b, {0.5f, 0}, {1, 0}, {6, 16}, {-16, 64},
-                               [self] { if (self) self->RateGame(); }, nullptr, "\u2605");
+    panel.buttonRate = &button(scene, "ButtonRate", b, {0.5f, 0.015f}, {1, 0.1f}, {6, 0}, {-16, 0},
+                               [self] { if (self) self->RateGame(); }, nullptr, "RATE");
 
     if (ownAssembly) scene.endAssembly();
     return panel;
