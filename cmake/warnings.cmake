@@ -1,6 +1,6 @@
 # Warnings for our own targets; sanitizers for the whole build when asked.
 add_library(simit_warnings INTERFACE)
-target_compile_options(simit_warnings INTERFACE -Wall -Wextra -Wpedantic -Wshadow=local -Wnon-virtual-dtor)
+target_compile_options(simit_warnings INTERFACE -Wall -Wextra -Wpedantic -Wnon-virtual-dtor $<$<CXX_COMPILER_ID:GNU>:-Wshadow=local>)
 if(SIMIT_WERROR)
   target_compile_options(simit_warnings INTERFACE -Werror)
 endif()

@@ -125,7 +125,7 @@ void MenuController::GiveRewardAndHideRewardButton() {
     if (GameController::Instance().gameState != GameController::GameState::Menu) return;
     auto& progress = GameProgress::Instance();
     const int total = progress.data.scoreTotal;
-    const int rewarded = total > INT32_MAX - GameData::REWARD_AMOUNT ? INT32_MAX : total + GameData::REWARD_AMOUNT;
+    const int rewarded = addScore(total, GameData::REWARD_AMOUNT);  // stops at the largest int, never wraps
     StartTotalCounter(total, rewarded);
     progress.data.scoreTotal = rewarded;
     progress.Save();

@@ -40,15 +40,21 @@ bool createDirectories(const std::string& path, std::string* error) {
 }
 
 std::optional<std::vector<std::uint8_t>> readBytes(const std::string& path, std::string* error) {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in) {
         setError(error, errnoText());
         return std::nullopt;
     }
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) {
-        setError(error, "read failed");
-        return std::nullopt;
+    const std::streamoff size = in.tellg();
+    std::vector<std::uint8_t> bytes;
+    if (size > 0) {
+        bytes.resize(static_cast<std::size_t>(size));
+        in.seekg(0);
+        in.read(reinterpret_cast<char*>(bytes.data()), size);
+        if (in.gcount() != size) {
+            setError(error, "read failed");
+            return std::nullopt;
+        }
     }
     return bytes;
 }
