@@ -9,6 +9,7 @@
 #include "round/agent_karper.h"
 #include "round/agent_simit.h"
 #include "round/game_controller.h"
+#include "services/ads_controller.h"
 #include "services/audio_controller.h"
 
 using namespace simit;
@@ -53,6 +54,7 @@ void GameController::onFirstFrame() {
     AudioController::Instance().PlaySoundAmbient("ambient");
     ShowMenuContents();
     ShowEverything(nullptr);
+    AdsController::Instance().ShowBanner();
 }
 
 void GameController::HideMenuWithAnimation() {
@@ -101,6 +103,7 @@ void GameController::StartNewGame() {
     while (!TablesAroundFocus()) UpdateTablePositions();
     UpdateCameraPosition();
     StartSwing();
+    AdsController::Instance().CheckForInterstitial();
 }
 
 void GameController::EndGameSession() {
@@ -112,9 +115,8 @@ void GameController::EndGameSession() {
     if (record.scoreBest < score) record.scoreBest = score;
     progress.Save();
 
-    // No rewarded video can be offered yet: the continue offer is skipped and the menu comes back.
-    const bool rewardReady = false;
-    if (continueUsed || !rewardReady) ShowMenuWithAnimation();
+    // The ads service is asked only when no continue was used in this run.
+    if (continueUsed || !AdsController::Instance().isRewardVideoReady()) ShowMenuWithAnimation();
     else ContinuePanelShow();
 }
 
@@ -128,7 +130,8 @@ void GameController::ContinuePanelHide(float duration) {
 }
 
 void GameController::ContinueAccept() {
-    // The rewarded video is shown by the ads service; its end arrives as REWARD_VIDEO_WATCHED.
+    // The panel stays until the video has been watched to its end (REWARD_VIDEO_WATCHED).
+    AdsController::Instance().showRewardAdd();
 }
 
 void GameController::ContinueReject() { ShowMenuWithAnimation(); }

@@ -1,7 +1,9 @@
 // The controller's life around the runs: creation, the first frame's fade,
 // a run started from the menu, the return to the menu after a loss, the
 // reward event while in the menu, and the tutorial frames.
+#include "platform/ads/second_network.h"
 #include "round_fixture.h"
+#include "services/ads_controller.h"
 
 using namespace simit;
 using round_test::near;
@@ -90,6 +92,80 @@ TEST_F(Session, TutorialShowsItsSecondFrameAfterHalfASecondThenAlternates) {
     EXPECT_EQ(r.sprite, frame1);
     frames(30);
     EXPECT_EQ(r.sprite, frame2);
+}
+
+// The second ad network at the edge: a rewarded video always ready; showing one is only recorded.
+class ReadyNetwork : public ads::SecondNetwork {
+public:
+    int shows = 0;
+    void AddListener(ads::SecondNetworkListener*) override {}
+    void RemoveListener(ads::SecondNetworkListener*) override {}
+    void Initialize(const std::string&, bool) override {}
+    bool IsInitialized() const override { return true; }
+    bool IsReady() const override { return true; }
+    bool IsReady(const std::string&) const override { return true; }
+    void Show() override { ++shows; }
+    void Show(const std::string&) override { ++shows; }
+    void SetBannerPosition(ads::BannerAnchor) override {}
+    void ShowBanner(const std::string&) override {}
+    void HideBanner() override {}
+};
+
+class Continue : public round_test::RoundFixture {
+protected:
+    void SetUp() override {
+        RoundFixture::SetUp();
+        network = std::make_shared<ReadyNetwork>();
+        engine->provide<ads::SecondNetwork>(network);
+        startRun();
+        AdsController::Instance().provider = AdsController::AdProvider::Vuno;
+    }
+    // Scores `points` in the run, then misses.
+    void scoreThenMiss(int points) {
+        for (int i = 0; i < points; ++i) {
+            ASSERT_TRUE(tapWhen([](float miss) { return miss < 0.3f; }));
+            ASSERT_TRUE(runUntil(State::Swinging, 60));
+        }
+        ASSERT_TRUE(tapWhen([](float miss) { return miss > 2.6f; }));
+        frames(50);
+    }
+    std::shared_ptr<ReadyNetwork> network;
+};
+
+TEST_F(Continue, LossWithAVideoReadyOffersAContinueThatGoesOnWhereTheRunWasLost) {
+    auto& rec = GameProgress::Instance().data;
+    const std::int32_t total = rec.scoreTotal;
+    scoreThenMiss(2);
+    ASSERT_EQ(gc->gameState, State::Moving);
+    EXPECT_EQ(rec.scoreTotal, total + 2);
+    frames(40);
+    EXPECT_TRUE(near(gc->panelContinue->transform().localPosition(), gc->panelContinuePosition)) << "slid in";
+    EXPECT_EQ(gc->gameState, State::Moving) << "no fade to the menu while the offer stands";
+
+    gc->ContinueAccept();
+    EXPECT_EQ(network->shows, 1);
+    Ref<GameObject> missed(treat());
+    const float roundBefore = gc->gameData.round();
+    EventManager::TriggerEvent(EventType::REWARD_VIDEO_WATCHED);
+    EXPECT_EQ(gc->gameState, State::Swinging);
+    EXPECT_EQ(gc->gameData.round(), roundBefore + 1);
+    EXPECT_TRUE(gc->isContinueUsed());
+    frames(31);
+    EXPECT_FALSE(missed) << "the missed treat was caught";
+    EXPECT_EQ(gc->gameData.SCORE, 3);
+    EXPECT_EQ(engine->scene().findAllWithTag("Karper").size(), 1u) << "a new one for the new swing";
+    frames(60);
+    const Vector3 w = gc->gameData.posSimitWaiting, m = gc->gameData.posSimitMoving;
+    const Vector3 rest(m.x - (w.x - m.x) * 2, 3, m.z - (w.z - m.z) * 2);
+    EXPECT_TRUE(near(fork->transform().position(), rest, 1e-3f)) << "the fork went back to its rest point";
+    EXPECT_EQ(tweens().countFor(&fork->transform()), 0) << "and does not hunt in the free swing";
+
+    // The second loss of the run goes straight back to the menu, adding the whole score again.
+    ASSERT_TRUE(tapWhen([](float miss) { return miss > 2.6f; }));
+    frames(50);
+    EXPECT_EQ(rec.scoreTotal, total + 2 + 3);
+    EXPECT_EQ(rec.scoreLast, 3);
+    EXPECT_TRUE(runUntil(State::Menu, 70));
 }
 
 }  // namespace
