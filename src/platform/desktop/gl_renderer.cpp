@@ -14,6 +14,9 @@ namespace simit {
 
 namespace {
 
+// Light, specular and fog are worked out per vertex: on a software rasteriser
+// the fragment stage is what a frame costs, and the game's surfaces (flat
+// table tops, finely tessellated bagels and glasses) lose little by it.
 const char* kMeshVs = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -23,59 +26,60 @@ uniform mat4 uModel;
 uniform mat4 uViewProj;
 uniform mat3 uNormal;
 uniform vec4 uUvRect;
-out vec3 vWorld;
-out vec3 vNormal;
+uniform float uGloss;
+uniform float uUnlit;
+uniform vec3 uCamPos;
+uniform vec2 uFogRange;
+uniform vec3 uLightDir;
 out vec2 vUv;
 out vec4 vColor;
+out vec3 vLight;
+out vec3 vSpecular;
+out float vFog;
 void main() {
     vec4 w = uModel * vec4(aPos, 1.0);
-    vWorld = w.xyz;
-    vNormal = uNormal * aNormal;
     vUv = aUv * uUvRect.zw + uUvRect.xy;
     vColor = aColor;
+    vec3 toEye = uCamPos - w.xyz;
+    float dist = length(toEye);
+    vec3 v = toEye / max(dist, 1e-4);
+    if (uUnlit > 0.5) {
+        vLight = vec3(1.0);
+        vSpecular = vec3(0.0);
+    } else {
+        vec3 n = normalize(uNormal * aNormal);
+        // The back of a one-sided surface is lit as its front.
+        if (dot(n, v) < 0.0) n = -n;
+        float ndl = max(dot(n, uLightDir), 0.0);
+        vec3 sky = vec3(0.50, 0.47, 0.44);
+        vec3 ground = vec3(0.30, 0.24, 0.20);
+        vLight = vec3(1.0, 0.96, 0.90) * (0.72 * ndl) + mix(ground, sky, 0.5 + 0.5 * n.y);
+        vec3 h = normalize(uLightDir + v);
+        vSpecular = vec3(pow(max(dot(n, h), 0.0), mix(8.0, 96.0, uGloss)) * uGloss * 0.55);
+    }
+    vFog = smoothstep(uFogRange.x, uFogRange.y, dist);
     gl_Position = uViewProj * w;
 }
 )";
 
 const char* kMeshFs = R"(#version 330 core
-in vec3 vWorld;
-in vec3 vNormal;
 in vec2 vUv;
 in vec4 vColor;
+in vec3 vLight;
+in vec3 vSpecular;
+in float vFog;
 uniform sampler2D uTex;
 uniform vec4 uColor;
-uniform float uGloss;
-uniform float uUnlit;
-uniform vec3 uCamPos;
 uniform vec3 uFogColor;
-uniform vec2 uFogRange;
-uniform vec3 uLightDir;
 uniform vec3 uVignette;  // viewport width, height, strength
 out vec4 frag;
 void main() {
     // Texture rows are stored top first; mesh uvs count v from the bottom.
     vec4 base = texture(uTex, vec2(vUv.x, 1.0 - vUv.y)) * uColor * vColor;
-    if (base.a < 0.004) discard;
-    vec3 c = base.rgb;
-    if (uUnlit < 0.5) {
-        vec3 n = normalize(vNormal);
-        vec3 v = normalize(uCamPos - vWorld);
-        // The back of a one-sided surface is lit as its front; a mesh wound the
-        // wrong way round (normal towards the eye) keeps its normals.
-        if (!gl_FrontFacing && dot(n, v) < 0.0) n = -n;
-        float ndl = max(dot(n, uLightDir), 0.0);
-        vec3 sky = vec3(0.50, 0.47, 0.44);
-        vec3 ground = vec3(0.30, 0.24, 0.20);
-        vec3 light = vec3(1.0, 0.96, 0.90) * (0.72 * ndl) + mix(ground, sky, 0.5 + 0.5 * n.y);
-        vec3 h = normalize(uLightDir + v);
-        float spec = pow(max(dot(n, h), 0.0), mix(8.0, 96.0, uGloss)) * uGloss * 0.55;
-        c = c * light + vec3(spec) * base.a;
-    }
-    float f = smoothstep(uFogRange.x, uFogRange.y, length(vWorld - uCamPos));
-    c = mix(c, uFogColor, f);
+    vec3 c = mix(base.rgb * vLight + vSpecular * base.a, uFogColor, vFog);
     // A soft darkening toward the corners, folded in here to spare a full-screen pass.
     vec2 p = gl_FragCoord.xy / uVignette.xy * 2.0 - 1.0;
-    c *= 1.0 - uVignette.z * smoothstep(0.55, 1.45, length(p));
+    c *= 1.0 - uVignette.z * clamp(dot(p, p) * 0.5 - 0.15, 0.0, 1.0);
     frag = vec4(c, base.a);
 }
 )";
