@@ -12,6 +12,7 @@
 #include "platform/paths.h"
 #include "round/agent_simit.h"
 #include "round/game_controller.h"
+#include "services/global_data.h"
 
 namespace simit::app {
 
@@ -59,6 +60,26 @@ bool Bot::shouldTap(Engine& engine, GameController& gc) {
     return closest && (dNext < 0.25f || seenWholeSwing);
 }
 
+void Bot::answerContinueOffer(Engine& engine, GameController& gc) {
+    using S = GameController::GameState;
+    if (gc.gameState == S::Swinging || gc.gameState == S::Menu) {
+        offerAnswered_ = false;
+        return;
+    }
+    RectTransform* panel = gc.panelContinue.get();
+    if (!panel || glm::distance(panel->transform().localPosition(), gc.panelContinuePosition) > 1e-3f) return;
+    const double now = engine.time().time;
+    if (!offerAnswered_) {
+        offerAnswered_ = true;
+        offerAnsweredAt_ = now;
+        if (options_.declineContinue) gc.ContinueReject();
+        else gc.ContinueAccept();
+    } else if (!options_.declineContinue && now - offerAnsweredAt_ > 60) {
+        gc.ContinueReject();  // the video never ended: take the loss
+        offerAnsweredAt_ = now + 1e9;
+    }
+}
+
 void Bot::beforeFrame(Engine& engine, GameController& gc) {
     Input& input = engine.input();
     if (fingerDown_) {
@@ -73,6 +94,7 @@ void Bot::beforeFrame(Engine& engine, GameController& gc) {
         starting_ = true;
         return;
     }
+    answerContinueOffer(engine, gc);
     if (gc.gameState == S::Swinging) {
         if (gc.gameData.elapsedTime == 0) lastDistance_ = 1e30f;
         if (shouldTap(engine, gc)) {
@@ -107,7 +129,10 @@ int runBot(const BotOptions& options) {
     Engine engine(options.seed);
     registerTemplates(engine.resources());
     PlayScene play;
-    engine.assemble([&play](Scene& s) { play = buildPlayScene(s); });
+    engine.assemble([&play](Scene& s) {
+        s.createObject("GlobalData").addComponent<GlobalData>();  // registers the sounds
+        play = buildPlayScene(s);
+    });
 
     Bot bot(options);
     // A generous budget: a run without a fork hunt cannot last longer than its swings.

@@ -4,7 +4,9 @@
 // the waiting bagel to the mirrored point) passes closest to the treat's
 // ground point; after the run's score reaches `missAfter` it presses at the
 // worst moment instead, so the leap misses. Runs are started directly with
-// the controller's run start (the menu's play control, fades included).
+// the controller's run start (the menu's play control, fades included). A
+// continue offer is accepted (or, with declineContinue, rejected) once it has
+// slid in; a run ends, and its score counts, when the menu is back.
 // Main thread only; a bot drives one engine at a time.
 #pragma once
 
@@ -44,6 +46,8 @@ public:
 
 private:
     bool shouldTap(Engine& engine, GameController& gc);
+    // Answers a continue offer once it has slid in; gives up on a video that never ends.
+    void answerContinueOffer(Engine& engine, GameController& gc);
 
     BotOptions options_;
     std::vector<int> scores_;
@@ -51,6 +55,8 @@ private:
     bool starting_ = false;
     bool fingerDown_ = false;
     float lastDistance_ = 1e30f;
+    bool offerAnswered_ = false;
+    double offerAnsweredAt_ = 0;
 };
 
 // Makes an engine, assembles the play scene and plays `runs` runs in headless
