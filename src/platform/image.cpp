@@ -16,6 +16,13 @@
 #define STBI_NO_STDIO
 #define STBI_NO_LINEAR
 #define STBI_NO_HDR
+// stb_image 2.27 leaves its JPEG decoder state uninitialised, so a scan that
+// names a Huffman table no DHT segment defined decodes with heap garbage as
+// the table and indexes out of bounds. Zeroed allocations make such a table
+// empty instead (what later versions of the decoder do with a memset).
+#define STBI_MALLOC(size) std::calloc(1, (size))
+#define STBI_REALLOC(p, size) std::realloc((p), (size))
+#define STBI_FREE(p) std::free(p)
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_WRITE_NO_STDIO
 #define STB_IMAGE_WRITE_IMPLEMENTATION
