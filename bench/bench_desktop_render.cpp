@@ -6,7 +6,9 @@
 // the bare SDL + OpenGL figures to compare with.
 #include <benchmark/benchmark.h>
 
+#include <atomic>
 #include <chrono>
+#include <new>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -20,6 +22,17 @@
 #include "platform/scene.h"
 #include "platform/transform.h"
 #include "platform/ui.h"
+
+// Heap allocations made through operator new, counted for the steady-state check.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+static std::atomic<long> gAllocations{0};
+void* operator new(std::size_t n) {
+    ++gAllocations;
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -172,6 +185,25 @@ void BM_DesktopPlayFrame(benchmark::State& state) {
     state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["rss_mb"] = residentMb();
 }
+// The renderer's own part of a frame (scene and UI drawn, no game update), with
+// its heap allocations per frame once warm.
+void BM_DesktopRenderOnly(benchmark::State& state) {
+    Offscreen o(0);
+    if (!o.window) {
+        state.SkipWithError("no offscreen OpenGL context");
+        return;
+    }
+    for (int i = 0; i < 5; ++i) o.engine->frame(1.0f / 60);
+    const long before = gAllocations.load();
+    for (auto _ : state) {
+        o.renderer->render(*o.engine);
+        glFinish();
+    }
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(gAllocations.load() - before) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_DesktopRenderOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 BENCHMARK(BM_DesktopPlayFrame)->Arg(0)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
 
 // The in-process part of start-up, split: window and context, renderer (shaders, fonts), first frame.
@@ -211,6 +243,12 @@ void BM_DesktopFirstFrame(benchmark::State& state) {
     state.counters["renderer_ms"] = rendererMs / n;
     state.counters["first_frame_ms"] = frameMs / n;
 }
+// Rasterising the two font faces into their atlases (on a thread at start-up).
+void BM_DesktopBakeFonts(benchmark::State& state) {
+    for (auto _ : state) benchmark::DoNotOptimize(bakeFonts(std::string()));
+}
+BENCHMARK(BM_DesktopBakeFonts)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 BENCHMARK(BM_DesktopFirstFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "platform/desktop/gl_font.h"
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 
@@ -54,25 +55,27 @@ BakedFont bakeFont(const std::vector<std::string>& candidates) {
         return f;
     }
     f.bakePixels = 48;
-    // ASCII, Latin-1, Latin Extended-A (ğ ş ı İ Ş Ğ), schwa (Azerbaijani), general punctuation, the lira sign.
-    f.firsts = {32, 160, 0x18F, 0x259, 0x2010, 0x20BA};
-    f.counts = {95, 384 - 160, 1, 1, 0x2027 - 0x2010, 1};
-    std::size_t total = 0;
-    for (auto c : f.counts) total += c;
+    // ASCII and Latin-1, then what Turkish, Azerbaijani, French and Italian add
+    // (Ğ ğ İ ı Œ œ Ş ş Ə ə), typographic punctuation, the euro and lira signs.
+    // Only these: every glyph costs start-up time.
+    for (std::uint32_t c = 32; c < 127; ++c) f.codepoints.push_back(c);
+    for (std::uint32_t c = 160; c < 256; ++c) f.codepoints.push_back(c);
+    for (std::uint32_t c : {0x11Eu, 0x11Fu, 0x130u, 0x131u, 0x152u, 0x153u, 0x15Eu, 0x15Fu, 0x18Fu, 0x259u})
+        f.codepoints.push_back(c);
+    for (std::uint32_t c = 0x2013; c <= 0x2026; ++c) f.codepoints.push_back(c);
+    f.codepoints.push_back(0x20AC);
+    f.codepoints.push_back(0x20BA);
+    const std::size_t total = f.codepoints.size();
+    std::vector<int> wanted(f.codepoints.begin(), f.codepoints.end());
     std::vector<stbtt_packedchar> packed(total);
-    std::vector<stbtt_pack_range> ranges(f.firsts.size());
-    std::size_t at = 0;
-    for (std::size_t r = 0; r < ranges.size(); ++r) {
-        f.offsets.push_back(at);
-        ranges[r] = {};
-        ranges[r].font_size = f.bakePixels;
-        ranges[r].first_unicode_codepoint_in_range = static_cast<int>(f.firsts[r]);
-        ranges[r].num_chars = static_cast<int>(f.counts[r]);
-        ranges[r].chardata_for_range = packed.data() + at;
-        at += f.counts[r];
-    }
+    std::vector<stbtt_pack_range> ranges(1);
+    ranges[0] = {};
+    ranges[0].font_size = f.bakePixels;
+    ranges[0].array_of_unicode_codepoints = wanted.data();
+    ranges[0].num_chars = static_cast<int>(total);
+    ranges[0].chardata_for_range = packed.data();
     f.atlasWidth = 1024;
-    f.atlasHeight = 512;
+    f.atlasHeight = 256;
     for (;;) {
         f.atlas.assign(static_cast<std::size_t>(f.atlasWidth) * static_cast<std::size_t>(f.atlasHeight), 0);
         stbtt_pack_context pc{};
@@ -100,15 +103,10 @@ bool GlFont::upload(BakedFont baked) {
     if (baked.empty()) return false;
     font_ = std::move(baked);
     texture_ = gl::makeTexture();
-    glBindTexture(GL_TEXTURE_2D, texture_.get());
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, font_.atlasWidth, font_.atlasHeight, 0, GL_RED, GL_UNSIGNED_BYTE,
-                 font_.atlas.data());
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    glGenerateMipmap(GL_TEXTURE_2D);
+    // Two halvings: as many as the 2-pixel padding between letters holds.
+    gl::uploadMipmapped(texture_.get(), 1, font_.atlasWidth, font_.atlasHeight, font_.atlas.data(), 2);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 2);  // the 2-pixel padding holds two halvings
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     font_.atlas = {};  // the GPU holds it now
@@ -118,9 +116,9 @@ bool GlFont::upload(BakedFont baked) {
 }
 
 const GlFont::Glyph* GlFont::glyph(std::uint32_t cp) const {
-    for (std::size_t r = 0; r < font_.firsts.size(); ++r)
-        if (cp >= font_.firsts[r] && cp < font_.firsts[r] + font_.counts[r])
-            return &font_.glyphs[font_.offsets[r] + (cp - font_.firsts[r])];
+    const auto& cps = font_.codepoints;
+    if (auto it = std::lower_bound(cps.begin(), cps.end(), cp); it != cps.end() && *it == cp)
+        return &font_.glyphs[static_cast<std::size_t>(it - cps.begin())];
     return cp == '?' ? nullptr : glyph('?');
 }
 

@@ -1,6 +1,6 @@
 // A TrueType font baked once into a single-channel atlas (stb_truetype) and
-// laid out into textured quads: UTF-8 text with the Turkish letters (Latin-1
-// and Latin Extended-A are baked), sizes in canvas units, left/centre/right
+// laid out into textured quads: UTF-8 text with the Turkish letters (ASCII,
+// Latin-1 and the letters of the catalogue's languages beyond it are baked), sizes in canvas units, left/centre/right
 // alignment, word wrapping inside a rectangle, centred vertically. A letter
 // the atlas lacks is drawn as '?'; bytes that are not UTF-8 are drawn as '?'.
 // A font file that cannot be read or parsed leaves the font empty (it lays
@@ -25,9 +25,7 @@ struct BakedFont {
         std::uint16_t x0, y0, x1, y1;
         float xoff, yoff, xoff2, yoff2, xadvance;
     };
-    std::vector<std::uint32_t> firsts;  // first code point of each baked range
-    std::vector<std::uint32_t> counts;
-    std::vector<std::size_t> offsets;   // index of each range's first glyph
+    std::vector<std::uint32_t> codepoints;  // ascending; glyphs[i] draws codepoints[i]
     std::vector<Glyph> glyphs;
     std::vector<std::uint8_t> atlas;    // one byte per pixel
     int atlasWidth = 0, atlasHeight = 0;

@@ -6,6 +6,7 @@
 
 #include <epoxy/gl.h>
 
+#include <cstdint>
 #include <string_view>
 #include <utility>
 
@@ -67,6 +68,14 @@ inline TextureObject makeTexture() {
     glGenTextures(1, &id);
     return TextureObject(id);
 }
+
+// Uploads an image of `channels` bytes per pixel (1 or 4) with its mipmap
+// chain, the levels halved on the CPU with a box filter: a driver's own
+// mipmap generation can cost a shader compilation on first use (Mesa's
+// software rasteriser spends tens of milliseconds there). At most
+// `maxLevel` levels below the image. Binds the texture to GL_TEXTURE_2D.
+void uploadMipmapped(GLuint texture, int channels, int width, int height, const std::uint8_t* pixels,
+                     int maxLevel = 16);
 
 // Compiles and links a vertex and a fragment shader; `name` labels the log line.
 Program makeProgram(std::string_view name, const char* vertexSource, const char* fragmentSource);

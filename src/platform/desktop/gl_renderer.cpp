@@ -201,8 +201,12 @@ GlRenderer::~GlRenderer() = default;
 BakedFonts bakeFonts(const std::string& assetsFolder) {
     const std::string a = assetsFolder.empty() ? std::string() : assetsFolder + "/Fonts/";
     BakedFonts f;
+    // The two faces side by side: baking is most of the renderer's start-up.
+    auto bold = std::async(std::launch::async, [a] {
+        return bakeFont({a + "DejaVuSans-Bold.ttf", "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"});
+    });
     f.regular = bakeFont({a + "DejaVuSans.ttf", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"});
-    f.bold = bakeFont({a + "DejaVuSans-Bold.ttf", "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"});
+    f.bold = bold.get();
     return f;
 }
 
@@ -257,9 +261,7 @@ GLuint GlRenderer::textureFor(const std::shared_ptr<Texture>& t) {
     GpuTexture& g = it->second;
     if (g.version != t->version) {
         g.version = t->version;
-        glBindTexture(GL_TEXTURE_2D, g.texture.get());
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->width, t->height, 0, GL_RGBA, GL_UNSIGNED_BYTE, t->rgba.data());
-        glGenerateMipmap(GL_TEXTURE_2D);
+        gl::uploadMipmapped(g.texture.get(), 4, t->width, t->height, t->rgba.data());
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         const GLint wrap = t->repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
