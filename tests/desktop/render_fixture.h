@@ -13,11 +13,12 @@
 #include "platform/engine.h"
 
 struct OffscreenRender {
-    explicit OffscreenRender(int width = 360, int height = 640) {
+    explicit OffscreenRender(int width = 360, int height = 640, int samples = 0) {
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
         window = simit::SdlWindow::open({.width = width, .height = height, .rememberPlacement = false, .vsync = false});
         if (!window) return;
-        renderer = std::make_unique<simit::GlRenderer>(simit::RendererOptions{.assetsFolder = SIMIT_BINARY_DIR "/assets"});
+        renderer = std::make_unique<simit::GlRenderer>(
+            simit::RendererOptions{.assetsFolder = SIMIT_BINARY_DIR "/assets", .samples = samples});
         engine = std::make_unique<simit::Engine>(7);
         engine->setRenderer(renderer.get());
         engine->screen().width = window->pixelWidth();

@@ -57,8 +57,10 @@ std::shared_ptr<MeshData> box(float h) {
     return m;
 }
 
-class RenderTest : public ::testing::Test {
+// Parameter: multisampling samples (0 draws straight to the window, 4 through the offscreen buffer).
+class RenderTest : public ::testing::TestWithParam<int> {
 protected:
+    RenderTest() : r(360, 640, GetParam()) {}
     void SetUp() override {
         if (!r.window) GTEST_SKIP() << "no offscreen OpenGL 3.3 context on this machine";
         Scene& s = r.engine->scene();
@@ -102,11 +104,12 @@ protected:
     RectTransform* panelRect = nullptr;
 };
 
-TEST_F(RenderTest, SceneAndCanvasShowWhereTheyShould) {
+TEST_P(RenderTest, SceneAndCanvasShowWhereTheyShould) {
     r.draw();
     ASSERT_EQ(r.width, 360);
     ASSERT_EQ(r.height, 640);
-    ASSERT_TRUE(writePngFile(SIMIT_BINARY_DIR "/render_test_scene.png", r.width, r.height, r.pixels));
+    ASSERT_TRUE(writePngFile(SIMIT_BINARY_DIR "/render_test_scene_" + std::to_string(GetParam()) + ".png", r.width,
+                             r.height, r.pixels));
 
     // Not blank: many distinct colours.
     int changes = 0;
@@ -153,7 +156,7 @@ TEST_F(RenderTest, SceneAndCanvasShowWhereTheyShould) {
     EXPECT_EQ(yellowOut, 0);
 }
 
-TEST_F(RenderTest, TextureChangesReachTheScreen) {
+TEST_P(RenderTest, TextureChangesReachTheScreen) {
     r.draw();
     auto* floor = r.engine->scene().objects()[1]->getComponent<MeshRenderer>();
     ASSERT_NE(floor, nullptr);
@@ -173,7 +176,7 @@ TEST_F(RenderTest, TextureChangesReachTheScreen) {
     EXPECT_EQ(r.renderer->cachedTextures(), 1u);
 }
 
-TEST_F(RenderTest, ScreenshotIsAPngOfTheFrame) {
+TEST_P(RenderTest, ScreenshotIsAPngOfTheFrame) {
     r.draw();
     const std::string path = SIMIT_BINARY_DIR "/render_test_screenshot.png";
     ASSERT_TRUE(r.renderer->saveScreenshot(path));
@@ -183,5 +186,7 @@ TEST_F(RenderTest, ScreenshotIsAPngOfTheFrame) {
     EXPECT_EQ(t->height, 640);
     EXPECT_EQ(std::vector<std::uint8_t>(t->rgba.begin(), t->rgba.end()), r.pixels);
 }
+
+INSTANTIATE_TEST_SUITE_P(Samples, RenderTest, ::testing::Values(0, 4));
 
 }  // namespace
