@@ -37,7 +37,9 @@ float Bot::leapMissDistance(Vector3 from, Vector3 centre, Vector3 treat) {
 }
 
 bool Bot::shouldTap(Engine& engine, GameController& gc) {
-    GameObject* treat = engine.scene().findWithTag("Karper");
+    // The newest treat is this swing's; a caught one may still be flying to the badge.
+    const std::vector<GameObject*> treats = engine.scene().findAllWithTag("Karper");
+    GameObject* treat = treats.empty() ? nullptr : treats.back();
     const GameData& d = gc.gameData;
     if (!treat || d.timeAction <= 0) return false;
     Vector3 ground = treat->transform().position();

@@ -73,7 +73,11 @@ protected:
 
     AgentSimit& active() const { return *gc->simitActive(); }
     AgentSimit& waiting() const { return *gc->simitInactive(); }
-    simit::GameObject* treat() const { return engine->scene().findWithTag("Karper"); }
+    // This swing's treat: the newest (a caught one may still be flying to the badge).
+    simit::GameObject* treat() const {
+        const auto all = engine->scene().findAllWithTag("Karper");
+        return all.empty() ? nullptr : all.back();
+    }
 
     // How many effect sources have been asked to play the sound at that path.
     int plays(const std::string& clipPath) const {
