@@ -9,7 +9,6 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <regex>
 
 #include "catalogue/language_support.h"
 #include "catalogue_world.h"
@@ -45,8 +44,11 @@ public:
         char ch;
         while (pid_ > 0 && ::read(out[0], &ch, 1) == 1 && ch != '\n') line += ch;
         ::close(out[0]);
-        std::smatch m;
-        if (std::regex_search(line, m, std::regex("http://127\\.0\\.0\\.1:[0-9]+"))) url_ = m.str();
+        const std::string prefix = "http://127.0.0.1:";
+        if (const auto at = line.find(prefix); at != std::string::npos) {
+            const auto end = line.find_first_not_of("0123456789", at + prefix.size());
+            if (end != at + prefix.size()) url_ = line.substr(at, end - at);
+        }
     }
     ~DevServer() {
         if (pid_ > 0) {
