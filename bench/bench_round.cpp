@@ -7,6 +7,8 @@
 #include <benchmark/benchmark.h>
 
 #include <atomic>
+#include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <new>
@@ -111,6 +113,8 @@ void BM_SwingFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_SwingFrame)->Unit(benchmark::kMicrosecond);
 
+// Each iteration is one leap's frames; the time reported is per frame (manual timing, so
+// setting up each leap is not counted).
 void BM_LeapFrame(benchmark::State& state) {
     World w;
     w.startMissingLeap();  // warms every buffer once
@@ -118,26 +122,23 @@ void BM_LeapFrame(benchmark::State& state) {
     long long allocs = 0, frames = 0;
     constexpr int kLeapFrames = 40;  // of the 45 a leap takes, after its first two
     for (auto _ : state) {
-        state.PauseTiming();
         w.startMissingLeap();
         if (w.gc->gameState != State::Moving) {
             state.SkipWithError("no leap");
             break;
         }
         const long long before = g_allocations.load();
-        state.ResumeTiming();
+        const auto t0 = std::chrono::steady_clock::now();
         for (int i = 0; i < kLeapFrames; ++i) w.engine->frame(kFrame);
-        state.PauseTiming();
+        const auto t1 = std::chrono::steady_clock::now();
         allocs += g_allocations.load() - before;
         frames += kLeapFrames;
+        state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count() / kLeapFrames);
         w.frames(80);  // the miss, the save and the fade back to the menu
-        state.ResumeTiming();
     }
     state.counters["allocs_per_frame"] = static_cast<double>(allocs) / static_cast<double>(std::max(frames, 1LL));
-    state.counters["us_per_frame"] = benchmark::Counter(
-        static_cast<double>(frames) / 1e6, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_LeapFrame)->Unit(benchmark::kMillisecond)->Iterations(50);
+BENCHMARK(BM_LeapFrame)->Unit(benchmark::kMicrosecond)->UseManualTime()->Iterations(100);
 
 void BM_BotPlay(benchmark::State& state) {
     World w;
