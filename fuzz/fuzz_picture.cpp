@@ -40,7 +40,7 @@ void decodeReply(std::string_view body) {
         check(!decoded.error.empty() && decoded.image.rgba.empty());
         return;
     }
-    const Image& img = decoded.image;
+    const PixelImage& img = decoded.image;
     check(img.width > 0 && img.height > 0 && img.width <= kDefaultMaxImageSide && img.height <= kDefaultMaxImageSide);
     check(img.rgba.size() == static_cast<std::size_t>(img.width) * static_cast<std::size_t>(img.height) * 4);
     if (static_cast<long>(img.width) * img.height > 256 * 256) return;  // keep each run quick

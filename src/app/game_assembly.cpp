@@ -1,22 +1,96 @@
 #include "app/game_assembly.h"
 
-#include <unistd.h>
-
 #include <cstdlib>
 #include <filesystem>
 
+#include "app/catalogue_templates.h"
+#include "app/menu_scene.h"
+#include "app/templates.h"
+#include "catalogue/catalogue_config.h"
+#include "catalogue/pexa_game_list.h"
+#include "front/menu_controller.h"
+#include "platform/ads/simulated_ads.h"
+#include "platform/desktop/http/curl_http_client.h"
 #include "platform/files.h"
+#include "platform/headless/headless_audio.h"
+#include "platform/headless/headless_share.h"
+#include "platform/headless/headless_url_opener.h"
+#include "platform/image.h"
 #include "platform/log.h"
 #include "platform/paths.h"
+#include "platform/prefs.h"
+#include "platform/wav.h"
+#include "services/ads_controller.h"
+#include "services/audio_controller.h"
+#include "services/global_data.h"
 
 namespace simit::app {
 
 namespace {
+
 std::string executableFolder() {
     std::error_code ec;
     auto p = std::filesystem::read_symlink("/proc/self/exe", ec);
     return ec ? std::string(".") : p.parent_path().string();
 }
+
+std::shared_ptr<Texture> loadTexture(const std::string& file) {
+    if (!files::exists(file)) return nullptr;
+    ImageResult r = loadPng(file);
+    if (!r.ok()) {
+        log::warning("Cannot read the picture {}: {}", file, r.error);
+        return nullptr;
+    }
+    auto t = std::make_shared<Texture>();
+    t->width = r.image.width;
+    t->height = r.image.height;
+    t->rgba = std::move(r.image.rgba);
+    return t;
+}
+
+HttpSettings httpSettings(const Settings& s) {
+    HttpSettings h;
+    h.connectTimeoutMs = static_cast<long>(s.getNumber("http.connect_timeout_ms", 10000));
+    h.totalTimeoutMs = static_cast<long>(s.getNumber("http.total_timeout_ms", 30000));
+    h.maxBodyBytes = static_cast<std::size_t>(s.getNumber("http.max_body_bytes", 16u << 20));
+    h.maxRedirects = static_cast<long>(s.getNumber("http.max_redirects", 5));
+    h.caFile = s.get("catalogue.ca_file");
+    return h;
+}
+
+void provideSeams(Engine& engine, const Settings& s, GameSeams seams) {
+    engine.provide<AudioBackend>(seams.audio ? seams.audio : std::make_shared<HeadlessAudio>());
+    engine.provide<ShareSheet>(seams.share ? seams.share : std::make_shared<HeadlessShareSheet>());
+    engine.provide<UrlOpener>(seams.urlOpener ? seams.urlOpener : std::make_shared<HeadlessUrlOpener>());
+
+    const HttpSettings http = httpSettings(s);
+    std::shared_ptr<HttpClient> client = makeCurlHttpClient(http);
+    engine.provide<HttpClient>(client);
+    engine.addPump([client] { client->pump(); });
+
+    AdsController::Configure({.gameIdVuno = s.get("ads.vuno.game_id"),
+                              .bannerId = s.get("ads.google.banner_id"),
+                              .interstitialId = s.get("ads.google.interstitial_id"),
+                              .rewardId = s.get("ads.google.reward_id"),
+                              .testDeviceId = s.get("ads.google.test_device_id")});
+    ads::SimulatedAdsConfig adsConfig;
+    adsConfig.delay_s = static_cast<float>(s.getNumber("ads.simulated.delay", 2));
+    adsConfig.fill = static_cast<float>(s.getNumber("ads.simulated.fill", 0.9));
+    const std::string force = s.get("ads.simulated.force");
+    if (force == "fill") adsConfig.force = ads::Fill::Always;
+    else if (force == "fail") adsConfig.force = ads::Fill::Never;
+    ads::installSimulatedNetworks(engine, adsConfig);
+    ads::setBannerHeightSource(engine, [] { return AdsController::adHeight(); });
+
+    Pexa::GameList::CatalogueConfig catalogue;
+    catalogue.baseUrl = s.get("catalogue.base_url");
+    catalogue.androidWebPrefix = s.get("store.android_web_prefix");
+    catalogue.iosWebPrefix = s.get("store.ios_web_prefix");
+    catalogue.http = http;
+    catalogue.maxImageSide = static_cast<int>(s.getNumber("images.max_side", kDefaultMaxImageSide));
+    Pexa::GameList::setCatalogueConfig(std::move(catalogue));
+}
+
 }  // namespace
 
 std::string findAssets() {
@@ -24,9 +98,6 @@ std::string findAssets() {
     const std::string exe = executableFolder();
     for (const std::string& candidate : {exe + "/../share/simit/assets", exe + "/assets", exe + "/../assets"})
         if (files::isDirectory(candidate)) return std::filesystem::weakly_canonical(candidate).string();
-#ifdef SIMIT_ASSETS_DIR
-    if (files::isDirectory(SIMIT_ASSETS_DIR)) return SIMIT_ASSETS_DIR;
-#endif
     return exe + "/assets";
 }
 
@@ -42,10 +113,27 @@ void setFolders(const Options& o) {
     paths::set(f);
 }
 
-void assembleGame(Engine& engine, const Settings& settings, const Options& options) {
-    (void)settings;
-    (void)options;
-    engine.assemble([](Scene&) {});
+Game assembleGame(Engine& engine, const Settings& settings, GameSeams seams) {
+    Resources& res = engine.resources();
+    res.setTextureLoader(loadTexture);  // the desktop's loader, when it runs, reads the same files
+    wav::installLoader(res);
+    setPrefs(std::make_unique<Prefs>(paths::config()));
+    provideSeams(engine, settings, std::move(seams));
+
+    registerTemplates(res);
+    registerCatalogueTemplates(res);
+    registerMenuTemplates(res);
+
+    Game game;
+    engine.assemble([&](Scene& scene) {
+        // The bootstrap first, so every sound is registered before anything plays.
+        scene.createObject("GlobalData").addComponent<GlobalData>();
+        scene.createObject("AdsController").addComponent<AdsController>();
+        scene.createObject("PexaGameList").addComponent<Pexa::GameList::PexaGameList>();
+        game.play = buildPlayScene(scene);
+        game.menu = &buildMenuScene(scene, game.play);
+    });
+    return game;
 }
 
 }  // namespace simit::app

@@ -1,11 +1,21 @@
-// Puts the game together on an engine: resource loaders, preferences,
-// object templates, the start scene. Shared by the desktop and headless runs,
-// the bot, scenario tests and benchmarks.
+// Puts the game together on an engine: resource loaders, preferences, the
+// transfer client, ad networks, the catalogue's configuration, object
+// templates and the start scene. Shared by the desktop and headless runs,
+// the bot, scenario tests and benchmarks. Main thread.
 #pragma once
 
+#include <memory>
+
 #include "app/command_line.h"
+#include "app/play_scene.h"
 #include "app/settings.h"
+#include "platform/audio.h"
 #include "platform/engine.h"
+#include "platform/ref.h"
+#include "platform/share.h"
+#include "platform/url_opener.h"
+
+class MenuController;
 
 namespace simit::app {
 
@@ -14,7 +24,20 @@ void setFolders(const Options& options);
 // Where the baked assets are: $SIMIT_ASSETS, else beside the installed program, else the build's.
 std::string findAssets();
 
-// Loaders, seams and the start scene.
-void assembleGame(Engine& engine, const Settings& settings, const Options& options);
+// The platform edges that differ between the desktop and headless runs.
+// Left empty, each gets its headless recorder.
+struct GameSeams {
+    std::shared_ptr<AudioBackend> audio;
+    std::shared_ptr<ShareSheet> share;
+    std::shared_ptr<UrlOpener> urlOpener;
+};
+
+struct Game {
+    PlayScene play;
+    Ref<MenuController> menu;
+};
+
+// Loaders, seams and the start scene (assembled: creation hooks have run when it returns).
+Game assembleGame(Engine& engine, const Settings& settings, GameSeams seams = {});
 
 }  // namespace simit::app

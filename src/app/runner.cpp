@@ -1,32 +1,56 @@
 #include "app/runner.h"
 
-#include <chrono>
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "app/bot.h"
 #include "app/command_line.h"
 #include "app/game_assembly.h"
 #include "app/settings.h"
 #include "platform/log.h"
 
+#ifdef SIMIT_HAVE_DESKTOP
+#include "platform/desktop/desktop_app.h"
+#include "platform/desktop/desktop_share.h"
+#include "platform/desktop/desktop_url_opener.h"
+#include "platform/desktop/sdl_audio.h"
+#endif
+
 namespace simit::app {
 
 namespace {
 
-std::uint64_t clockSeed() {
-    return static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
-}
-
 int runHeadless(const Options& o, const Settings& settings) {
     Engine engine(o.seed.value_or(1));
     engine.screen() = {720, 1280, 320};
-    assembleGame(engine, settings, o);
+    assembleGame(engine, settings);
     const long frames = o.frames.value_or(600);
     for (long i = 0; i < frames; ++i) engine.frame(1.0f / 60.0f);
     std::printf("frames %ld time %.2f\n", frames, engine.time().time);
     return 0;
 }
+
+#ifdef SIMIT_HAVE_DESKTOP
+int runWindowed(const Options& o, const Settings& settings) {
+    DesktopOptions d;
+    d.width = o.width;
+    d.height = o.height;
+    d.fullscreen = o.fullscreen;
+    d.screenshotPath = o.screenshot;
+    d.frames = static_cast<int>(o.frames.value_or(o.screenshot.empty() ? 0 : 120));
+    d.seed = o.seed.value_or(0);
+    const bool mute = o.mute;
+    return runDesktop(d, [&settings, mute](Engine& engine) {
+        GameSeams seams;
+        // --mute keeps this launch silent without touching the saved sound switch.
+        if (!mute) seams.audio = std::make_shared<SdlAudio>();
+        seams.share = std::shared_ptr<ShareSheet>(makeDesktopShareSheet());
+        seams.urlOpener = std::shared_ptr<UrlOpener>(makeDesktopUrlOpener());
+        assembleGame(engine, settings, std::move(seams));
+    });
+}
+#endif
 
 }  // namespace
 
@@ -51,10 +75,21 @@ int run(int argc, char** argv) {
     for (const std::string& kv : o.sets) settings.setFromArgument(kv);
     setFolders(o);
 
+    if (o.bot) {
+        BotOptions b;
+        b.runs = o.runs;
+        b.seed = o.seed.value_or(1);
+        b.missAfter = o.botMissAfter;
+        b.declineContinue = o.botDeclineContinue;
+        return runBot(b);
+    }
     if (o.headless) return runHeadless(o, settings);
-    (void)clockSeed;
+#ifdef SIMIT_HAVE_DESKTOP
+    return runWindowed(o, settings);
+#else
     std::fprintf(stderr, "simit: this build has no desktop backend; use --headless\n");
     return 2;
+#endif
 }
 
 }  // namespace simit::app

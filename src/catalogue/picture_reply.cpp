@@ -10,7 +10,7 @@ namespace Pexa::GameList {
 
 namespace {
 
-std::shared_ptr<simit::Texture> toTexture(simit::Image&& image) {
+std::shared_ptr<simit::Texture> toTexture(simit::PixelImage&& image) {
     auto t = std::make_shared<simit::Texture>();
     t->width = image.width;
     t->height = image.height;

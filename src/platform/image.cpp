@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -20,8 +21,24 @@
 // names a Huffman table no DHT segment defined decodes with heap garbage as
 // the table and indexes out of bounds. Zeroed allocations make such a table
 // empty instead (what later versions of the decoder do with a memset).
+//
+// The decoder grows a PNG's buffers as its chunks and its compressed data ask:
+// a few bytes declaring a 2 GB chunk, or compressed data that expands without
+// end, would make it ask for gigabytes. While a picture decodes, growth is
+// held to what a picture of its size and file length can need.
+namespace {
+thread_local std::size_t stbGrowthLimit = SIZE_MAX;
+thread_local bool stbGrowthRefused = false;
+void* stbRealloc(void* p, std::size_t size) {
+    if (size > stbGrowthLimit) {
+        stbGrowthRefused = true;
+        return nullptr;  // the decoder keeps and later frees the old block
+    }
+    return std::realloc(p, size);
+}
+}  // namespace
 #define STBI_MALLOC(size) std::calloc(1, (size))
-#define STBI_REALLOC(p, size) std::realloc((p), (size))
+#define STBI_REALLOC(p, size) stbRealloc((p), (size))
 #define STBI_FREE(p) std::free(p)
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_WRITE_NO_STDIO
@@ -142,10 +159,23 @@ ImageResult decodeImage(std::span<const std::uint8_t> bytes, int maxSide) {
         result.error = fmt::format("picture of {}x{} pixels is over the limit of {} per side", width, height, maxSide);
         return result;
     }
+    // Rows of up to 8 bytes a pixel plus a filter byte, twice over for the
+    // passes of an interlaced picture; the compressed data gathered from a
+    // file of this length, grown by doubling.
+    const std::size_t rows = static_cast<std::size_t>(height) * (1 + static_cast<std::size_t>(width) * 8);
+    const struct GrowthLimit {
+        explicit GrowthLimit(std::size_t limit) {
+            stbGrowthLimit = limit;
+            stbGrowthRefused = false;
+        }
+        ~GrowthLimit() { stbGrowthLimit = SIZE_MAX; }
+    } growth{std::max(2 * rows, 2 * bytes.size() + 8192)};
+
     int w = 0, h = 0;
     StbPixels pixels{stbi_load_from_memory(bytes.data(), length, &w, &h, &channels, 4)};
     if (!pixels.data) {
-        result.error = fmt::format("damaged picture ({})", stbi_failure_reason());
+        result.error = stbGrowthRefused ? std::string("damaged picture (its data asks for more memory than its size needs)")
+                                        : fmt::format("damaged picture ({})", stbi_failure_reason());
         return result;
     }
     if (w != width || h != height) {
@@ -172,7 +202,7 @@ ImageResult loadPng(const std::string& path, int maxSide) {
     return result;
 }
 
-EncodeResult encodePng(const Image& image) {
+EncodeResult encodePng(const PixelImage& image) {
     EncodeResult result;
     const auto expected = static_cast<std::size_t>(image.width > 0 ? image.width : 0) *
                           static_cast<std::size_t>(image.height > 0 ? image.height : 0) * 4;

@@ -13,7 +13,7 @@
 
 namespace simit {
 
-struct Image {
+struct PixelImage {
     int width = 0;
     int height = 0;
     std::vector<std::uint8_t> rgba;  // width * height * 4 bytes
@@ -22,7 +22,7 @@ struct Image {
 constexpr int kDefaultMaxImageSide = 4096;
 
 struct ImageResult {
-    Image image;
+    PixelImage image;
     std::string error;  // empty on success
     bool ok() const { return error.empty(); }
 };
@@ -39,6 +39,6 @@ struct EncodeResult {
 };
 
 // An image whose pixel buffer does not match its size is refused.
-EncodeResult encodePng(const Image& image);
+EncodeResult encodePng(const PixelImage& image);
 
 }  // namespace simit

@@ -9,7 +9,7 @@
 namespace catalogue_test {
 
 std::vector<std::uint8_t> pngBytes(int width, int height, std::uint8_t r, std::uint8_t g, std::uint8_t b) {
-    simit::Image image;
+    simit::PixelImage image;
     image.width = width;
     image.height = height;
     image.rgba.resize(static_cast<std::size_t>(width) * height * 4);

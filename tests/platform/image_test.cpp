@@ -12,8 +12,8 @@
 namespace simit {
 namespace {
 
-Image gradient(int w, int h) {
-    Image img{w, h, {}};
+PixelImage gradient(int w, int h) {
+    PixelImage img{w, h, {}};
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
             img.rgba.insert(img.rgba.end(), {static_cast<std::uint8_t>(x * 40), static_cast<std::uint8_t>(y * 60),
@@ -21,7 +21,7 @@ Image gradient(int w, int h) {
     return img;
 }
 
-std::vector<std::uint8_t> pngOf(const Image& img) {
+std::vector<std::uint8_t> pngOf(const PixelImage& img) {
     const EncodeResult r = encodePng(img);
     EXPECT_TRUE(r.ok()) << r.error;
     return r.bytes;
@@ -39,7 +39,7 @@ std::vector<std::uint8_t> claimingSize(std::vector<std::uint8_t> png, std::uint3
 }
 
 TEST(Image, PngRoundTripKeepsEveryPixel) {
-    const Image original = gradient(3, 2);
+    const PixelImage original = gradient(3, 2);
     const std::vector<std::uint8_t> png = pngOf(original);
     ASSERT_GT(png.size(), 8u);
     EXPECT_EQ(std::string(png.begin(), png.begin() + 4), "\x89PNG");
@@ -138,11 +138,11 @@ TEST(Image, RefusesBytesThatAreNotAPngOrJpeg) {
 }
 
 TEST(Image, EncodeRefusesAMismatchedPixelBuffer) {
-    Image bad = gradient(2, 2);
+    PixelImage bad = gradient(2, 2);
     bad.rgba.pop_back();
     EXPECT_FALSE(encodePng(bad).ok());
-    EXPECT_FALSE(encodePng(Image{}).ok());
-    EXPECT_FALSE(encodePng(Image{-1, 2, {}}).ok());
+    EXPECT_FALSE(encodePng(PixelImage{}).ok());
+    EXPECT_FALSE(encodePng(PixelImage{-1, 2, {}}).ok());
 }
 
 TEST(Image, LoadsAPictureFile) {

@@ -9,7 +9,7 @@
 namespace simit {
 
 bool writePngFile(const std::string& path, int width, int height, std::vector<std::uint8_t> rgba) {
-    Image img;
+    PixelImage img;
     img.width = width;
     img.height = height;
     img.rgba = std::move(rgba);
