@@ -201,6 +201,10 @@ void BM_DesktopRenderOnly(benchmark::State& state) {
     }
     state.counters["allocs_per_frame"] =
         static_cast<double>(gAllocations.load() - before) / static_cast<double>(state.iterations());
+    // Of which the UI model's own visit (its list of canvases) accounts for:
+    const long visitBefore = gAllocations.load();
+    UiSystem::forEachVisible(o.engine->scene(), [](GameObject&, const RectTransform&, float) {});
+    state.counters["allocs_in_ui_visit"] = static_cast<double>(gAllocations.load() - visitBefore);
 }
 BENCHMARK(BM_DesktopRenderOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -412,8 +412,11 @@ void GlRenderer::drawScene(Engine& engine, int width, int height) {
         }
     }
     if (blended_.empty()) return;
-    std::stable_sort(blended_.begin(), blended_.end(), [](const Blended& a, const Blended& b) {
-        return a.order != b.order ? a.order < b.order : a.depth > b.depth;
+    // Equal keys keep scene order through the model index (a stable sort would allocate every frame).
+    std::sort(blended_.begin(), blended_.end(), [](const Blended& a, const Blended& b) {
+        if (a.order != b.order) return a.order < b.order;
+        if (a.depth != b.depth) return a.depth > b.depth;
+        return a.model < b.model;
     });
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
