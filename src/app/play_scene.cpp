@@ -1,5 +1,6 @@
 #include "app/play_scene.h"
 
+#include "app/meshes/meshes.h"
 #include "front/game_progress.h"
 #include "platform/engine.h"
 #include "platform/render.h"
@@ -31,15 +32,8 @@ GameObject& makeBadge(Scene& scene, Transform& camera) {
     badge.transform().setLocalScale(Vector3(kBadgeRestingScale));
     // Only the look of a treat: no volume, no tag, so it never counts as one.
     GameObject& look = scene.createObject("badge_look", &badge.transform());
-    MeshData m;
-    const float h = 0.25f / kBadgeRestingScale;
-    m.vertices = {{{-h, -h, 0}, {0, 0, -1}, {0, 0}, Color::rgb8(230, 90, 140)},
-                  {{h, -h, 0}, {0, 0, -1}, {1, 0}, Color::rgb8(230, 90, 140)},
-                  {{h, h, 0}, {0, 0, -1}, {1, 1}, Color::rgb8(230, 90, 140)},
-                  {{-h, h, 0}, {0, 0, -1}, {0, 1}, Color::rgb8(230, 90, 140)}};
-    m.indices = {0, 2, 1, 0, 3, 2, 0, 1, 2, 0, 2, 3};
-    m.computeBounds();
-    look.addComponent<MeshRenderer>().mesh = std::make_shared<const MeshData>(std::move(m));
+    look.transform().setLocalScale(Vector3(0.5f / kBadgeRestingScale));
+    look.addComponent<MeshRenderer>().mesh = std::make_shared<const MeshData>(meshes::treat());
     return badge;
 }
 
@@ -47,16 +41,7 @@ AgentFork& makeFork(Scene& scene) {
     GameObject& fork = scene.createObject("FORK");
     GameObject& look = scene.createObject("fork_mesh", &fork.transform());
     auto& renderer = look.addComponent<MeshRenderer>();
-    MeshData m;
-    const float len = 6;
-    // A flat blade along +z (it looks at its mark).
-    m.vertices = {{{-0.3f, 0, 0}, {0, 1, 0}, {0, 0}, Color::rgb8(200, 200, 205)},
-                  {{0.3f, 0, 0}, {0, 1, 0}, {1, 0}, Color::rgb8(200, 200, 205)},
-                  {{0.3f, 0, len}, {0, 1, 0}, {1, 1}, Color::rgb8(200, 200, 205)},
-                  {{-0.3f, 0, len}, {0, 1, 0}, {0, 1}, Color::rgb8(200, 200, 205)}};
-    m.indices = {0, 2, 1, 0, 3, 2, 0, 1, 2, 0, 2, 3};
-    m.computeBounds();
-    renderer.mesh = std::make_shared<const MeshData>(std::move(m));
+    renderer.mesh = std::make_shared<const MeshData>(meshes::tableFork());  // tines toward +z: it looks at its mark
     GameObject& shadow = scene.createObject("FORK_SHADOW");
     shadow.addComponent<SpriteRenderer>().sprite = resources().sprite("Sprites/shadow");
     auto& agent = fork.addComponent<AgentFork>();
