@@ -7,6 +7,9 @@
 
 #include <cstdlib>
 #include <fstream>
+
+// Defined with the writer in platform/image.cpp, not declared by its header.
+extern "C" unsigned char* stbi_zlib_compress(unsigned char* data, int data_len, int* out_len, int quality);
 #include <string>
 
 namespace simit {
@@ -115,6 +118,50 @@ TEST(Image, RefusesAJpegHuffmanTableWithTooManyCodes) {
     // The decoder takes fill bytes before the start marker too.
     jpeg.insert(jpeg.begin(), {0xFF, 0xFF, 0xFF});
     EXPECT_NE(decodeImage(jpeg).error.find("Huffman"), std::string::npos);
+}
+
+void appendChunk(std::vector<std::uint8_t>& png, const char* type, const std::vector<std::uint8_t>& data,
+                 std::uint32_t declared) {
+    for (int i = 0; i < 4; ++i) png.push_back(static_cast<std::uint8_t>(declared >> (24 - 8 * i)));
+    png.insert(png.end(), type, type + 4);
+    png.insert(png.end(), data.begin(), data.end());
+    png.insert(png.end(), 4, 0);  // checksum: the decoder does not read it
+}
+
+// A 1x1 RGBA picture whose image data is `idat` (declaring `declared` bytes).
+std::vector<std::uint8_t> tinyPng(const std::vector<std::uint8_t>& idat, std::uint32_t declared) {
+    std::vector<std::uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    appendChunk(png, "IHDR", {0, 0, 0, 1, 0, 0, 0, 1, 8, 6, 0, 0, 0}, 13);
+    appendChunk(png, "IDAT", idat, declared);
+    appendChunk(png, "IEND", {}, 0);
+    return png;
+}
+
+// A few bytes must not make the decoder ask for gigabytes: neither a chunk
+// that declares more bytes than the file holds, nor data that inflates far
+// beyond what the picture's size needs.
+TEST(Image, RefusesPngDataThatWouldGrowWithoutBound) {
+    std::vector<std::uint8_t> zeros(1u << 20, 0);
+    int packedSize = 0;
+    unsigned char* packed = stbi_zlib_compress(zeros.data(), static_cast<int>(zeros.size()), &packedSize, 8);
+    ASSERT_NE(packed, nullptr);
+    const std::vector<std::uint8_t> bomb(packed, packed + packedSize);
+    std::free(packed);
+    ASSERT_LT(bomb.size() * 50, zeros.size());
+
+    for (const auto& png : {tinyPng(bomb, static_cast<std::uint32_t>(bomb.size())), tinyPng({1, 2, 3}, 0x7FFFFFF0u)}) {
+        const ImageResult r = decodeImage(png);
+        EXPECT_FALSE(r.ok());
+        EXPECT_NE(r.error.find("more memory than its size needs"), std::string::npos) << r.error;
+    }
+    // The same framing around honest data decodes.
+    std::vector<std::uint8_t> pixel = {0, 10, 20, 30, 40};  // filter byte, then RGBA
+    packed = stbi_zlib_compress(pixel.data(), static_cast<int>(pixel.size()), &packedSize, 8);
+    const std::vector<std::uint8_t> honest(packed, packed + packedSize);
+    std::free(packed);
+    const ImageResult ok = decodeImage(tinyPng(honest, static_cast<std::uint32_t>(honest.size())));
+    ASSERT_TRUE(ok.ok()) << ok.error;
+    EXPECT_EQ(ok.image.rgba, (std::vector<std::uint8_t>{10, 20, 30, 40}));
 }
 
 TEST(Image, RefusesBytesThatAreNotAPngOrJpeg) {
