@@ -16,6 +16,10 @@ class Collider;
 class Component : public Referable {
 public:
     Component() = default;
+    // Copies (for clones) get their owner when attached; assigning one
+    // component over another would steal its owner, so it is not allowed.
+    Component(const Component&) = default;
+    Component& operator=(const Component&) = delete;
     ~Component() override = default;
 
     GameObject& gameObject() const { return *owner_; }

@@ -51,7 +51,8 @@ void Engine::frame(float dt) {
     routines_.setNow(time_.time);
 
     input_.gather();
-    UiSystem::layout(*scene_, screen_.size());
+    // A touch hits what the player saw: the layout of the last frame drawn.
+    if (!laidOut_) UiSystem::layout(*scene_, screen_.size());
     UiSystem::handleInput(*scene_, input_, screen_.size());
 
     physicsAccumulator_ += dt;
@@ -71,10 +72,9 @@ void Engine::frame(float dt) {
     for (auto& pump : pumps_) pump();
     routines_.resumeDue();
     scene_->flushDestroys();
-    if (renderer_) {
-        UiSystem::layout(*scene_, screen_.size());
-        renderer_->render(*this);
-    }
+    UiSystem::layout(*scene_, screen_.size());
+    laidOut_ = true;
+    if (renderer_) renderer_->render(*this);
     routines_.resumeEndOfFrame();
 }
 

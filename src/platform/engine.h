@@ -1,10 +1,10 @@
 // The engine: owns the scene and every engine subsystem, and runs one frame
 // at a time in the house order:
-//   input gathered -> UI layout and button clicks -> physics steps of 0.02 s
+//   input gathered -> button clicks (on the layout last drawn) -> physics steps of 0.02 s
 //   as the elapsed time asks (per-step hooks, then trigger detection) ->
 //   first-frame hooks of new components -> per-frame hooks -> tweens advance
 //   (completion actions run here) -> pumps (transfers) and routines resume ->
-//   destroys -> render -> end-of-frame routines.
+//   destroys -> UI layout -> render -> end-of-frame routines.
 // Backends are attached by whoever assembles the program (desktop or
 // headless): a renderer, and any seam by type (audio, share sheet, ...).
 // One engine is current at a time (the last one made); game code reaches it
@@ -101,6 +101,7 @@ private:
     Renderer* renderer_ = nullptr;
     Ref<Camera> mainCamera_;
     double physicsAccumulator_ = 0;
+    bool laidOut_ = false;
     std::unordered_map<std::type_index, std::shared_ptr<void>> seams_;
     std::vector<std::function<void()>> pumps_;
     Engine* previous_ = nullptr;
