@@ -4,21 +4,22 @@
 #include <cmath>
 #include <cstdio>
 
+#include "app/ad_overlay.h"
 #include "app/game_assembly.h"
-#include "app/play_scene.h"
-#include "app/templates.h"
-#include "platform/files.h"
+#include "front/menu_controller.h"
+#include "platform/ads/simulated_ads.h"
 #include "platform/log.h"
-#include "platform/paths.h"
-#include "round/agent_simit.h"
+#include "platform/render.h"
+#include "platform/ui.h"
 #include "round/game_controller.h"
-#include "services/global_data.h"
 
 namespace simit::app {
 
 namespace {
+
 constexpr float kFrame = 1.0f / 60.0f;
-const Vector2 kTouchPoint{360, 640};
+constexpr int kFinger = 0;
+using State = GameController::GameState;
 
 // Where the swing step puts the active bagel after `elapsed` seconds of the swing.
 Vector3 swingPoint(const GameData& d, float elapsed) {
@@ -26,6 +27,11 @@ Vector3 swingPoint(const GameData& d, float elapsed) {
     const float delta = GameData::SWING_ROTATION_AMOUNT * std::sin(elapsed / d.timeAction * 0.5f * pi * 0.5f);
     return d.CirclePoint(d.directionRadian + delta);
 }
+
+Vector2 screenPointOf(Engine& engine, const RectTransform& rt) {
+    return UiSystem::canvasToScreen(rt.rect().center(), engine.screen().size());
+}
+
 }  // namespace
 
 float Bot::leapMissDistance(Vector3 from, Vector3 centre, Vector3 treat) {
@@ -36,113 +42,138 @@ float Bot::leapMissDistance(Vector3 from, Vector3 centre, Vector3 treat) {
     return glm::distance(from + seg * t, treat);
 }
 
-bool Bot::shouldTap(Engine& engine, GameController& gc) {
-    // The newest treat is this swing's; a caught one may still be flying to the badge.
-    const std::vector<GameObject*> treats = engine.scene().findAllWithTag("Karper");
-    GameObject* treat = treats.empty() ? nullptr : treats.back();
+void Bot::tap(Engine& engine, Vector2 p) {
+    engine.input().press(kFinger, p);
+    fingerDown_ = true;
+}
+
+bool Bot::handleAdCard(Engine& engine) {
+    const ads::AdCard* card = ads::shownCard(engine);
+    if (!card || !card->shown) return false;
+    // A rewarded video is watched to its end; an interstitial is closed as soon as it lets us.
+    const bool wait = !card->canClose || (card->rewarded && card->secondsLeft > 0);
+    if (wait) return true;
+    if (AdOverlay* overlay = engine.scene().findComponent<AdOverlay>())
+        if (GameObject* close = overlay->closeButton.get())
+            if (auto* rt = close->getComponent<RectTransform>()) tap(engine, screenPointOf(engine, *rt));
+    return true;
+}
+
+bool Bot::answerContinueOffer(Engine& engine, GameController& gc) {
+    if (gc.gameState == State::Swinging || gc.gameState == State::Menu) {
+        offerAnswered_ = false;
+        return false;
+    }
+    RectTransform* panel = gc.panelContinue.get();
+    if (!panel || offerAnswered_) return false;
+    if (glm::distance(panel->transform().localPosition(), gc.panelContinuePosition) > 1e-3f) return false;
+    // The panel's buttons, in order: accept, then reject.
+    std::vector<RectTransform*> buttons;
+    for (Transform* child : panel->transform().children())
+        if (child->gameObject().getComponent<Button>())
+            if (auto* rt = child->gameObject().getComponent<RectTransform>()) buttons.push_back(rt);
+    if (buttons.size() < 2) return false;
+    offerAnswered_ = true;
+    if (!options_.declineContinue) ++continues_;
+    tap(engine, screenPointOf(engine, *buttons[options_.declineContinue ? 1 : 0]));
+    return true;
+}
+
+void Bot::startRunFromMenu(Engine& engine, GameController& gc) {
+    // After the launch fade, tap the 3D play button where the camera shows it; try again if nothing started.
+    const long long frame = static_cast<long long>(engine.time().frameCount);
+    if (frame < 70 || (startTapFrame_ >= 0 && frame - startTapFrame_ < 150)) return;
+    Camera* cam = gc.cameraMain.get();
+    GameObject* button = MenuController::Instance().playButton.get();
+    if (!cam || !button) return;
+    const Vector3 p = cam->worldToScreenPoint(button->transform().position(), engine.screen().size());
+    if (p.z <= 0) return;
+    startTapFrame_ = frame;
+    tap(engine, {p.x, p.y});
+}
+
+void Bot::planSwing(Engine& engine, GameController& gc) {
     const GameData& d = gc.gameData;
-    if (!treat || d.timeAction <= 0) return false;
+    plannedRound_ = d.round();
+    plannedScore_ = d.SCORE;
+    tapIn_ = -1;
+    const std::vector<GameObject*> treats = engine.scene().findAllWithTag("Karper");
+    // The newest treat is this swing's; a caught one may still be flying to the badge.
+    GameObject* treat = treats.empty() ? nullptr : treats.back();
+    if (!treat || d.timeAction <= 0) return;
     Vector3 ground = treat->transform().position();
     ground.y = d.posSimitWaiting.y;  // it falls straight down to the bagels' height
 
-    // The swing step of the coming frame adds one frame to the elapsed time.
-    const float next = d.elapsedTime + kFrame;
-    const float dNext = leapMissDistance(swingPoint(d, next), d.posSimitWaiting, ground);
-    const float dAfter = leapMissDistance(swingPoint(d, next + kFrame), d.posSimitWaiting, ground);
-    const float dPrev = lastDistance_;
-    lastDistance_ = dNext;
-
-    const bool miss = options_.missAfter >= 0 && static_cast<int>(d.round()) >= options_.missAfter;
-    const bool landed = d.elapsedTime >= GameData::SWING_ROTATION_AMOUNT * 0.5f;
-    if (!landed) return false;
-    if (miss) return dNext >= dPrev && dNext >= dAfter && dNext > 2.5f;  // the worst moment of the swing
-    // The best moment: the closest pass of this part of the swing; after a whole period any closest pass.
-    const bool closest = dNext <= dPrev && dNext <= dAfter;
-    const bool seenWholeSwing = d.elapsedTime > 8 * d.timeAction;
-    return closest && (dNext < 0.25f || seenWholeSwing);
-}
-
-void Bot::answerContinueOffer(Engine& engine, GameController& gc) {
-    using S = GameController::GameState;
-    if (gc.gameState == S::Swinging || gc.gameState == S::Menu) {
-        offerAnswered_ = false;
-        return;
+    // Look one swing period ahead, from the moment the treat has landed.
+    const bool miss = options_.missAfter >= 0 && d.SCORE >= options_.missAfter;
+    const float landed = GameData::SWING_ROTATION_AMOUNT * 0.5f + kFrame;
+    const int horizon = static_cast<int>(8 * d.timeAction / kFrame) + 2;
+    int best = -1;
+    float bestValue = 0;
+    for (int j = 1; j <= horizon + static_cast<int>(landed / kFrame); ++j) {
+        const float e = d.elapsedTime + static_cast<float>(j) * kFrame;
+        if (e < landed) continue;
+        const float dist = leapMissDistance(swingPoint(d, e), d.posSimitWaiting, ground);
+        if (best < 0 || (miss ? dist > bestValue : dist < bestValue)) {
+            best = j;
+            bestValue = dist;
+        }
     }
-    RectTransform* panel = gc.panelContinue.get();
-    if (!panel || glm::distance(panel->transform().localPosition(), gc.panelContinuePosition) > 1e-3f) return;
-    const double now = engine.time().time;
-    if (!offerAnswered_) {
-        offerAnswered_ = true;
-        offerAnsweredAt_ = now;
-        if (options_.declineContinue) gc.ContinueReject();
-        else gc.ContinueAccept();
-    } else if (!options_.declineContinue && now - offerAnsweredAt_ > 60) {
-        gc.ContinueReject();  // the video never ended: take the loss
-        offerAnsweredAt_ = now + 1e9;
+    if (best < 0) return;
+    if (!miss && options_.reactionFrames > 0) {
+        std::normal_distribution<float> error(0.0f, options_.reactionFrames);
+        best = std::max(1, best + static_cast<int>(std::lround(error(rng_))));
     }
+    tapIn_ = best;
 }
 
 void Bot::beforeFrame(Engine& engine, GameController& gc) {
-    Input& input = engine.input();
     if (fingerDown_) {
-        input.release(0, kTouchPoint);
+        engine.input().release(kFinger);
         fingerDown_ = false;
         return;
     }
-    using S = GameController::GameState;
-    // From the second frame on: the controller's first frame starts the menu's own fade.
-    if (gc.gameState == S::Menu && !inRun_ && !starting_ && !finished() && engine.time().frameCount > 0) {
-        gc.HideMenuWithAnimation();
-        starting_ = true;
+    if (handleAdCard(engine)) return;
+    if (gc.gameState == State::Menu) {
+        if (!inRun_ && !finished()) startRunFromMenu(engine, gc);
         return;
     }
-    answerContinueOffer(engine, gc);
-    if (gc.gameState == S::Swinging) {
-        if (gc.gameData.elapsedTime == 0) lastDistance_ = 1e30f;
-        if (shouldTap(engine, gc)) {
-            input.press(0, kTouchPoint);
-            fingerDown_ = true;
-            lastDistance_ = 1e30f;
-        }
+    if (answerContinueOffer(engine, gc)) return;
+    if (gc.gameState != State::Swinging) return;
+    const GameData& d = gc.gameData;
+    if (d.round() != plannedRound_ || (d.SCORE != plannedScore_ && tapIn_ > 0)) planSwing(engine, gc);
+    if (tapIn_ > 0 && --tapIn_ == 0) {
+        tap(engine, {20, 20});  // anywhere: a touch is a tap
+        tapIn_ = -1;
     }
 }
 
 void Bot::afterFrame(Engine&, GameController& gc) {
-    using S = GameController::GameState;
-    if (starting_ && gc.gameState != S::Menu) {
-        starting_ = false;
+    if (!inRun_ && gc.gameState != State::Menu) {
         inRun_ = true;
+        startTapFrame_ = -1;
+        plannedRound_ = -2;
     }
-    if (inRun_ && gc.gameState == S::Menu) {
+    if (inRun_ && gc.gameState == State::Menu) {
         inRun_ = false;
         scores_.push_back(gc.gameData.SCORE);
     }
 }
 
-int runBot(const BotOptions& options) {
-    if (!options.dataDir.empty()) {
-        paths::Folders f = paths::get();
-        f.data = options.dataDir;
-        f.config = options.dataDir;
-        if (f.assets.empty()) f.assets = findAssets();
-        files::createDirectories(f.data);
-        paths::set(f);
-    }
+int runBot(const BotOptions& options, const Settings& settings) {
     Engine engine(options.seed);
-    registerTemplates(engine.resources());
-    PlayScene play;
-    engine.assemble([&play](Scene& s) {
-        s.createObject("GlobalData").addComponent<GlobalData>();  // registers the sounds
-        play = buildPlayScene(s);
-    });
-
+    engine.screen() = {720, 1280, 320};
+    const Game game = assembleGame(engine, settings);
+    GameController* gc = game.play.controller.get();
+    if (!gc) {
+        log::error("The start scene has no round controller; the bot cannot play");
+        return 1;
+    }
     Bot bot(options);
-    // A generous budget: a run without a fork hunt cannot last longer than its swings.
-    const long long budget = 60LL * 60 * 30 * std::max(options.runs, 1);
+    // A generous budget: an hour of play per run.
+    const long long budget = 60LL * 60 * 60 * std::max(options.runs, 1);
     long long frames = 0;
     while (!bot.finished() && frames < budget) {
-        GameController* gc = play.controller.get();
-        if (!gc) break;
         bot.beforeFrame(engine, *gc);
         engine.frame(kFrame);
         const std::size_t played = bot.scores().size();

@@ -1,19 +1,21 @@
-// The bot: plays the round by itself through the engine's input, as a player
-// does. During a swing it predicts where the active bagel will stand in the
-// next frames, and presses when the leap from there (a straight line through
-// the waiting bagel to the mirrored point) passes closest to the treat's
-// ground point; after the run's score reaches `missAfter` it presses at the
-// worst moment instead, so the leap misses. Runs are started directly with
-// the controller's run start (the menu's play control, fades included). A
-// continue offer is accepted (or, with declineContinue, rejected) once it has
-// slid in; a run ends, and its score counts, when the menu is back.
-// Main thread only; a bot drives one engine at a time.
+// The bot: plays the whole game by itself through the engine's input, as a
+// player does. In the menu it taps the 3D play button; during a swing it
+// works out, from the positions, the moment at which the leap (a straight
+// line from the swinging bagel through the waiting one to the mirrored point)
+// passes closest to the treat, and taps then, give or take a human reaction
+// error drawn from its own seeded generator (so faster swings get missed and
+// runs end). Once the run's score reaches `missAfter` it taps at the worst
+// moment instead. It answers a continue offer with the panel's buttons and
+// closes ad cards with their close control (a rewarded video once it has run
+// to its end). Main thread only; a bot drives one engine at a time.
 #pragma once
 
 #include <cstdint>
+#include <random>
 #include <string>
 #include <vector>
 
+#include "app/settings.h"
 #include "platform/engine.h"
 
 class GameController;
@@ -23,46 +25,53 @@ namespace simit::app {
 struct BotOptions {
     int runs = 1;
     std::uint64_t seed = 1;
-    int missAfter = -1;           // miss on purpose once the run's score reaches this (-1: never)
+    int missAfter = -1;            // miss on purpose once the run's score reaches this (-1: never)
     bool declineContinue = false;  // reject the continue offer instead of accepting it
-    std::string dataDir;          // the save goes here (empty: the folders already set)
+    float reactionFrames = 2.0f;   // spread of the tap's timing error, in frames (0: a perfect player)
 };
 
 class Bot {
 public:
-    explicit Bot(const BotOptions& options) : options_(options) {}
+    explicit Bot(const BotOptions& options) : options_(options), rng_(options.seed * 7919 + 17) {}
 
-    // Before each frame: starts runs, presses and releases the finger.
+    // Before each frame: taps (press now, release before the next frame).
     void beforeFrame(Engine& engine, GameController& gc);
     // After each frame: notices the end of a run.
     void afterFrame(Engine& engine, GameController& gc);
 
     bool finished() const { return static_cast<int>(scores_.size()) >= options_.runs; }
     const std::vector<int>& scores() const { return scores_; }
+    int continuesAccepted() const { return continues_; }
 
     // Distance from the treat's ground point to the leap that a tap would start with the
     // active bagel at `from` and the waiting bagel at `centre` (a segment to the mirror point).
     static float leapMissDistance(Vector3 from, Vector3 centre, Vector3 treat);
 
 private:
-    bool shouldTap(Engine& engine, GameController& gc);
-    // Answers a continue offer once it has slid in; gives up on a video that never ends.
-    void answerContinueOffer(Engine& engine, GameController& gc);
+    void tap(Engine& engine, Vector2 screenPoint);
+    bool handleAdCard(Engine& engine);
+    bool answerContinueOffer(Engine& engine, GameController& gc);
+    void startRunFromMenu(Engine& engine, GameController& gc);
+    void planSwing(Engine& engine, GameController& gc);
 
     BotOptions options_;
+    std::mt19937_64 rng_;
     std::vector<int> scores_;
+    int continues_ = 0;
     bool inRun_ = false;
-    bool starting_ = false;
     bool fingerDown_ = false;
-    float lastDistance_ = 1e30f;
+    long long startTapFrame_ = -1;
+    // The plan of the current swing: tap in this many frames (-1: none).
+    int tapIn_ = -1;
+    float plannedRound_ = -2;
+    int plannedScore_ = -1;
     bool offerAnswered_ = false;
-    double offerAnsweredAt_ = 0;
 };
 
-// Makes an engine, assembles the play scene and plays `runs` runs in headless
+// Makes an engine, assembles the whole game and plays `runs` runs in headless
 // frames of 1/60 s; prints "run <n> score <s>" per run and then
 // "runs <n> best <b> mean <m>" on standard output. Returns 0, or 1 when the
 // runs did not finish within the frame budget.
-int runBot(const BotOptions& options);
+int runBot(const BotOptions& options, const Settings& settings = Settings());
 
 }  // namespace simit::app

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "app/ad_overlay.h"
 #include "app/catalogue_templates.h"
 #include "app/menu_scene.h"
 #include "app/templates.h"
@@ -132,6 +133,7 @@ Game assembleGame(Engine& engine, const Settings& settings, GameSeams seams) {
         scene.createObject("PexaGameList").addComponent<Pexa::GameList::PexaGameList>();
         game.play = buildPlayScene(scene);
         game.menu = &buildMenuScene(scene, game.play);
+        buildAdOverlay(scene);
     });
     return game;
 }

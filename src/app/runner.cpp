@@ -81,7 +81,7 @@ int run(int argc, char** argv) {
         b.seed = o.seed.value_or(1);
         b.missAfter = o.botMissAfter;
         b.declineContinue = o.botDeclineContinue;
-        return runBot(b);
+        return runBot(b, settings);
     }
     if (o.headless) return runHeadless(o, settings);
 #ifdef SIMIT_HAVE_DESKTOP

@@ -54,6 +54,7 @@ void Engine::frame(float dt) {
     // A touch hits what the player saw: the layout of the last frame drawn.
     if (!laidOut_) UiSystem::layout(*scene_, screen_.size());
     UiSystem::handleInput(*scene_, input_, screen_.size());
+    if (inputGate_ && inputGate_()) input_.clearFrame();
 
     physicsAccumulator_ += dt;
     int steps = 0;

@@ -78,6 +78,11 @@ public:
         return it == seams_.end() ? nullptr : static_cast<T*>(it->second.get());
     }
 
+    // While `held()` answers true, something above the game (an ad's full-screen
+    // card) holds the input: after the UI has seen this frame's touches, the
+    // game sees none.
+    void setInputGate(std::function<bool()> held) { inputGate_ = std::move(held); }
+
     // Work run at the routine step of every frame (a transfer client's pump).
     void addPump(std::function<void()> pump) { pumps_.push_back(std::move(pump)); }
 
@@ -104,6 +109,7 @@ private:
     bool laidOut_ = false;
     std::unordered_map<std::type_index, std::shared_ptr<void>> seams_;
     std::vector<std::function<void()>> pumps_;
+    std::function<bool()> inputGate_;
     Engine* previous_ = nullptr;
 };
 

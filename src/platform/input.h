@@ -47,6 +47,8 @@ public:
 
     // Builds this frame's touches from the raw events (the frame loop calls it).
     void gather();
+    // Hides this frame's touches from everything that reads them after this call.
+    void clearFrame() { touches_.clear(); }
 
     int touchCount() const { return static_cast<int>(touches_.size()); }
     const Touch& touch(int i) const { return touches_[static_cast<std::size_t>(i)]; }

@@ -1,5 +1,7 @@
 #include "platform/render.h"
 
+#include <cmath>
+
 #include "platform/game_object.h"
 #include "platform/physics.h"
 
@@ -34,6 +36,15 @@ Matrix4 Camera::view() const {
     const Transform& t = transform();
     const Matrix4 worldNoScale = glm::translate(Matrix4(1.0f), t.position()) * glm::mat4_cast(t.rotation());
     return glm::scale(Matrix4(1.0f), Vector3(1, 1, -1)) * glm::inverse(worldNoScale);
+}
+
+Vector3 Camera::worldToScreenPoint(Vector3 world, Vector2 screenSize) const {
+    const float w = screenSize.x > 0 ? screenSize.x : 1;
+    const float h = screenSize.y > 0 ? screenSize.y : 1;
+    const Vector4 clip = projection(w / h) * view() * Vector4(world, 1.0f);
+    if (std::fabs(clip.w) < 1e-9f) return {0, 0, 0};
+    const Vector3 ndc = Vector3(clip) / clip.w;
+    return {(ndc.x + 1) * 0.5f * w, (ndc.y + 1) * 0.5f * h, clip.w};
 }
 
 Ray Camera::screenPointToRay(Vector2 pixel, Vector2 screenSize) const {

@@ -77,6 +77,9 @@ public:
 
     // The view ray through a screen point (pixels, origin bottom left) for a screen of that size.
     Ray screenPointToRay(Vector2 pixel, Vector2 screenSize) const;
+    // Where a world point shows on a screen of that size (pixels, origin bottom left);
+    // z is its distance along the view, negative behind the camera.
+    Vector3 worldToScreenPoint(Vector3 world, Vector2 screenSize) const;
     Matrix4 projection(float aspect) const;
     Matrix4 view() const;  // world to camera space, camera looking along -z as OpenGL expects
 };

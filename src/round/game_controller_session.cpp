@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "front/game_progress.h"
+#include "front/menu_controller.h"
 #include "platform/engine.h"
 #include "round/agent_fork.h"
 #include "round/agent_karper.h"
@@ -54,6 +55,7 @@ void GameController::onFirstFrame() {
     AudioController::Instance().PlaySoundAmbient("ambient");
     ShowMenuContents();
     ShowEverything(nullptr);
+    MenuController::Instance().RearrangeContentForBanner();
     AdsController::Instance().ShowBanner();
 }
 
@@ -194,6 +196,8 @@ void GameController::ShowMenuContents() {
         cam->transform().setPosition({0, 0, -10});
         cam->transform().setRotation(identityRotation());
     }
+    MenuController::Instance().ActivateMenu();
+    MenuController::Instance().UpdateGoodUIParameters();
 }
 
 void GameController::HideMenuContents() {
