@@ -160,6 +160,12 @@ void Bot::afterFrame(Engine&, GameController& gc) {
     }
 }
 
+void BotPlayer::onFrame() {
+    GameController& gc = GameController::Instance();
+    bot_.afterFrame(engine(), gc);
+    if (!bot_.finished()) bot_.beforeFrame(engine(), gc);
+}
+
 int runBot(const BotOptions& options, const Settings& settings) {
     Engine engine(options.seed);
     engine.screen() = {720, 1280, 320};

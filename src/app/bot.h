@@ -68,6 +68,19 @@ private:
     bool offerAnswered_ = false;
 };
 
+// The bot as a component of the scene, for a window the bot plays in: each
+// frame it looks at what the frame did and queues its touch for the next.
+class BotPlayer : public Component {
+public:
+    explicit BotPlayer(const BotOptions& options) : bot_(options) {}
+
+protected:
+    void onFrame() override;
+
+private:
+    Bot bot_;
+};
+
 // Makes an engine, assembles the whole game and plays `runs` runs in headless
 // frames of 1/60 s; prints "run <n> score <s>" per run and then
 // "runs <n> best <b> mean <m>" on standard output. Returns 0, or 1 when the

@@ -26,6 +26,20 @@ GameObject& makeCamera(Scene& scene) {
 }
 
 // The score badge: rides with the camera, top left of the view, and spins.
+// The badge rides with the camera, so it would show over the menu too; it is
+// seen only while the game's panel is.
+class ShownWithPanel : public Component {
+public:
+    Ref<GameObject> panel;
+    Ref<GameObject> look;
+
+protected:
+    void onFrame() override {
+        GameObject* p = panel.get();
+        if (GameObject* l = look.get(); l && p && l->activeSelf() != p->activeSelf()) l->setActive(p->activeSelf());
+    }
+};
+
 GameObject& makeBadge(Scene& scene, Transform& camera) {
     GameObject& badge = scene.createObject("canvasKarper", &camera);
     badge.transform().setLocalPosition({-1.3f, 2.4f, 5});
@@ -34,6 +48,7 @@ GameObject& makeBadge(Scene& scene, Transform& camera) {
     GameObject& look = scene.createObject("badge_look", &badge.transform());
     look.transform().setLocalScale(Vector3(0.5f / kBadgeRestingScale));
     look.addComponent<MeshRenderer>().mesh = std::make_shared<const MeshData>(meshes::treat());
+    badge.addComponent<ShownWithPanel>().look = &look;
     return badge;
 }
 
@@ -127,6 +142,7 @@ PlayScene buildPlayScene(Scene& scene) {
     GameObject& containerMenu = scene.createObject("containerMENU");
     AgentFork& fork = makeFork(scene);
     const Ui ui = makeUi(scene);
+    badge.getComponent<ShownWithPanel>()->panel = ui.panelGAME;
     SpriteRenderer& tutorial = makeTutorial(scene, containerGame.transform());
 
     GameObject& holder = scene.createObject("GameController");

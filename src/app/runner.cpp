@@ -41,13 +41,19 @@ int runWindowed(const Options& o, const Settings& settings) {
     d.frames = static_cast<int>(o.frames.value_or(o.screenshot.empty() ? 0 : 120));
     d.seed = o.seed.value_or(0);
     const bool mute = o.mute;
-    return runDesktop(d, [&settings, mute](Engine& engine) {
+    BotOptions bot;
+    bot.runs = o.bot ? o.runs : 0;
+    bot.seed = o.seed.value_or(1);
+    bot.missAfter = o.botMissAfter;
+    bot.declineContinue = o.botDeclineContinue;
+    return runDesktop(d, [&settings, mute, bot](Engine& engine) {
         GameSeams seams;
         // --mute keeps this launch silent without touching the saved sound switch.
         if (!mute) seams.audio = std::make_shared<SdlAudio>();
         seams.share = std::shared_ptr<ShareSheet>(makeDesktopShareSheet());
         seams.urlOpener = std::shared_ptr<UrlOpener>(makeDesktopUrlOpener());
         assembleGame(engine, settings, std::move(seams));
+        if (bot.runs > 0) engine.scene().createObject("Bot").addComponent<BotPlayer>(bot);  // the bot plays in the window
     });
 }
 #endif
@@ -75,7 +81,7 @@ int run(int argc, char** argv) {
     for (const std::string& kv : o.sets) settings.setFromArgument(kv);
     setFolders(o);
 
-    if (o.bot) {
+    if (o.bot && o.headless) {
         BotOptions b;
         b.runs = o.runs;
         b.seed = o.seed.value_or(1);
