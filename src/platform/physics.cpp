@@ -103,11 +103,8 @@ bool Physics::overlaps(const Collider& a, const Collider& b) {
 
 void Physics::step(Scene& scene) {
     colliders_.clear();
-    for (const auto& o : scene.objects()) {
-        if (o->isPendingDestroy() || !o->activeInHierarchy()) continue;
-        for (const auto& c : o->components())
-            if (auto* col = dynamic_cast<Collider*>(c.get()); col && usable(*col)) colliders_.push_back(col);
-    }
+    for (Collider* col : scene.colliders())
+        if (usable(*col)) colliders_.push_back(col);
     current_.clear();
     enterA_.clear();
     enterB_.clear();
@@ -149,11 +146,9 @@ void Physics::step(Scene& scene) {
 
 std::optional<RaycastHit> Physics::raycast(Scene& scene, const Ray& ray, float maxDistance) const {
     std::optional<RaycastHit> best;
-    for (const auto& o : scene.objects()) {
-        if (o->isPendingDestroy() || !o->activeInHierarchy()) continue;
-        for (const auto& comp : o->components()) {
-            auto* col = dynamic_cast<Collider*>(comp.get());
-            if (!col || !usable(*col)) continue;
+    for (Collider* col : scene.colliders()) {
+        {
+            if (!usable(*col)) continue;
             float dist = -1;
             if (col->shape() == Collider::Shape::Sphere) {
                 const WorldSphere s = worldSphere(static_cast<const SphereCollider&>(*col));

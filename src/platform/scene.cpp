@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "platform/log.h"
+#include "platform/physics.h"
+#include "platform/ui.h"
 
 namespace simit {
 
@@ -41,7 +43,25 @@ GameObject& Scene::instantiate(const GameObject& original, Transform* parent) {
     return copy;
 }
 
+void Scene::registerKinds(Component& c) {
+    if (auto* col = dynamic_cast<Collider*>(&c)) colliders_.push_back(col);
+    else if (auto* canvas = dynamic_cast<Canvas*>(&c)) canvases_.push_back(canvas);
+    else if (auto* scroll = dynamic_cast<ScrollRect*>(&c)) scrollRects_.push_back(scroll);
+}
+
+void Scene::unregisterKinds(const Component& c) {
+    auto drop = [&c](auto& list) {
+        list.erase(std::remove_if(list.begin(), list.end(),
+                                  [&c](const auto* p) { return static_cast<const Component*>(p) == &c; }),
+                   list.end());
+    };
+    if (dynamic_cast<const Collider*>(&c)) drop(colliders_);
+    else if (dynamic_cast<const Canvas*>(&c)) drop(canvases_);
+    else if (dynamic_cast<const ScrollRect*>(&c)) drop(scrollRects_);
+}
+
 void Scene::componentAdded(Component& c) {
+    registerKinds(c);
     if (assembling_) {
         pendingCreate_.emplace_back(&c);
         return;
@@ -123,6 +143,7 @@ void Scene::flushDestroys() {
         for (Component* c : comps) {
             if (c->created_) c->onDestroy();
             c->releaseToken();
+            unregisterKinds(*c);
         }
         for (Component* c : comps) {
             auto& list = c->owner_->components_;
@@ -134,7 +155,10 @@ void Scene::flushDestroys() {
             if (objects_[i]->pendingDestroy_) destroyNow(*objects_[i]);
         for (auto& o : objects_) {
             if (!o->pendingDestroy_) continue;
-            for (auto& c : o->components_) c->releaseToken();
+            for (auto& c : o->components_) {
+                c->releaseToken();
+                unregisterKinds(*c);
+            }
             o->releaseToken();
             Transform& t = o->transform();
             if (t.parent_ && !t.parent_->gameObject().pendingDestroy_) t.parent_->detachChild(&t);

@@ -19,6 +19,10 @@
 
 namespace simit {
 
+class Collider;
+class Canvas;
+class ScrollRect;
+
 class Scene {
 public:
     Scene() = default;
@@ -66,6 +70,13 @@ public:
     }
 
     const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
+
+    // The engine's own kinds that the frame loop visits every frame, kept as
+    // lists when they are added and removed when destroyed, in creation order
+    // (active or not: callers check).
+    const std::vector<Collider*>& colliders() const { return colliders_; }
+    const std::vector<Canvas*>& canvases() const { return canvases_; }
+    const std::vector<ScrollRect*>& scrollRects() const { return scrollRects_; }
     std::size_t objectCount() const { return objects_.size(); }
 
     // Frame-loop steps (called by Engine).
@@ -79,11 +90,16 @@ private:
     void runCreate(Component& c);
     void markDestroy(GameObject& o);
     void destroyNow(GameObject& o);
+    void registerKinds(Component& c);
+    void unregisterKinds(const Component& c);
 
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Ref<Component>> pendingCreate_;
     std::vector<Ref<Component>> pendingStart_;
     std::vector<Component*> destroyComponents_;
+    std::vector<Collider*> colliders_;
+    std::vector<Canvas*> canvases_;
+    std::vector<ScrollRect*> scrollRects_;
     bool destroysPending_ = false;
     bool assembling_ = false;
 };

@@ -131,9 +131,8 @@ void visit(GameObject& o, float alpha, const std::function<void(GameObject&, con
 // between frames allocates nothing.
 void canvases(Scene& scene, std::vector<Canvas*>& out) {
     out.clear();
-    for (const auto& o : scene.objects())
-        if (!o->isPendingDestroy() && o->activeInHierarchy())
-            if (auto* c = o->getComponent<Canvas>()) out.push_back(c);
+    for (Canvas* c : scene.canvases())
+        if (!c->gameObject().isPendingDestroy() && c->gameObject().activeInHierarchy()) out.push_back(c);
     for (std::size_t i = 1; i < out.size(); ++i)
         for (std::size_t j = i; j > 0 && out[j]->sortOrder < out[j - 1]->sortOrder; --j) std::swap(out[j], out[j - 1]);
 }
@@ -158,10 +157,9 @@ void UiSystem::layout(Scene& scene, Vector2 screen) {
         for (Transform* k : root.transform().children()) layoutNode(k->gameObject(), full, 1);
     }
     // Scroll areas move their content after the layout.
-    for (const auto& o : scene.objects()) {
-        auto* s = o->getComponent<ScrollRect>();
-        if (!s || !s->content) continue;
-        RectTransform* area = o->getComponent<RectTransform>();
+    for (ScrollRect* s : scene.scrollRects()) {
+        if (!s->content || !s->gameObject().activeInHierarchy()) continue;
+        RectTransform* area = s->gameObject().getComponent<RectTransform>();
         RectTransform* content = s->content.get();
         if (!area) continue;
         const float overflow = std::max(0.0f, content->rect().height - area->rect().height);
@@ -205,8 +203,8 @@ void UiSystem::handleInput(Scene& scene, const Input& input, Vector2 screen) {
                 scroll->scrollStart_ = scroll->scrollY;
             }
         } else if (t.phase == TouchPhase::Moved) {
-            for (const auto& o : scene.objects())
-                if (auto* s = o->getComponent<ScrollRect>(); s && s->dragFinger_ == t.fingerId)
+            for (ScrollRect* s : scene.scrollRects())
+                if (s->dragFinger_ == t.fingerId)
                     s->scrollY = s->scrollStart_ + (p.y - s->dragStartY_);
         } else if (t.phase == TouchPhase::Ended || t.phase == TouchPhase::Cancelled) {
             std::vector<Ref<Button>> clicked;
@@ -216,8 +214,8 @@ void UiSystem::handleInput(Scene& scene, const Input& input, Vector2 screen) {
                 b->pressed_ = false;
                 if (t.phase == TouchPhase::Ended && b->interactable && rt.rect().contains(p)) clicked.emplace_back(b);
             });
-            for (const auto& o : scene.objects())
-                if (auto* s = o->getComponent<ScrollRect>(); s && s->dragFinger_ == t.fingerId) s->dragFinger_ = -1;
+            for (ScrollRect* s : scene.scrollRects())
+                if (s->dragFinger_ == t.fingerId) s->dragFinger_ = -1;
             for (auto& b : clicked)
                 if (b && b->onClick) b->onClick();
         }
