@@ -1,0 +1,73 @@
+// The other-games button in a whole session: hidden at launch, shown and
+// faded in once the catalogue, served by a loopback server, has loaded.
+#include <chrono>
+#include <thread>
+
+#include "scenario/scenario_fixture.h"
+#include "catalogue/panel_pexa_game_list.h"
+#include "catalogue/pexa_game_list.h"
+#include "support/loopback_http_server.h"
+
+namespace scenario {
+namespace {
+
+// The catalogue as the service writes it: this game and one other.
+constexpr const char* kCatalogue =
+    R"([{"_id":"simit","android":"market://details?id=com.pexa.simit","ios":"itms-apps://itunes.apple.com/app/id1",)"
+    R"("rowid":{"$numberInt":"1"},"version":{"$numberInt":"1"},"data":{"en":{"name":"Simit","detail":"Bagels"}}},)"
+    R"({"_id":"cay-ocagi","android":"market://details?id=com.pexa.cay","ios":"itms-apps://itunes.apple.com/app/id2",)"
+    R"("rowid":{"$numberInt":"2"},"version":{"$numberInt":"1"},"data":{"en":{"name":"Tea","detail":"Tea house"}}}])";
+
+class CatalogueScenario : public ScenarioFixture {
+protected:
+    simit::test::LoopbackHttpServer server;
+
+    void SetUp() override {
+        ScenarioFixture::SetUp();
+        ASSERT_TRUE(server.running()) << server.error();
+        server.on("/rawdata", simit::test::LoopbackReply::text(kCatalogue));
+        settings.set("catalogue.base_url", server.url());
+    }
+    // Real transfers take real time: frames with a short real pause between them, up to 10 s.
+    bool playUntilReal(const std::function<bool()>& done) {
+        for (int i = 0; i < 2000 && !done(); ++i) {
+            frames(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return done();
+    }
+    bool buttonShown() const {
+        return menu->containerButtonPexaGames->activeInHierarchy() &&
+               menu->imageButtonPexaGames->gameObject().activeInHierarchy();
+    }
+};
+
+TEST_F(CatalogueScenario, OtherGamesButtonAppearsOnceTheCatalogueHasLoaded) {
+    server.on("/rawdata", [](const simit::test::LoopbackRequest&) {
+        auto r = simit::test::LoopbackReply::text(kCatalogue);
+        r.delay = std::chrono::milliseconds(300);  // the menu is up before the catalogue arrives
+        return r;
+    });
+    launch();
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_FALSE(buttonShown());
+    ASSERT_TRUE(playUntilReal([&] { return buttonShown(); })) << "the button never showed";
+    EXPECT_EQ(server.requests("/rawdata"), 1);
+    // It fades in over half a second (the pulse then takes over).
+    seconds(0.5f);
+    EXPECT_GT(menu->imageButtonPexaGames->color.a, 0.4f);
+    EXPECT_TRUE(menu->panelPexaGameList->gameList->thisGameData) << "this game's own entry";
+}
+
+TEST_F(CatalogueScenario, NoButtonWhenTheCatalogueCannotBeHad) {
+    server.on("/rawdata", simit::test::LoopbackReply::text("oops", 500));
+    launch();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(playUntilReal([&] { return menu->panelPexaGameList->gameList->isLoadingCompleted; }));
+    seconds(1);
+    EXPECT_FALSE(buttonShown());
+    EXPECT_EQ(gc->gameState, State::Menu);
+}
+
+}  // namespace
+}  // namespace scenario

@@ -1,0 +1,126 @@
+// The main menu in a whole session: the labels at first launch and after a
+// run, the total counting up with "point", the reward video granted in the
+// menu, and one run per tap on the play button.
+#include "scenario/scenario_fixture.h"
+
+namespace scenario {
+namespace {
+
+using MenuScenario = ScenarioFixture;
+
+TEST_F(MenuScenario, FirstLaunchShowsZerosAndRunsNoCounter) {
+    launchToMenu();
+    ASSERT_FALSE(HasFatalFailure());
+    seconds(3);  // longer than a counter's delay and run
+    EXPECT_EQ(gc->gameState, State::Menu);
+    EXPECT_EQ(text(menu->textScoreBest), "Best: 0");
+    EXPECT_EQ(text(menu->textScoreLast), "Score: 0");
+    EXPECT_EQ(text(menu->textScoreTotal), "0");
+    EXPECT_EQ(plays(kPoint), 0);
+    EXPECT_EQ(engine->tweens().countFor(menu), 0) << "a counter tween runs on the menu";
+    // The save was written at launch with the fresh record.
+    const auto saved = readSave();
+    ASSERT_EQ(saved.status, progress_codec::Status::Ok) << saved.error;
+    EXPECT_EQ(*saved.scores, (progress_codec::Scores{0, 0, 0}));
+}
+
+TEST_F(MenuScenario, RunOfTwelveCountsTheTotalFromHundredAfterASecond) {
+    writeSaveFile(0, 20, 100);
+    settings.set("ads.simulated.force", "fail");  // no continue offer: the loss goes to the menu
+    launchToMenu();
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_EQ(text(menu->textScoreTotal), "100");
+    ASSERT_TRUE(startRun());
+    ASSERT_TRUE(winLeaps(12));
+    ASSERT_TRUE(leap(false));
+    EXPECT_EQ(gc->gameData.SCORE, 12);
+
+    // The score is saved at the loss, before the menu is back.
+    const auto atLoss = readSave();
+    ASSERT_EQ(atLoss.status, progress_codec::Status::Ok) << atLoss.error;
+    EXPECT_EQ(*atLoss.scores, (progress_codec::Scores{12, 20, 112}));
+
+    ASSERT_TRUE(playUntil([&] { return gc->gameState == State::Menu; }, 120));
+    const double menuBack = now();
+    EXPECT_EQ(text(menu->textScoreLast), "Score: 12");
+    EXPECT_EQ(text(menu->textScoreBest), "Best: 20");
+    EXPECT_EQ(text(menu->textScoreTotal), "100");
+    const int pointsBefore = plays(kPoint);
+
+    seconds(0.9f);
+    EXPECT_EQ(text(menu->textScoreTotal), "100");
+    EXPECT_EQ(plays(kPoint), pointsBefore);
+    seconds(0.2f);
+    ASSERT_EQ(plays(kPoint), pointsBefore + 1);
+    EXPECT_NEAR(*playedAt(kPoint, menuBack) - menuBack, 1.0, 2 * kFrame);
+    seconds(0.4f);
+    const int midway = std::stoi(text(menu->textScoreTotal));
+    EXPECT_GT(midway, 100);
+    EXPECT_LT(midway, 112);
+    seconds(0.7f);
+    EXPECT_EQ(text(menu->textScoreTotal), "112");
+    EXPECT_EQ(plays(kPoint), pointsBefore + 1) << "\"point\" plays once per count";
+}
+
+TEST_F(MenuScenario, RewardInTheMenuSavesAtOnceAndCountsAfterASecond) {
+    writeSaveFile(0, 0, 112);
+    launchToMenu();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(playUntil([&] { return menu->panelReward->activeSelf(); }, 300)) << "no reward button";
+
+    tapUi(*menu->panelReward->getComponent<simit::RectTransform>());
+    ASSERT_NE(card(), nullptr);
+    EXPECT_TRUE(card()->rewarded);
+    ASSERT_TRUE(watchAndCloseCard());
+    const double rewarded = now();
+
+    // Saved at once; the label still shows the old total.
+    const auto saved = readSave();
+    ASSERT_EQ(saved.status, progress_codec::Status::Ok) << saved.error;
+    EXPECT_EQ(saved.scores->scoreTotal, 212);
+    EXPECT_EQ(text(menu->textScoreTotal), "112");
+    EXPECT_EQ(gc->gameState, State::Menu) << "a reward in the menu starts no run";
+
+    seconds(0.9f);
+    EXPECT_EQ(text(menu->textScoreTotal), "112");
+    seconds(1.3f);
+    EXPECT_EQ(text(menu->textScoreTotal), "212");
+    ASSERT_TRUE(playedAt(kPoint, rewarded).has_value());
+    EXPECT_NEAR(*playedAt(kPoint, rewarded) - rewarded, 1.0, 3 * kFrame);
+    // Every load fills, so another video is ready and the button stays.
+    EXPECT_TRUE(menu->panelReward->activeSelf());
+    EXPECT_EQ(gc->gameState, State::Menu);
+}
+
+TEST_F(MenuScenario, TwoQuickTapsOnThePlayButtonStartOneRun) {
+    launchToMenu();
+    ASSERT_FALSE(HasFatalFailure());
+    const double first = now();
+    tapPlayButton();
+    frames(3);
+    tapPlayButton();
+    EXPECT_EQ(plays(kTap), 1);
+    EXPECT_FALSE(menu->isMenuEnabled());
+
+    // The first tap's fade is not restarted by the second: the run is set up one second after it.
+    ASSERT_TRUE(playUntil([&] { return gc->gameState == State::Swinging; }, 200));
+    EXPECT_NEAR(now() - first, 1.0, 4 * kFrame);
+    const float round = gc->gameData.round();
+    seconds(2);
+    EXPECT_EQ(plays(kTap), 1);
+    EXPECT_EQ(gc->gameData.round(), round);
+    EXPECT_EQ(gc->gameState, State::Swinging);
+}
+
+TEST_F(MenuScenario, TouchesThatMissThe3DObjectsStartNothing) {
+    launchToMenu();
+    ASSERT_FALSE(HasFatalFailure());
+    tapScreen({700, 1260});  // the top right corner: nothing there
+    seconds(1.5f);
+    EXPECT_EQ(gc->gameState, State::Menu);
+    EXPECT_TRUE(menu->isMenuEnabled());
+    EXPECT_EQ(plays(kTap), 0);
+}
+
+}  // namespace
+}  // namespace scenario

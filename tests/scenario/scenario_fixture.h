@@ -1,0 +1,269 @@
+// The whole game assembled on a headless engine, as the program starts it: a
+// temporary data folder (save file, catalogue cache, preferences), the
+// build's baked assets, the headless audio recorder and the simulated ad
+// networks. A test may write a save and change settings before launch().
+// Every tap goes through the engine's input in screen pixels, as a player's
+// does: UI controls by their rectangle, the 3D play button where the camera
+// shows it, leaps at a moment worked out from the swing. Frames are 1/60 s.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/ad_overlay.h"
+#include "app/bot.h"
+#include "app/game_assembly.h"
+#include "app/settings.h"
+#include "front/game_progress.h"
+#include "front/menu_controller.h"
+#include "front/progress_codec.h"
+#include "platform/ads/simulated_ads.h"
+#include "platform/engine.h"
+#include "platform/headless/headless_audio.h"
+#include "platform/log.h"
+#include "platform/paths.h"
+#include "platform/render.h"
+#include "platform/ui.h"
+#include "round/agent_simit.h"
+#include "round/game_controller.h"
+#include "support/temp_folder.h"
+
+namespace scenario {
+
+inline constexpr float kFrame = 1.0f / 60.0f;
+using State = GameController::GameState;
+
+// Clips as the audio backend names them (the registered sounds' resource paths).
+inline constexpr const char* kPoint = "Sounds/point_increase";
+inline constexpr const char* kTap = "Sounds/tap";
+inline constexpr const char* kFail = "Sounds/fail";
+inline constexpr const char* kButton = "Sounds/button_click";
+
+inline std::vector<std::uint8_t> readBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// A save file holding a fresh record with these scores.
+inline void writeSave(const std::string& path, int last, int best, int total) {
+    GameProgressData d;
+    d.scoreLast = last;
+    d.scoreBest = best;
+    d.scoreTotal = total;
+    const std::vector<std::uint8_t> bytes = progress_codec::encode(d);
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+class ScenarioFixture : public ::testing::Test {
+protected:
+    simit::test::TempFolder tmp;
+    simit::LogCapture log;
+    simit::app::Settings settings;
+    std::unique_ptr<simit::Engine> engine;
+    simit::app::Game game;
+    GameController* gc = nullptr;
+    MenuController* menu = nullptr;
+    simit::HeadlessAudio* audio = nullptr;
+
+    void SetUp() override {
+        simit::paths::set({tmp.path(), tmp.path(), SIMIT_BINARY_DIR "/assets"});
+        // Nothing listens on the discard port: the catalogue fails at once and stays away.
+        settings.set("catalogue.base_url", "http://127.0.0.1:9");
+        // Every ad load fills, quickly: a rewarded video is ready soon after launch.
+        settings.set("ads.simulated.force", "fill");
+        settings.set("ads.simulated.delay", "0.1");
+    }
+    void TearDown() override {
+        game = {};
+        engine.reset();
+    }
+
+    std::string savePath() const { return tmp.file("GameProgress.dat"); }
+    void writeSaveFile(int last, int best, int total) const { writeSave(savePath(), last, best, total); }
+    progress_codec::Decoded readSave() const { return progress_codec::decode(readBytes(savePath())); }
+
+    // Assembles the game and runs its first frame (the cover starts to fade).
+    void launch(std::uint64_t seed = 1) {
+        engine = std::make_unique<simit::Engine>(seed);
+        engine->screen() = {720, 1280, 320};
+        game = simit::app::assembleGame(*engine, settings);
+        gc = game.play.controller.get();
+        menu = game.menu.get();
+        audio = dynamic_cast<simit::HeadlessAudio*>(engine->get<simit::AudioBackend>());
+        ASSERT_NE(gc, nullptr);
+        ASSERT_NE(menu, nullptr);
+        ASSERT_NE(audio, nullptr);
+        frames(1);
+    }
+    // Launch, then let the launch fade finish.
+    void launchToMenu(std::uint64_t seed = 1) {
+        launch(seed);
+        if (HasFatalFailure()) return;
+        seconds(1.2f);
+    }
+
+    void frames(int n = 1) {
+        for (int i = 0; i < n; ++i) engine->frame(kFrame);
+    }
+    void seconds(float s) { frames(static_cast<int>(std::lround(s / kFrame))); }
+    // Frames until `done` holds (checked before each frame); false when it never did.
+    bool playUntil(const std::function<bool()>& done, int maxFrames = 1200) {
+        for (int i = 0; i < maxFrames; ++i) {
+            if (done()) return true;
+            frames(1);
+        }
+        return done();
+    }
+
+    int plays(const std::string& clip) const {
+        const auto all = audio->playedClips();
+        return static_cast<int>(std::count(all.begin(), all.end(), clip));
+    }
+    // Game time of the first play of `clip` at or after `from`, if any.
+    std::optional<double> playedAt(const std::string& clip, double from = 0) const {
+        for (const auto& e : audio->events())
+            if (e.kind == simit::HeadlessAudio::Kind::Play && e.clip == clip && e.time >= from) return e.time;
+        return std::nullopt;
+    }
+    double now() const { return engine->time().time; }
+
+    std::string text(const simit::Ref<simit::Text>& t) const { return t ? t->text : std::string("<none>"); }
+
+    // A touch that begins now and ends one frame later.
+    void tapScreen(simit::Vector2 p) {
+        engine->input().press(0, p);
+        frames(1);
+        engine->input().release(0);
+        frames(1);
+    }
+    void tapUi(const simit::RectTransform& rt) {
+        tapScreen(simit::UiSystem::canvasToScreen(rt.rect().center(), engine->screen().size()));
+    }
+    simit::Vector2 playButtonPoint() const {
+        simit::Camera* cam = gc->cameraMain.get();
+        const simit::Vector3 p =
+            cam->worldToScreenPoint(menu->playButton->transform().position(), engine->screen().size());
+        return {p.x, p.y};
+    }
+    void tapPlayButton() { tapScreen(playButtonPoint()); }
+
+    const simit::ads::AdCard* card() const {
+        const simit::ads::AdCard* c = simit::ads::shownCard(*engine);
+        return c && c->shown ? c : nullptr;
+    }
+    // Waits until the card on screen may be closed (a rewarded video: until its countdown ran out),
+    // then taps its close control. False when no card was up or it did not close.
+    bool watchAndCloseCard() {
+        if (!card()) return false;
+        auto* overlay = engine->scene().findComponent<simit::app::AdOverlay>();
+        if (!overlay || !overlay->closeButton) return false;
+        if (!playUntil([&] {
+                return card()->canClose && (!card()->rewarded || card()->secondsLeft <= 0) &&
+                       overlay->closeButton->activeInHierarchy();
+            }))
+            return false;
+        frames(1);  // the control is laid out where it is drawn before a finger can find it
+        tapUi(*overlay->closeButton->getComponent<simit::RectTransform>());
+        return card() == nullptr;
+    }
+
+    // From the menu: the play button, the fade, the set-up; an interstitial is closed when one shows.
+    bool startRun() {
+        tapPlayButton();
+        if (!playUntil([&] { return gc->gameState == State::Swinging; }, 200)) {
+            ADD_FAILURE() << "no run started; menu enabled " << menu->isMenuEnabled() << ", card " << (card() != nullptr);
+            return false;
+        }
+        if (card() && !watchAndCloseCard()) {
+            ADD_FAILURE() << "the interstitial did not close";
+            return false;
+        }
+        return gc->gameState == State::Swinging;
+    }
+
+    // The continue panel's buttons: accept, then reject.
+    std::vector<simit::RectTransform*> continueButtons() const {
+        std::vector<simit::RectTransform*> out;
+        for (simit::Transform* child : gc->panelContinue->transform().children())
+            if (child->gameObject().getComponent<simit::Button>())
+                if (auto* rt = child->gameObject().getComponent<simit::RectTransform>()) out.push_back(rt);
+        return out;
+    }
+    bool continuePanelShown() const {
+        return glm::distance(gc->panelContinue->transform().localPosition(), gc->panelContinuePosition) < 1e-3f;
+    }
+    bool continuePanelHidden() const {
+        return glm::distance(gc->panelContinue->transform().localPosition(), gc->panelContinuePositionHide) < 1e-3f;
+    }
+
+    // This swing's treat: the newest one (a caught one may still be flying to the badge).
+    simit::GameObject* treat() const {
+        const auto all = engine->scene().findAllWithTag("Karper");
+        return all.empty() ? nullptr : all.back();
+    }
+
+    // Taps during the current swing at the frame whose leap passes closest to the treat
+    // (win) or farthest from it (miss); returns once the leap has begun (false if it did not).
+    bool tapPlanned(bool win) {
+        if (!playUntil([&] { return gc->gameState == State::Swinging; }, 300)) return false;
+        const GameData& d = gc->gameData;
+        // The treat falls for half the swing's rotation; plan from the moment it lies.
+        const float landed = GameData::SWING_ROTATION_AMOUNT * 0.5f + kFrame;
+        while (d.elapsedTime < landed && gc->gameState == State::Swinging) frames(1);
+        simit::GameObject* t = treat();
+        if (!t || gc->gameState != State::Swinging) return false;
+        simit::Vector3 ground = t->transform().position();
+        ground.y = d.posSimitWaiting.y;
+        const int horizon = static_cast<int>(8 * d.timeAction / kFrame) + 2;
+        int best = -1;
+        float bestValue = 0;
+        for (int j = 1; j <= horizon; ++j) {
+            const float e = d.elapsedTime + static_cast<float>(j) * kFrame;
+            const float delta =
+                GameData::SWING_ROTATION_AMOUNT * std::sin(e / d.timeAction * 0.5f * 3.1415927f * 0.5f);
+            const float dist =
+                simit::app::Bot::leapMissDistance(d.CirclePoint(d.directionRadian + delta), d.posSimitWaiting, ground);
+            if (best < 0 || (win ? dist < bestValue : dist > bestValue)) {
+                best = j;
+                bestValue = dist;
+            }
+        }
+        frames(best - 1);
+        if (gc->gameState != State::Swinging) return false;
+        engine->input().press(0, {20, 20});
+        frames(1);
+        engine->input().release(0);
+        return gc->gameState == State::Moving;
+    }
+    // A planned tap, then play until the leap is over: for a win, the next swing has started and
+    // the point is counted; for a miss, "fail" has played. False when that did not happen.
+    bool leap(bool win) {
+        const int failsBefore = plays(kFail);
+        if (!playUntil([&] { return gc->gameState == State::Swinging; }, 300)) return false;
+        const int scoreBefore = gc->gameData.SCORE;
+        if (!tapPlanned(win)) return false;
+        if (win) {
+            return playUntil([&] { return gc->gameState == State::Swinging; }, 120) &&
+                   playUntil([&] { return gc->gameData.SCORE == scoreBefore + 1; }, 60);
+        }
+        return playUntil([&] { return plays(kFail) > failsBefore; }, 120) && gc->gameData.SCORE == scoreBefore;
+    }
+    // Wins `n` leaps in a row.
+    bool winLeaps(int n) {
+        for (int i = 0; i < n; ++i)
+            if (!leap(true)) return false;
+        return true;
+    }
+};
+
+}  // namespace scenario
