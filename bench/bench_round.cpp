@@ -14,8 +14,7 @@
 #include <new>
 
 #include "app/bot.h"
-#include "app/play_scene.h"
-#include "app/templates.h"
+#include "app/game_assembly.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/paths.h"
@@ -51,10 +50,14 @@ struct World {
         const char* tmp = std::getenv("TMPDIR");
         std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/simit-bench-round-XXXXXX";
         if (::mkdtemp(pattern.data())) folder = pattern;
-        paths::set({folder, folder, folder});
+        paths::set({folder, folder, app::findAssets()});
         engine = std::make_unique<Engine>(3);
-        app::registerTemplates(engine->resources());
-        engine->assemble([this](Scene& s) { play = app::buildPlayScene(s); });
+        engine->screen() = {720, 1280, 320};
+        // The whole game, as a player runs it (menu, shop, panels and ads included).
+        app::Settings settings;
+        settings.set("catalogue.base_url", "http://127.0.0.1:9");  // nothing listens: the download fails at once
+        settings.set("ads.simulated.force", "fail");  // no ad cards between the measured runs
+        play = app::assembleGame(*engine, settings).play;
         engine->frame(kFrame);
         gc = play.controller.get();
     }
@@ -144,7 +147,6 @@ void BM_BotPlay(benchmark::State& state) {
     World w;
     app::BotOptions options;
     options.runs = 1 << 30;
-    options.missAfter = 20;
     app::Bot bot(options);
     long long frames = 0;
     for (auto _ : state) {

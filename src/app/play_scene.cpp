@@ -89,22 +89,46 @@ Ui makeUi(Scene& scene) {
     label.bold = true;
     label.text = "0";
 
+    // The continue offer: a card in the middle of the screen with the question and two buttons.
     RectTransform& cont = uiObject(scene, "panelContinue", game.transform());
-    cont.offsetMin = {-150, -90};
-    cont.offsetMax = {150, 90};
-    cont.gameObject().addComponent<Image>().color = Color::rgb8(60, 36, 24, 235);
-    auto button = [&](const char* name, const char* caption, float x, void (GameController::*act)()) {
+    cont.offsetMin = {-160, -120};
+    cont.offsetMax = {160, 120};
+    Image& contBack = cont.gameObject().addComponent<Image>();
+    contBack.color = Color::rgb8(60, 36, 24, 240);
+    contBack.cornerRadius = 18;
+    auto text = [&](const char* name, const char* caption, float y0, float y1, float size, Color c, bool bold) {
         RectTransform& r = uiObject(scene, name, cont.transform());
-        r.offsetMin = {x - 60, -70};
-        r.offsetMax = {x + 60, -20};
-        r.gameObject().addComponent<Image>().color = Color::rgb8(200, 120, 40);
+        r.anchorMin = {0, 1};
+        r.anchorMax = {1, 1};
+        r.offsetMin = {12, y0};
+        r.offsetMax = {-12, y1};
+        Text& t = r.gameObject().addComponent<Text>();
+        t.text = caption;
+        t.fontSize = size;
+        t.color = c;
+        t.bold = bold;
+    };
+    text("title", "Continue?", -62, -16, 34, Color::rgb8(250, 240, 215), true);
+    text("info", "Watch a short video and go on from here, once per run.", -122, -66, 17,
+         Color::rgb8(235, 215, 180), false);
+    auto button = [&](const char* name, const char* caption, float x, Color color, void (GameController::*act)()) {
+        RectTransform& r = uiObject(scene, name, cont.transform());
+        r.offsetMin = {x - 70, -100};
+        r.offsetMax = {x + 70, -44};
+        Image& img = r.gameObject().addComponent<Image>();
+        img.color = color;
+        img.cornerRadius = 14;
         r.gameObject().addComponent<Button>().onClick = [act] { (GameController::Instance().*act)(); };
         RectTransform& t = uiObject(scene, "label", r.transform());
         t.stretch();
-        t.gameObject().addComponent<Text>().text = caption;
+        Text& label = t.gameObject().addComponent<Text>();
+        label.text = caption;
+        label.fontSize = 22;
+        label.bold = true;
     };
-    button("buttonAccept", "Devam", -70, &GameController::ContinueAccept);
-    button("buttonReject", "Hayır", 70, &GameController::ContinueReject);
+    // Accept first, then reject: the bot and the tests rely on that order.
+    button("buttonAccept", "Continue", -76, Color::rgb8(200, 120, 40), &GameController::ContinueAccept);
+    button("buttonReject", "No thanks", 76, Color::rgb8(110, 70, 50), &GameController::ContinueReject);
 
     RectTransform& menu = uiObject(scene, "panelMENU", canvas.transform());
     menu.stretch();
