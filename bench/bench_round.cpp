@@ -56,7 +56,7 @@ struct World {
         // The whole game, as a player runs it (menu, shop, panels and ads included).
         app::Settings settings;
         settings.set("catalogue.base_url", "http://127.0.0.1:9");  // nothing listens: the download fails at once
-        settings.set("ads.simulated.force", "fail");  // no ad cards between the measured runs
+        settings.set("ads.simulated.delay", "1e9");  // ads never arrive: no cards between the measured runs
         play = app::assembleGame(*engine, settings).play;
         engine->frame(kFrame);
         gc = play.controller.get();

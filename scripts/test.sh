@@ -12,18 +12,28 @@ export SDL_VIDEODRIVER=offscreen
 export SDL_AUDIODRIVER=dummy
 export CTEST_OUTPUT_ON_FAILURE=1
 
-run_suite() {
+build() {
   local dir=$1; shift
   cmake -S . -B "$dir" -DSIMIT_WERROR=ON "$@" >/dev/null
   cmake --build "$dir" -j"$jobs"
-  ctest --test-dir "$dir" -j"$jobs" --timeout 900 --label-exclude soak
 }
 
 echo "== build and test =="
-run_suite build/test -DCMAKE_BUILD_TYPE=RelWithDebInfo
+build build/test -DCMAKE_BUILD_TYPE=RelWithDebInfo
+ctest --test-dir build/test -j"$jobs" --timeout 900 --label-exclude soak
 
 if [ "${1:-}" != "--quick" ]; then
   echo "== build and test under AddressSanitizer + UndefinedBehaviorSanitizer =="
-  ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-    run_suite build/sanitize -DCMAKE_BUILD_TYPE=Debug -DSIMIT_SANITIZE=ON -DSIMIT_BENCH=OFF
+  build build/sanitize -DCMAKE_BUILD_TYPE=Debug -DSIMIT_SANITIZE=ON -DSIMIT_BENCH=OFF
+  export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+  ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
+    ctest --test-dir build/sanitize -j"$jobs" --timeout 900 --label-exclude 'soak|render'
+  # Mesa's software driver, which SDL loads and unloads, leaves 128 bytes behind at
+  # unload that LeakSanitizer can only report as "<unknown module>": the tests that
+  # open a GL context run with the leak check off (ASan and UBSan still on).
+  ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 \
+    ctest --test-dir build/sanitize -j"$jobs" --timeout 900 --label-regex render
+  echo "== soak: the bot plays ${SIMIT_SOAK_RUNS:=100} runs under ASan + LSan =="
+  SIMIT_SOAK_RUNS=$SIMIT_SOAK_RUNS ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
+    ctest --test-dir build/sanitize --timeout 2400 --label-regex soak
 fi

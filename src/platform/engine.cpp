@@ -52,7 +52,7 @@ void Engine::frame(float dt) {
 
     input_.gather();
     // A touch hits what the player saw: the layout of the last frame drawn.
-    if (!laidOut_) UiSystem::layout(*scene_, screen_.size());
+    if (!laidOut_) UiSystem::layout(*scene_, screen_.size(), false);
     UiSystem::handleInput(*scene_, input_, screen_.size());
     if (inputGate_ && inputGate_()) input_.clearFrame();
 
@@ -73,7 +73,7 @@ void Engine::frame(float dt) {
     for (auto& pump : pumps_) pump();
     routines_.resumeDue();
     scene_->flushDestroys();
-    UiSystem::layout(*scene_, screen_.size());
+    UiSystem::layout(*scene_, screen_.size(), false);
     laidOut_ = true;
     if (renderer_) renderer_->render(*this);
     routines_.resumeEndOfFrame();

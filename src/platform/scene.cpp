@@ -44,12 +44,24 @@ GameObject& Scene::instantiate(const GameObject& original, Transform* parent) {
 }
 
 void Scene::registerKinds(Component& c) {
+    GameObject& o = *c.owner_;
+    if (dynamic_cast<RectTransform*>(&c)) {
+        if (!o.uiRect_) o.uiRect_ = &c;
+        return;
+    }
+    if (dynamic_cast<AspectRatioFitter*>(&c) || dynamic_cast<LayoutGroup*>(&c)) {
+        ++o.layoutHelpers_;
+        return;
+    }
     if (auto* col = dynamic_cast<Collider*>(&c)) colliders_.push_back(col);
     else if (auto* canvas = dynamic_cast<Canvas*>(&c)) canvases_.push_back(canvas);
     else if (auto* scroll = dynamic_cast<ScrollRect*>(&c)) scrollRects_.push_back(scroll);
 }
 
 void Scene::unregisterKinds(const Component& c) {
+    GameObject& o = *c.owner_;
+    if (o.uiRect_ == &c) o.uiRect_ = nullptr;
+    if (dynamic_cast<const AspectRatioFitter*>(&c) || dynamic_cast<const LayoutGroup*>(&c)) --o.layoutHelpers_;
     auto drop = [&c](auto& list) {
         list.erase(std::remove_if(list.begin(), list.end(),
                                   [&c](const auto* p) { return static_cast<const Component*>(p) == &c; }),

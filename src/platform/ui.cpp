@@ -36,16 +36,19 @@ namespace {
 
 void layoutChildren(GameObject& o, const Rect& r, float scale);
 
+// Set for the frame loop's pass: what lies under a hidden object is left out.
+bool g_skipHidden = false;
+
 // Own rectangle from anchors and offsets, then the children.
 void layoutNode(GameObject& o, const Rect& parent, float parentScale) {
     Rect r = parent;
     float scale = parentScale;
-    if (RectTransform* rt = o.getComponent<RectTransform>()) {
+    if (auto* rt = static_cast<RectTransform*>(o.uiRect())) {
         float x0 = parent.x + parent.width * rt->anchorMin.x + rt->offsetMin.x * parentScale;
         float x1 = parent.x + parent.width * rt->anchorMax.x + rt->offsetMax.x * parentScale;
         float y0 = parent.y + parent.height * rt->anchorMin.y + rt->offsetMin.y * parentScale;
         float y1 = parent.y + parent.height * rt->anchorMax.y + rt->offsetMax.y * parentScale;
-        if (auto* fit = o.getComponent<AspectRatioFitter>(); fit && fit->aspectRatio > 0) {
+        if (auto* fit = o.hasLayoutHelpers() ? o.getComponent<AspectRatioFitter>() : nullptr; fit && fit->aspectRatio > 0) {
             // The width decides the height, around the pivot.
             const float h = (x1 - x0) / fit->aspectRatio;
             const float py = y0 + (y1 - y0) * rt->pivot.y;
@@ -70,7 +73,7 @@ void layoutNode(GameObject& o, const Rect& parent, float parentScale) {
 
 // A slot given by a layout group overrides the child's own anchors.
 void placeNode(GameObject& o, Rect slot, float scale) {
-    if (RectTransform* rt = o.getComponent<RectTransform>()) {
+    if (auto* rt = static_cast<RectTransform*>(o.uiRect())) {
         const float s = o.transform().localScale().x;
         if (s != 1) {
             const Vector2 c = slot.center();
@@ -84,8 +87,9 @@ void placeNode(GameObject& o, Rect slot, float scale) {
 }
 
 void layoutChildren(GameObject& o, const Rect& r, float scale) {
+    if (g_skipHidden && !o.activeSelf()) return;
     const auto& kids = o.transform().children();
-    auto* lg = o.getComponent<LayoutGroup>();
+    auto* lg = o.hasLayoutHelpers() ? o.getComponent<LayoutGroup>() : nullptr;
     if (!lg) {
         for (Transform* k : kids) layoutNode(k->gameObject(), r, scale);
         return;
@@ -122,7 +126,7 @@ void layoutChildren(GameObject& o, const Rect& r, float scale) {
 
 void visit(GameObject& o, float alpha, const std::function<void(GameObject&, const RectTransform&, float)>& f) {
     if (!o.activeSelf() || o.isPendingDestroy()) return;
-    if (auto* rt = o.getComponent<RectTransform>()) f(o, *rt, alpha);
+    if (auto* rt = static_cast<RectTransform*>(o.uiRect())) f(o, *rt, alpha);
     for (Transform* k : o.transform().children()) visit(k->gameObject(), alpha, f);
 }
 
@@ -139,7 +143,8 @@ void canvases(Scene& scene, std::vector<Canvas*>& out) {
 
 }  // namespace
 
-void UiSystem::layout(Scene& scene, Vector2 screen) {
+void UiSystem::layout(Scene& scene, Vector2 screen, bool includeHidden) {
+    g_skipHidden = !includeHidden;
     // Kept between frames: the layout runs every frame and must not allocate. It calls out to
     // nothing, so it is never re-entered.
     static std::vector<Canvas*> list;

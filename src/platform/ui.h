@@ -138,8 +138,11 @@ private:
 
 // Layout and hit testing, run by the frame loop.
 struct UiSystem {
-    // Computes every rectangle for a screen of that size in pixels.
-    static void layout(Scene& scene, Vector2 screenPixels);
+    // Computes every rectangle for a screen of that size in pixels. The frame
+    // loop leaves out what lies under a hidden object (the hidden object's own
+    // rectangle is still computed), since nothing there is drawn or touched;
+    // a caller that measures hidden content asks for everything.
+    static void layout(Scene& scene, Vector2 screenPixels, bool includeHidden = true);
     // Presses and clicks: a button is clicked when a touch that began on it
     // ends on it. A touch on a button still reaches the game.
     static void handleInput(Scene& scene, const Input& input, Vector2 screenPixels);
