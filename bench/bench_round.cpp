@@ -20,22 +20,7 @@
 #include "platform/paths.h"
 #include "round/game_controller.h"
 
-namespace {
-std::atomic<long long> g_allocations{0};
-
-void* counted(std::size_t n) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-}  // namespace
-
-void* operator new(std::size_t n) { return counted(n); }
-void* operator new[](std::size_t n) { return counted(n); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+#include "count_allocations.h"
 
 namespace {
 
@@ -104,14 +89,14 @@ void BM_SwingFrame(benchmark::State& state) {
     World w;
     w.gc->StartRunNow();  // the first swing is free: no fork, it lasts until a tap
     w.frames(240);        // glasses landed, crumb pools in use, every buffer at its size
-    const long long before = g_allocations.load();
+    const long long before = bench::allocations.load();
     long long frames = 0;
     for (auto _ : state) {
         w.engine->frame(kFrame);
         ++frames;
     }
     state.counters["allocs_per_frame"] =
-        static_cast<double>(g_allocations.load() - before) / static_cast<double>(std::max(frames, 1LL));
+        static_cast<double>(bench::allocations.load() - before) / static_cast<double>(std::max(frames, 1LL));
     if (w.gc->gameState != State::Swinging) state.SkipWithError("the swing ended");
 }
 BENCHMARK(BM_SwingFrame)->Unit(benchmark::kMicrosecond);
@@ -130,11 +115,11 @@ void BM_LeapFrame(benchmark::State& state) {
             state.SkipWithError("no leap");
             break;
         }
-        const long long before = g_allocations.load();
+        const long long before = bench::allocations.load();
         const auto t0 = std::chrono::steady_clock::now();
         for (int i = 0; i < kLeapFrames; ++i) w.engine->frame(kFrame);
         const auto t1 = std::chrono::steady_clock::now();
-        allocs += g_allocations.load() - before;
+        allocs += bench::allocations.load() - before;
         frames += kLeapFrames;
         state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count() / kLeapFrames);
         w.frames(80);  // the miss, the save and the fade back to the menu

@@ -1,7 +1,7 @@
 // The save file: GameProgress::Save of the default record (encode, write a
 // temporary file, fsync, rename over the save, fsync the folder) and the
 // loading side (read the file and decode it), in microseconds, with the heap
-// bytes and allocations one load costs (operator new is counted below).
+// bytes and bench::allocations one load costs (operator new is counted below).
 // Goals: Save <= 2 ms, Load <= 0.2 ms.
 //
 // The folder is a fresh one under $TMPDIR (else /tmp); what fsync costs
@@ -20,24 +20,7 @@
 #include "platform/log.h"
 #include "platform/paths.h"
 
-namespace {
-std::atomic<std::size_t> allocatedBytes{0};
-std::atomic<std::size_t> allocations{0};
-
-void* counted(std::size_t n) {
-    allocatedBytes.fetch_add(n, std::memory_order_relaxed);
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-}  // namespace
-
-void* operator new(std::size_t n) { return counted(n); }
-void* operator new[](std::size_t n) { return counted(n); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+#include "count_allocations.h"
 
 namespace {
 
@@ -70,12 +53,12 @@ class HeapCounter {
 public:
     explicit HeapCounter(benchmark::State& state) : state_(state) {}
     void begin() {
-        bytes0_ = allocatedBytes.load();
-        count0_ = allocations.load();
+        bytes0_ = bench::allocatedBytes.load();
+        count0_ = bench::allocations.load();
     }
     void end() {
-        bytes_ += allocatedBytes.load() - bytes0_;
-        count_ += allocations.load() - count0_;
+        bytes_ += bench::allocatedBytes.load() - bytes0_;
+        count_ += bench::allocations.load() - count0_;
     }
     ~HeapCounter() {
         const double n = static_cast<double>(state_.iterations());
