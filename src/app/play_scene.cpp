@@ -121,10 +121,10 @@ Ui makeUi(Scene& scene) {
         r.gameObject().addComponent<Button>().onClick = [act] { (GameController::Instance().*act)(); };
         RectTransform& t = uiObject(scene, "label", r.transform());
         t.stretch();
-        Text& label = t.gameObject().addComponent<Text>();
-        label.text = caption;
-        label.fontSize = 22;
-        label.bold = true;
+        Text& buttonText = t.gameObject().addComponent<Text>();
+        buttonText.text = caption;
+        buttonText.fontSize = 22;
+        buttonText.bold = true;
     };
     // Accept first, then reject: the bot and the tests rely on that order.
     button("buttonAccept", "Continue", -76, Color::rgb8(200, 120, 40), &GameController::ContinueAccept);
