@@ -175,7 +175,8 @@ MenuController& buildMenuScene(Scene& scene, const PlayScene& play) {
     RectTransform& rowSimits = row("rowSimits", 112);
 
     // The other-games panel over the menu.
-    auto& pexaPanel = buildCatalogueListPanel(scene, play.canvas->transform(), resources());
+    // Inside the menu panel, so it too stands above the banner.
+    auto& pexaPanel = buildCatalogueListPanel(scene, panel, resources());
 
     // The menu's 3D objects, in front of the menu camera at (0, 0, -10) looking along +z.
     Transform& menuRoot = play.containerMENU->transform();

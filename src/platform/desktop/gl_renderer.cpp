@@ -1,5 +1,7 @@
 #include "platform/desktop/gl_renderer.h"
 
+#include <cmath>
+
 #include <algorithm>
 #include <cstddef>
 
@@ -446,12 +448,13 @@ void GlRenderer::addQuad(int mode, GLuint texture, Color color, const Rect& r, f
     // Neighbouring quads of the same look share one draw call (the letters of a label).
     if (!uiCommands_.empty() && mode == 2) {
         UiCommand& last = uiCommands_.back();
-        if (last.mode == 2 && last.texture == texture && last.color == color) {
+        if (last.mode == 2 && last.texture == texture && last.color == color && last.clip.x == clip_.x &&
+            last.clip.y == clip_.y && last.clip.width == clip_.width && last.clip.height == clip_.height) {
             last.count += 6;
             return;
         }
     }
-    uiCommands_.push_back({mode, texture, color, r, radius, first, 6});
+    uiCommands_.push_back({mode, texture, color, r, radius, first, 6, clip_});
 }
 
 void GlRenderer::drawUi(Engine& engine, int width, int height) {
@@ -461,8 +464,21 @@ void GlRenderer::drawUi(Engine& engine, int width, int height) {
     const float canvasW = 400;
     const float canvasH = canvasW * static_cast<float>(height) / static_cast<float>(width);
     const float ppu = static_cast<float>(width) / canvasW;
-    UiSystem::forEachVisible(engine.scene(), [this](GameObject& o, const RectTransform& rt, float alpha) {
+    const Scene& scene = engine.scene();
+    UiSystem::forEachVisible(engine.scene(), [this, &scene](GameObject& o, const RectTransform& rt, float alpha) {
         const Rect& r = rt.rect();
+        // Content inside a scroll area shows only within the area.
+        clip_ = {0, 0, 1e9f, 1e9f};
+        for (ScrollRect* area : scene.scrollRects()) {
+            if (!area->gameObject().activeInHierarchy() || !o.transform().isChildOf(&area->transform())) continue;
+            if (auto* art = area->gameObject().getComponent<RectTransform>()) {
+                const Rect& a = art->rect();
+                const float x0 = std::max(clip_.x, a.x), y0 = std::max(clip_.y, a.y);
+                const float x1 = std::min(clip_.x + clip_.width, a.x + a.width);
+                const float y1 = std::min(clip_.y + clip_.height, a.y + a.height);
+                clip_ = {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+            }
+        }
         if (auto* img = o.getComponent<Image>(); img && img->enabled) {
             Color c = img->color;
             c.a *= alpha;
@@ -514,7 +530,15 @@ void GlRenderer::drawUi(Engine& engine, int width, int height) {
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(uiVertices_.size() * sizeof(UiVertex)), uiVertices_.data(),
                  GL_STREAM_DRAW);
     glActiveTexture(GL_TEXTURE0);
+    glEnable(GL_SCISSOR_TEST);
     for (const UiCommand& c : uiCommands_) {
+        const bool clipped = c.clip.width < 1e8f;
+        if (clipped)
+            glScissor(static_cast<GLint>(std::floor(c.clip.x * ppu)), static_cast<GLint>(std::floor(c.clip.y * ppu)),
+                      static_cast<GLsizei>(std::ceil(c.clip.width * ppu)),
+                      static_cast<GLsizei>(std::ceil(c.clip.height * ppu)));
+        else
+            glScissor(0, 0, width, height);
         glBindTexture(GL_TEXTURE_2D, c.texture);
         glUniform1i(uu_.mode, c.mode);
         glUniform4f(uu_.color, c.color.r, c.color.g, c.color.b, c.color.a);
@@ -522,6 +546,7 @@ void GlRenderer::drawUi(Engine& engine, int width, int height) {
         glUniform1f(uu_.radius, c.mode == 2 ? 0.0f : c.radius);
         glDrawArrays(GL_TRIANGLES, c.first, c.count);
     }
+    glDisable(GL_SCISSOR_TEST);
     glBindVertexArray(0);
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);

@@ -90,6 +90,7 @@ private:
         float radius;
         GLint first;
         GLsizei count;
+        Rect clip;  // canvas units: what lies outside is not drawn (a scroll area's content)
     };
 
     GLuint textureFor(const std::shared_ptr<Texture>& t);
@@ -98,6 +99,7 @@ private:
     void drawMesh(const MeshRenderer& r, const Matrix4& model);
     void drawSprite(const SpriteRenderer& r, const Matrix4& model);
     void drawUi(Engine& engine, int width, int height);
+    Rect clip_{0, 0, 1e9f, 1e9f};  // the clip of the quads being added
     void addQuad(int mode, GLuint texture, Color color, const Rect& rect, float radius, float u0, float v0, float u1,
                  float v1);
     void dropStale();
