@@ -23,7 +23,9 @@ struct SdlAudio::Chunk {
 };
 
 SdlAudio::SdlAudio() {
-    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+    // The game's sounds are 22050 Hz: opening the device at their rate leaves
+    // only mono-to-stereo to do, not a resampling of the 20 s tune at start-up.
+    if (Mix_OpenAudio(22050, AUDIO_S16SYS, 2, 512) != 0) {
         log::warning("No audio device ({}); sound is off", Mix_GetError());
         return;
     }
