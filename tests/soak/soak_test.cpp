@@ -67,12 +67,12 @@ using Soak = ScenarioFixture;
 TEST_F(Soak, BotPlaysRunsWithContinuesKeepingTheSaveValidAndTheHeapFlat) {
     const int runs = soakRuns();
     constexpr int kWarmUpRuns = 100;
-    constexpr std::size_t kHeapSlack = 256 * 1024;
+    [[maybe_unused]] constexpr std::size_t kHeapSlack = 256 * 1024;
 
     const auto started = std::chrono::steady_clock::now();
     launch(42);
     ASSERT_FALSE(HasFatalFailure());
-    const std::size_t heapAtLaunch = heapInUse(*engine);
+    [[maybe_unused]] const std::size_t heapAtLaunch = heapInUse(*engine);
 
     simit::app::BotOptions options;
     options.runs = runs;
@@ -86,8 +86,8 @@ TEST_F(Soak, BotPlaysRunsWithContinuesKeepingTheSaveValidAndTheHeapFlat) {
     int expectedBest = 0;
     int continuesSeen = 0;
     int lossAddsThisRun = 0;  // what the continued loss of this run added to the total
-    std::size_t heapAtWarmUp = 0;
-    std::size_t heapAtEnd = 0;
+    [[maybe_unused]] std::size_t heapAtWarmUp = 0;
+    [[maybe_unused]] std::size_t heapAtEnd = 0;
     int errors = 0;
 
     while (!bot.finished() && frameCount < budget) {
