@@ -124,9 +124,11 @@ TEST_F(Soak, BotPlaysRunsWithContinuesKeepingTheSaveValidAndTheHeapFlat) {
         log.clear();
         audio->clear();
 
-        if (run % 100 == 0)
+        if (run % 100 == 0) {
             std::printf("soak: run %d, frames %lld, heap in use %zu, objects %zu, tweens %zu\n", run, frameCount,
                         heapInUse(*engine), engine->scene().objectCount(), engine->tweens().activeCount());
+            std::fflush(stdout);
+        }
         if (run == kWarmUpRuns) heapAtWarmUp = heapInUse(*engine);
         if (run == runs) heapAtEnd = heapInUse(*engine);
     }
@@ -141,9 +143,10 @@ TEST_F(Soak, BotPlaysRunsWithContinuesKeepingTheSaveValidAndTheHeapFlat) {
 #ifdef SIMIT_SOAK_ASAN
     std::printf("soak: heap figures skipped under AddressSanitizer\n");
 #else
-    std::printf("soak: heap in use at launch %zu, after run %d %zu, after run %d %zu\n", heapAtLaunch, kWarmUpRuns,
-                heapAtWarmUp, runs, heapAtEnd);
+    std::printf("soak: heap in use at launch %zu, after the last run (%d) %zu\n", heapAtLaunch, runs, heapAtEnd);
     if (runs > kWarmUpRuns) {
+        std::printf("soak: heap in use after warm-up (run %d) %zu, growth since %lld bytes\n", kWarmUpRuns,
+                    heapAtWarmUp, static_cast<long long>(heapAtEnd) - static_cast<long long>(heapAtWarmUp));
         EXPECT_LE(heapAtEnd, heapAtWarmUp + kHeapSlack)
             << "the heap grew by " << (heapAtEnd - heapAtWarmUp) << " bytes over " << runs - kWarmUpRuns << " runs";
     }
