@@ -21,10 +21,13 @@ build() {
 echo "== build and test =="
 build build/test -DCMAKE_BUILD_TYPE=RelWithDebInfo
 ctest --test-dir build/test -j"$jobs" --timeout 900 --label-exclude soak
+echo "== soak: the bot plays ${SIMIT_SOAK_RUNS:-1000} runs with continues =="
+SIMIT_SOAK_RUNS=${SIMIT_SOAK_RUNS:-1000} ctest --test-dir build/test --timeout 2400 --label-regex soak
 
 if [ "${1:-}" != "--quick" ]; then
   echo "== build and test under AddressSanitizer + UndefinedBehaviorSanitizer =="
-  build build/sanitize -DCMAKE_BUILD_TYPE=Debug -DSIMIT_SANITIZE=ON -DSIMIT_BENCH=OFF
+  # Optimised, so the sanitised game runs at a useful speed (line numbers stay in the reports).
+  build build/sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSIMIT_SANITIZE=ON -DSIMIT_BENCH=OFF
   export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
   ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
     ctest --test-dir build/sanitize -j"$jobs" --timeout 900 --label-exclude 'soak|render'
@@ -33,7 +36,7 @@ if [ "${1:-}" != "--quick" ]; then
   # open a GL context run with the leak check off (ASan and UBSan still on).
   ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 \
     ctest --test-dir build/sanitize -j"$jobs" --timeout 900 --label-regex render
-  echo "== soak: the bot plays ${SIMIT_SOAK_RUNS:=100} runs under ASan + LSan =="
-  SIMIT_SOAK_RUNS=$SIMIT_SOAK_RUNS ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
+  echo "== soak under ASan + LSan: ${SIMIT_SANITIZED_SOAK_RUNS:-50} runs =="
+  SIMIT_SOAK_RUNS=${SIMIT_SANITIZED_SOAK_RUNS:-50} ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
     ctest --test-dir build/sanitize --timeout 2400 --label-regex soak
 fi

@@ -31,34 +31,14 @@ int soakRuns() {
     return n > 0 ? n : 1000;
 }
 
-#ifndef SIMIT_SOAK_ASAN
-// Bytes of one heap block as malloc counts them in use (its usable size and its header).
-std::size_t block(const void* p) { return p ? malloc_usable_size(const_cast<void*>(p)) + sizeof(std::size_t) : 0; }
-std::size_t block(const std::string& s) { return s.capacity() > 15 ? block(s.data()) : 0; }
-
-// The simulated first network keeps a record of every ad it made and every request it loaded
-// (two of each per run), for tests to read; it is the network's, not the game's, so it is
-// left out of the heap figure.
-std::size_t adRecordBytes(const simit::Engine& engine) {
-    const auto* net = engine.get<simit::ads::SimulatedFirstNetwork>();
-    if (!net) return 0;
-    std::size_t n = block(net->made().data()) + block(net->requests().data());
-    for (const auto& m : net->made()) n += block(m.kind) + block(m.adUnitId);
-    for (const auto& r : net->requests()) {
-        n += block(r.testDevices.data());
-        for (const auto& d : r.testDevices) n += block(d);
-    }
-    return n;
-}
-#endif
-
-// The heap in use by the game: what malloc has handed out, less the ad network's records.
+// The heap in use: what malloc has handed out.
 std::size_t heapInUse(const simit::Engine& engine) {
 #ifdef SIMIT_SOAK_ASAN
     (void)engine;
     return 0;
 #else
-    return mallinfo2().uordblks - adRecordBytes(engine);
+    (void)engine;
+    return mallinfo2().uordblks;
 #endif
 }
 

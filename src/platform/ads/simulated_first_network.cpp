@@ -7,6 +7,16 @@
 namespace simit::ads {
 
 namespace {
+// Keeps the latest records only.
+template <typename T>
+void remember(std::vector<T>& records, T record) {
+    if (records.size() >= SimulatedFirstNetwork::kRecordLimit) records.erase(records.begin());
+    records.push_back(std::move(record));
+}
+}  // namespace
+
+
+namespace {
 
 using Net = SimulatedFirstNetwork;
 
@@ -115,7 +125,7 @@ void SimulatedFirstNetwork::Initialize(std::function<void()> onComplete) {
 
 std::shared_ptr<BannerView> SimulatedFirstNetwork::CreateBanner(const std::string& adUnitId, BannerSize,
                                                                 BannerPosition) {
-    made_.push_back({"banner", adUnitId});
+    remember(made_, {"banner", adUnitId});
     auto b = std::make_shared<SimBanner>(weak_from_this());
     addBanner(b, [w = std::weak_ptr<SimBanner>(b)] {
         auto s = w.lock();
@@ -125,17 +135,17 @@ std::shared_ptr<BannerView> SimulatedFirstNetwork::CreateBanner(const std::strin
 }
 
 std::shared_ptr<InterstitialAd> SimulatedFirstNetwork::CreateInterstitial(const std::string& adUnitId) {
-    made_.push_back({"interstitial", adUnitId});
+    remember(made_, {"interstitial", adUnitId});
     return std::make_shared<SimInterstitial>(weak_from_this());
 }
 
 std::shared_ptr<RewardedAd> SimulatedFirstNetwork::CreateRewardedAd(const std::string& adUnitId) {
-    made_.push_back({"rewarded", adUnitId});
+    remember(made_, {"rewarded", adUnitId});
     return std::make_shared<SimRewarded>(weak_from_this());
 }
 
 void SimulatedFirstNetwork::scheduleLoad(const std::string&, const AdRequest& request, LoadDone done) {
-    requests_.push_back(request);
+    remember(requests_, request);
     if (Engine* e = Engine::current()) now_s_ = std::max(now_s_, e->time().time);
     loads_.push_back({std::move(done), now_s_ + config_.delay_s});
 }

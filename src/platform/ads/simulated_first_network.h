@@ -43,7 +43,9 @@ public:
     void forceFill(Fill f) { config_.force = f; }
     const SimulatedAdsConfig& config() const { return config_; }
 
-    // What was asked for, for tests: every ad unit id made and every request loaded.
+    // What was asked for, for tests: the ad unit ids made and the requests loaded,
+    // the latest kRecordLimit of each (a long session must not grow them).
+    static constexpr std::size_t kRecordLimit = 64;
     struct Made {
         std::string kind;  // "banner", "interstitial", "rewarded"
         std::string adUnitId;
