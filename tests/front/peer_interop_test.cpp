@@ -145,9 +145,9 @@ TEST_F(PeerInterop, PeerReadsWhatWeWrite) {
 TEST_F(PeerInterop, WeReadWhatThePeerWrites) {
     for (const Case& c : records()) {
         const std::string description = progress_describe::describe(c.record);
-        const std::string spec = put(c.name + ".json", std::vector<std::uint8_t>(description.begin(), description.end()));
+        const std::string descriptionFile = put(c.name + ".json", std::vector<std::uint8_t>(description.begin(), description.end()));
         const std::string file = folder_->file(c.name + ".peer.dat");
-        const Outcome write = peer("write " + quoted(spec) + " " + quoted(file));
+        const Outcome write = peer("write " + quoted(descriptionFile) + " " + quoted(file));
         ASSERT_EQ(write.status, 0) << c.name << ": " << write.err;
         const auto bytes = simit::files::readBytes(file).value();
         EXPECT_EQ(bytes, progress_codec::encode(c.record)) << c.name;

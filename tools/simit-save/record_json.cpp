@@ -80,13 +80,13 @@ std::string string(const Json& v, const std::string& where) {
 
 class Builder {
 public:
-    GameProgressData build(const Json& spec) {
-        if (!spec.IsObject()) throw Failure{"the top-level JSON value must be an object"};
-        checkKeys(spec, "record", kRecordKeys, kReportKeys);
+    GameProgressData build(const Json& doc) {
+        if (!doc.IsObject()) throw Failure{"the top-level JSON value must be an object"};
+        checkKeys(doc, "record", kRecordKeys, kReportKeys);
         GameProgressData d = GameProgressData::empty();
-        d.goodsSimit = list(at(spec, "goodsSimit"), "goodsSimit");
-        d.goodsPlate = list(at(spec, "goodsPlate"), "goodsPlate");
-        const Json& all = at(spec, "goodsAll");
+        d.goodsSimit = list(at(doc, "goodsSimit"), "goodsSimit");
+        d.goodsPlate = list(at(doc, "goodsPlate"), "goodsPlate");
+        const Json& all = at(doc, "goodsAll");
         if (!all.IsArray()) throw Failure{"goodsAll: expected an array of {\"key\", \"value\"}"};
         for (rapidjson::SizeType i = 0; i < all.Size(); ++i) {
             const std::string where = fmt::format("goodsAll[{}]", i);
@@ -98,12 +98,12 @@ public:
                 throw Failure{fmt::format("{}: duplicate key {}", where, key)};
             }
         }
-        d.selectedSimit = resolve(at(spec, "selectedSimit"), "selectedSimit");
-        d.selectedPlate = resolve(at(spec, "selectedPlate"), "selectedPlate");
-        d.scoreLast = integer(at(spec, "scoreLast"), "scoreLast");
-        d.scoreBest = integer(at(spec, "scoreBest"), "scoreBest");
-        d.scoreTotal = integer(at(spec, "scoreTotal"), "scoreTotal");
-        d.currentVersion = nullableString(at(spec, "currentVersion"), "currentVersion");
+        d.selectedSimit = resolve(at(doc, "selectedSimit"), "selectedSimit");
+        d.selectedPlate = resolve(at(doc, "selectedPlate"), "selectedPlate");
+        d.scoreLast = integer(at(doc, "scoreLast"), "scoreLast");
+        d.scoreBest = integer(at(doc, "scoreBest"), "scoreBest");
+        d.scoreTotal = integer(at(doc, "scoreTotal"), "scoreTotal");
+        d.currentVersion = nullableString(at(doc, "currentVersion"), "currentVersion");
         return d;
     }
 
