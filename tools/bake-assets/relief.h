@@ -29,9 +29,9 @@ inline vec3 shadeRelief(vec3 n, const Surface& s) {
     const vec3 light = glm::normalize(vec3(-0.45f, -0.6f, 0.66f));
     const vec3 half = glm::normalize(light + vec3(0, 0, 1));
     float diffuse = std::max(0.0f, glm::dot(n, light));
-    float spec = std::pow(std::max(0.0f, glm::dot(n, half)), 8.0f + 56.0f * s.gloss);
+    float specular = std::pow(std::max(0.0f, glm::dot(n, half)), 8.0f + 56.0f * s.gloss);
     vec3 base = s.albedo * (0.38f + 0.72f * diffuse) * s.ao;
-    vec3 highlight = mix3(vec3(1), s.albedo * 1.4f, s.metal) * spec * (0.15f + 0.65f * s.gloss);
+    vec3 highlight = mix3(vec3(1), s.albedo * 1.4f, s.metal) * specular * (0.15f + 0.65f * s.gloss);
     return base + highlight;
 }
 
