@@ -62,13 +62,6 @@ public:
         }
         return nullptr;
     }
-    template <typename T>
-    void forEachComponent(const std::function<void(T&)>& f) const {
-        for (std::size_t i = 0; i < objects_.size(); ++i)
-            for (std::size_t j = 0; j < objects_[i]->components_.size(); ++j)
-                if (auto* t = dynamic_cast<T*>(objects_[i]->components_[j].get())) f(*t);
-    }
-
     const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
 
     // The engine's own kinds that the frame loop visits every frame, kept as
