@@ -181,13 +181,13 @@ MenuController& buildMenuScene(Scene& scene, const PlayScene& play) {
     // The menu's 3D objects, in front of the menu camera at (0, 0, -10) looking along +z.
     Transform& menuRoot = play.containerMENU->transform();
     GameObject& playButton = meshObject(scene, "playButton", meshes::playButton(), menuRoot);
-    playButton.transform().setPosition({0, -1.25f, 0});
+    playButton.transform().setPosition({0, -1.0f, 0});
     playButton.transform().setRotation(eulerDegrees(180, 0, 0));  // its face toward the camera, pointing right
     playButton.transform().setLocalScale(Vector3(0.95f));
     playButton.addComponent<SphereCollider>().radius = 1.2f;
 
     GameObject& glass = scene.createObject("cayBardagi", &menuRoot);
-    glass.transform().setPosition({2.0f, -2.2f, 1});
+    glass.transform().setPosition({2.0f, -1.9f, 1});
     meshObject(scene, "glass", meshes::teaGlass(), glass.transform())
         .getComponent<MeshRenderer>()
         ->material.transparent = true;
@@ -196,7 +196,7 @@ MenuController& buildMenuScene(Scene& scene, const PlayScene& play) {
     glass.transform().setLocalScale(Vector3(0.7f));
 
     GameObject& simit = scene.createObject("rotatingSimit", &menuRoot);
-    simit.transform().setPosition({0, 1.7f, 0});
+    simit.transform().setPosition({0, 1.95f, 0});
     simit.transform().setRotation(eulerDegrees(-60, 0, 0));
     meshObject(scene, "bagel", meshes::bagel(meshes::kBagelSkins[0]), simit.transform());
     simit.transform().setLocalScale(Vector3(1.15f));
