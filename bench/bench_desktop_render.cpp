@@ -15,7 +15,7 @@
 #include <future>
 #include <string>
 
-#include "platform/desktop/gl_renderer.h"
+#include "platform/gl/gl_renderer.h"
 #include "platform/desktop/sdl_window.h"
 #include "platform/engine.h"
 #include "platform/game_object.h"

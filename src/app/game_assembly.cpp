@@ -11,7 +11,7 @@
 #include "catalogue/pexa_game_list.h"
 #include "front/menu_controller.h"
 #include "platform/ads/simulated_ads.h"
-#include "platform/desktop/http/curl_http_client.h"
+#include "platform/http/curl_http_client.h"
 #include "platform/files.h"
 #include "platform/headless/headless_audio.h"
 #include "platform/headless/headless_share.h"

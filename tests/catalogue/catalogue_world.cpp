@@ -7,7 +7,7 @@
 
 #include "catalogue/panel_pexa_base.h"
 #include "catalogue/language_support.h"
-#include "platform/desktop/http/curl_http_client.h"
+#include "platform/http/curl_http_client.h"
 #include "platform/files.h"
 #include "platform/paths.h"
 

@@ -7,7 +7,7 @@
 #include <filesystem>
 
 #include "desktop/render_fixture.h"
-#include "platform/desktop/png_file.h"
+#include "platform/gl/png_file.h"
 #include "platform/game_object.h"
 #include "platform/paths.h"
 #include "platform/scene.h"

@@ -8,7 +8,7 @@
 #include <fstream>
 
 #include "platform/desktop/desktop_app.h"
-#include "platform/desktop/png_file.h"
+#include "platform/gl/png_file.h"
 #include "platform/desktop/sdl_window.h"
 #include "platform/game_object.h"
 #include "platform/log.h"

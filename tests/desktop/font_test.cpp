@@ -6,7 +6,7 @@
 #include <set>
 
 #include "desktop/render_fixture.h"
-#include "platform/desktop/gl_font.h"
+#include "platform/gl/gl_font.h"
 
 namespace {
 

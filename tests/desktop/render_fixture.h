@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/desktop/gl_renderer.h"
+#include "platform/gl/gl_renderer.h"
 #include "platform/desktop/sdl_window.h"
 #include "platform/engine.h"
 

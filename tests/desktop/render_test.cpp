@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "desktop/render_fixture.h"
-#include "platform/desktop/png_file.h"
+#include "platform/gl/png_file.h"
 #include "platform/game_object.h"
 #include "platform/scene.h"
 #include "platform/transform.h"

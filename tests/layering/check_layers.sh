@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The layers' include rules, which CMake's shared include folder cannot enforce:
-#  - only src/platform/desktop/ includes SDL, OpenGL (epoxy) or curl headers;
+#  - only the backend folders include platform headers: SDL in platform/desktop/, OpenGL (epoxy)
+#    in platform/gl/ and platform/desktop/, curl in platform/http/;
 #  - the engine layer (src/platform/) includes nothing of the game;
 #  - no game layer includes the program's assembly (src/app/).
 set -u
@@ -8,9 +9,15 @@ src="${1:?usage: check_layers.sh SRC_DIR}"
 fail=0
 report() { echo "layering: $1"; fail=1; }
 
-while IFS= read -r hit; do report "platform header outside platform/desktop: $hit"; done < <(
-  grep -rnE '#include\s*[<"](SDL|SDL2/|epoxy/|GL/|curl/)' "$src" --include='*.h' --include='*.cpp' |
+while IFS= read -r hit; do report "SDL header outside platform/desktop: $hit"; done < <(
+  grep -rnE '#include\s*[<"](SDL|SDL2/)' "$src" --include='*.h' --include='*.cpp' |
     grep -v "^$src/platform/desktop/")
+while IFS= read -r hit; do report "OpenGL header outside platform/gl and platform/desktop: $hit"; done < <(
+  grep -rnE '#include\s*[<"](epoxy/|GL/|GLES[23]/)' "$src" --include='*.h' --include='*.cpp' |
+    grep -vE "^$src/platform/(gl|desktop|web)/")
+while IFS= read -r hit; do report "curl header outside platform/http: $hit"; done < <(
+  grep -rnE '#include\s*[<"]curl/' "$src" --include='*.h' --include='*.cpp' |
+    grep -v "^$src/platform/http/")
 while IFS= read -r hit; do report "engine includes game code: $hit"; done < <(
   grep -rnE '#include\s*"(round|front|services|catalogue|app)/' "$src/platform" --include='*.h' --include='*.cpp')
 while IFS= read -r hit; do report "game layer includes the assembly: $hit"; done < <(

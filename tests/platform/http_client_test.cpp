@@ -1,4 +1,4 @@
-#include "platform/desktop/http/curl_http_client.h"
+#include "platform/http/curl_http_client.h"
 #include "platform/http.h"
 
 #include "support/loopback_http_server.h"

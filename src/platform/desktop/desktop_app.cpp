@@ -8,8 +8,8 @@
 #include <future>
 #include <thread>
 
-#include "platform/desktop/gl_renderer.h"
-#include "platform/desktop/png_file.h"
+#include "platform/gl/gl_renderer.h"
+#include "platform/gl/png_file.h"
 #include "platform/desktop/sdl_input.h"
 #include "platform/desktop/sdl_window.h"
 #include "platform/log.h"

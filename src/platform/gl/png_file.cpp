@@ -1,4 +1,4 @@
-#include "platform/desktop/png_file.h"
+#include "platform/gl/png_file.h"
 
 #include <filesystem>
 #include <fstream>

@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/desktop/gl_objects.h"
+#include "platform/gl/gl_objects.h"
 #include "platform/ui.h"
 
 namespace simit {

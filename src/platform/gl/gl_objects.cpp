@@ -1,4 +1,4 @@
-#include "platform/desktop/gl_objects.h"
+#include "platform/gl/gl_objects.h"
 
 #include <algorithm>
 #include <string>

@@ -1,4 +1,4 @@
-#include "platform/desktop/gl_font.h"
+#include "platform/gl/gl_font.h"
 
 #include <algorithm>
 #include <fstream>

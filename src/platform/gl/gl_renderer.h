@@ -21,8 +21,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/desktop/gl_font.h"
-#include "platform/desktop/gl_objects.h"
+#include "platform/gl/gl_font.h"
+#include "platform/gl/gl_objects.h"
 #include "platform/engine.h"
 #include "platform/render.h"
 

@@ -1,11 +1,11 @@
-#include "platform/desktop/gl_renderer.h"
+#include "platform/gl/gl_renderer.h"
 
 #include <cmath>
 
 #include <algorithm>
 #include <cstddef>
 
-#include "platform/desktop/png_file.h"
+#include "platform/gl/png_file.h"
 #include "platform/game_object.h"
 #include "platform/log.h"
 #include "platform/scene.h"
