@@ -1,0 +1,199 @@
+// What the browser tests share: a static server for the web build on loopback,
+// the development catalogue server, headless Chromium with software WebGL, and
+// helpers to read the game's files and its screen.
+//
+// Environment (set by CTest, see CMakeLists.txt):
+//   SIMIT_WEB_DIR      the web build (index.html, simit.js, simit.wasm, ...)
+//   SIMIT_SAVE         the simit-save tool, to check saves read out of the page
+//   SIMIT_SOURCE_DIR   the source tree (the catalogue server and its sample data)
+//   SIMIT_CHROMIUM     the browser (default /usr/bin/chromium-headless-shell)
+'use strict';
+
+const fs = require('node:fs');
+const os = require('node:os');
+const path = require('node:path');
+const http = require('node:http');
+const { spawn, execFileSync } = require('node:child_process');
+const puppeteer = require('puppeteer-core');
+const { PNG } = require('pngjs');
+
+const WEB_DIR = process.env.SIMIT_WEB_DIR || path.resolve(__dirname, '../../build/web');
+const SOURCE_DIR = process.env.SIMIT_SOURCE_DIR || path.resolve(__dirname, '../..');
+const CHROMIUM = process.env.SIMIT_CHROMIUM || '/usr/bin/chromium-headless-shell';
+
+// The deployment settings file the page reads beside itself.
+const SETTINGS_FILE = process.env.SIMIT_WEB_SETTINGS || 'settings.txt';
+
+// The phone the game is made for, and the same phone turned.
+const PHONE = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
+const PHONE_TURNED = { ...PHONE, width: 844, height: 390, isLandscape: true };
+
+const TYPES = {
+  '.html': 'text/html; charset=utf-8', '.js': 'text/javascript; charset=utf-8',
+  '.wasm': 'application/wasm', '.json': 'application/json', '.webmanifest': 'application/manifest+json',
+  '.png': 'image/png', '.txt': 'text/plain; charset=utf-8', '.data': 'application/octet-stream',
+};
+
+// Serves a folder on 127.0.0.1. `overrides` maps a URL path to {status, body, type};
+// every reply says no-cache, so only the service worker can answer once the server is gone.
+async function startStaticServer(root, overrides = {}) {
+  const requests = [];
+  const server = http.createServer((req, res) => {
+    const url = new URL(req.url, 'http://127.0.0.1');
+    requests.push(url.pathname);
+    const headers = { 'Cache-Control': 'no-cache' };
+    const special = overrides[url.pathname];
+    if (special) {
+      res.writeHead(special.status || 200, { ...headers, 'Content-Type': special.type || 'text/plain' });
+      res.end(special.body || '');
+      return;
+    }
+    let rel = decodeURIComponent(url.pathname);
+    if (rel.endsWith('/')) rel += 'index.html';
+    const file = path.resolve(root, '.' + rel);
+    if (!file.startsWith(path.resolve(root) + path.sep)) { res.writeHead(403, headers); res.end(); return; }
+    fs.readFile(file, (err, body) => {
+      if (err) { res.writeHead(404, headers); res.end('not found'); return; }
+      res.writeHead(200, { ...headers, 'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream',
+        'Content-Length': body.length });
+      res.end(body);
+    });
+  });
+  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+  server.unref();  // a failed test that left it open still lets the process end
+  return {
+    url: `http://127.0.0.1:${server.address().port}/`,
+    requests,
+    close: () => new Promise((resolve) => { server.closeAllConnections(); server.close(resolve); }),
+  };
+}
+
+// The development catalogue server on a free loopback port; `requests` lists the paths it answered.
+async function startCatalogueServer() {
+  const script = path.join(SOURCE_DIR, 'tools/catalogue-server/catalogue_server.py');
+  const data = path.join(SOURCE_DIR, 'tools/catalogue-server/sample');
+  const child = spawn('python3', ['-u', script, '--port', '0', '--data', data], { stdio: ['ignore', 'pipe', 'pipe'] });
+  const requests = [];
+  child.stderr.on('data', (chunk) => {
+    for (const line of String(chunk).split('\n')) {
+      const m = /"GET (\S+)/.exec(line);
+      if (m) requests.push(m[1]);
+    }
+  });
+  const url = await new Promise((resolve, reject) => {
+    let text = '';
+    child.stdout.on('data', (chunk) => {
+      text += chunk;
+      const m = /(http:\/\/127\.0\.0\.1:\d+)/.exec(text);
+      if (m) resolve(m[1]);
+    });
+    child.on('exit', (code) => reject(new Error('catalogue server exited with ' + code)));
+  });
+  child.unref();
+  return { url, requests, close: () => { child.kill('SIGTERM'); } };
+}
+
+async function launchBrowser() {
+  const userDataDir = fs.mkdtempSync(path.join(os.tmpdir(), 'simit-chromium-'));
+  const args = [
+    '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist',
+    '--disable-background-networking', '--disable-component-update', '--disable-sync',
+    '--disable-default-apps', '--no-first-run', '--no-default-browser-check',
+    '--disable-background-timer-throttling', '--disable-renderer-backgrounding',
+    '--disable-backgrounding-occluded-windows', '--autoplay-policy=no-user-gesture-required',
+  ];
+  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+  const browser = await puppeteer.launch({
+    executablePath: CHROMIUM, headless: 'shell', userDataDir, args, protocolTimeout: 120000,
+  });
+  const close = browser.close.bind(browser);
+  browser.close = async () => {
+    await close();
+    fs.rmSync(userDataDir, { recursive: true, force: true });
+  };
+  return browser;
+}
+
+// Opens the game in a new tab and waits for its first drawn frame (or for the page to give up).
+// The tab's console lines collect in page.lines ({type, text}).
+async function openGame(browser, url, { viewport = PHONE, before, wait = true } = {}) {
+  const page = await browser.newPage();
+  page.lines = [];
+  page.on('console', (m) => page.lines.push({ type: m.type(), text: m.text() }));
+  page.on('pageerror', (e) => page.lines.push({ type: 'pageerror', text: String(e) }));
+  await page.setViewport(viewport);
+  if (before) await before(page);
+  await page.goto(url, { waitUntil: 'load' });
+  if (wait) await waitForStart(page);
+  return page;
+}
+
+async function waitForStart(page, timeout = 90000) {
+  await page.waitForFunction(() => window.simit && (window.simit.firstFrameAt !== null || window.simit.phase === 'failed'),
+    { timeout, polling: 100 });
+  const phase = await page.evaluate(() => window.simit.phase);
+  if (phase !== 'running') {
+    throw new Error('the game did not start: ' + JSON.stringify(await page.evaluate(() => window.simit)) +
+      '\n' + page.lines.map((l) => l.type + ': ' + l.text).join('\n'));
+  }
+}
+
+// Waits until a console line matches; returns its text.
+async function waitForLine(page, pattern, timeout = 60000) {
+  const start = Date.now();
+  for (;;) {
+    const hit = page.lines.find((l) => pattern.test(l.text));
+    if (hit) return hit.text;
+    if (Date.now() - start > timeout) {
+      throw new Error(`no console line like ${pattern} in ${timeout} ms; got:\n` +
+        page.lines.slice(-30).map((l) => l.type + ': ' + l.text).join('\n'));
+    }
+    await sleep(100);
+  }
+}
+
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+// A file of the page's file system, or null when it is not there.
+async function readGameFile(page, file) {
+  const bytes = await page.evaluate((f) => {
+    try { return Array.from(window.Module.FS.readFile(f)); } catch (e) { return null; }
+  }, file);
+  return bytes && Buffer.from(bytes);
+}
+
+// The node of a file: its inode number changes when a new file is renamed over it.
+async function statGameFile(page, file) {
+  return page.evaluate((f) => {
+    try { const s = window.Module.FS.stat(f); return { ino: s.ino, mtime: Number(s.mtime), size: s.size }; } catch (e) { return null; }
+  }, file);
+}
+
+// A save read out of the page, as the save-file tool prints it.
+function dumpSave(bytes) {
+  const tool = process.env.SIMIT_SAVE || path.resolve(__dirname, '../../build/test/tools/simit-save/simit-save');
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'simit-save-'));
+  try {
+    const file = path.join(dir, 'GameProgress.dat');
+    fs.writeFileSync(file, bytes);
+    return JSON.parse(execFileSync(tool, ['dump', file], { encoding: 'utf8' }));
+  } finally {
+    fs.rmSync(dir, { recursive: true, force: true });
+  }
+}
+
+// Touches at a point in CSS pixels, as a finger does: down, a short hold, up.
+async function touch(page, x, y, holdMs = 60) {
+  await page.touchscreen.touchStart(x, y);
+  await sleep(holdMs);
+  await page.touchscreen.touchEnd();
+}
+
+async function screen(page) {
+  return PNG.sync.read(await page.screenshot({ type: 'png' }));
+}
+
+module.exports = {
+  WEB_DIR, SETTINGS_FILE, SOURCE_DIR, PHONE, PHONE_TURNED, startStaticServer, startCatalogueServer, launchBrowser,
+  openGame, waitForStart, waitForLine, readGameFile, statGameFile, dumpSave, touch, screen, sleep,
+};

@@ -1,0 +1,112 @@
+// The page around the game: it starts offline after one visit, says so when
+// the browser has no WebGL 2 or a download fails, and plays on in memory when
+// the browser refuses its storage.
+'use strict';
+
+const { test, before, after } = require('node:test');
+const assert = require('node:assert/strict');
+const H = require('./harness');
+
+let browser;
+
+before(async () => {
+  browser = await H.launchBrowser();
+});
+after(async () => {
+  await browser.close();
+});
+
+async function problemShown(page) {
+  await page.waitForFunction(() => window.simit && window.simit.phase === 'failed', { timeout: 60000 });
+  return page.evaluate(() => ({
+    kind: window.simit.problem,
+    visible: !document.getElementById('problem').hidden && document.getElementById('loading').hidden,
+    text: document.getElementById('problem').innerText,
+    retry: !document.getElementById('problem-retry').hidden,
+  }));
+}
+
+test('after one visit the game starts without a network', async () => {
+  const site = await H.startStaticServer(H.WEB_DIR);
+  const page = await H.openGame(browser, site.url);
+  // The service worker is in charge and has kept the game's files.
+  const kept = await page.evaluate(async () => {
+    await navigator.serviceWorker.ready;
+    for (let i = 0; i < 100; i++) {
+      const names = [];
+      for (const key of await caches.keys()) {
+        for (const r of await (await caches.open(key)).keys()) names.push(new URL(r.url).pathname);
+      }
+      if (['/simit.js', '/simit.wasm'].every((n) => names.includes(n))) return names;
+      await new Promise((r) => setTimeout(r, 100));
+    }
+    return null;
+  });
+  assert.ok(kept, 'the game files are in the offline cache');
+  await page.close();
+  await site.close();  // no server any more, and the browser offline as well
+
+  const offline = await browser.newPage();
+  offline.lines = [];
+  offline.on('console', (m) => offline.lines.push({ type: m.type(), text: m.text() }));
+  await offline.setViewport(H.PHONE);
+  await offline.setOfflineMode(true);
+  await offline.goto(site.url + '?from=home-screen', { waitUntil: 'load' });
+  await H.waitForStart(offline);
+  assert.ok(await offline.evaluate(() => navigator.serviceWorker.controller !== null), 'served by the service worker');
+  await offline.close();
+});
+
+// Either the page's own check finds no WebGL 2, or the game's context cannot be made.
+for (const [name, refuse] of [
+  ['the browser has no WebGL 2', 'every canvas'],
+  ["the game's canvas gets no WebGL 2 context", 'the game canvas'],
+]) {
+  test(`the page says so when ${name}`, async (t) => {
+    const site = await H.startStaticServer(H.WEB_DIR);
+    const context = await browser.createBrowserContext();
+    t.after(() => Promise.all([context.close(), site.close()]));
+    const page = await H.openGame(context, site.url, {
+      wait: false,
+      before: (p) => p.evaluateOnNewDocument((which) => {
+        const real = HTMLCanvasElement.prototype.getContext;
+        HTMLCanvasElement.prototype.getContext = function (type, ...rest) {
+          if (type === 'webgl2' && (which === 'every canvas' || this.id === 'canvas')) return null;
+          return real.call(this, type, ...rest);
+        };
+      }, refuse),
+    });
+    const shown = await problemShown(page);
+    assert.equal(shown.kind, 'webgl');
+    assert.ok(shown.visible, 'a message instead of a black canvas');
+    assert.match(shown.text, /WebGL 2/);
+    if (refuse === 'every canvas') assert.ok(!site.requests.includes('/simit.wasm'), 'nothing big downloaded for nothing');
+  });
+}
+
+for (const file of ['simit.wasm', 'simit.js', 'simit.data']) {
+  test(`a failed download of ${file} is told, with a way to try again`, async (t) => {
+    const site = await H.startStaticServer(H.WEB_DIR, { ['/' + file]: { status: 503, body: 'down for a moment' } });
+    const context = await browser.createBrowserContext();
+    t.after(() => Promise.all([context.close(), site.close()]));
+    const page = await H.openGame(context, site.url, { wait: false });
+    const shown = await problemShown(page);
+    assert.equal(shown.kind, 'download');
+    assert.ok(shown.visible && shown.retry, JSON.stringify(shown));
+  });
+}
+
+test('without storage the game plays on in memory and says once that progress is not kept', async (t) => {
+  const site = await H.startStaticServer(H.WEB_DIR);
+  const context = await browser.createBrowserContext();
+  t.after(() => Promise.all([context.close(), site.close()]));
+  const page = await H.openGame(context, site.url + '?bot=1&runs=1&seed=3', {
+    before: (p) => p.evaluateOnNewDocument(() => {
+      IDBFactory.prototype.open = function () { throw new DOMException('storage refused', 'SecurityError'); };
+    }),
+  });
+  await H.waitForLine(page, /^runs 1 best \d+/, 180000);
+  const notes = await page.evaluate(() => window.simit.notes);
+  assert.equal(notes.length, 1, 'one note: ' + JSON.stringify(notes));
+  assert.match(notes[0], /progress|kept|saved/i);
+});

@@ -1,0 +1,94 @@
+// What the browser keeps: the progress survives a reload and a tab closed
+// right after a run, and the sound switch survives a reload.
+'use strict';
+
+const { test, before, after } = require('node:test');
+const assert = require('node:assert/strict');
+const H = require('./harness');
+const P = require('./picture');
+
+const SAVE = '/data/GameProgress.dat';
+let site, browser;
+
+before(async () => {
+  site = await H.startStaticServer(H.WEB_DIR);
+  browser = await H.launchBrowser();
+});
+after(async () => {
+  await browser.close();
+  await site.close();
+});
+
+async function savedRecord(page) {
+  const bytes = await H.readGameFile(page, SAVE);
+  assert.ok(bytes, 'the page has a save file');
+  return H.dumpSave(bytes);  // throws unless the tool reads it as a valid save
+}
+
+// The top of the menu, where the best score is written.
+function scoreLabels(img) {
+  return { x: 0, y: 0, w: img.width, h: Math.round(img.height * 0.12) };
+}
+
+async function botRun(context, seed) {
+  const page = await H.openGame(context, `${site.url}?bot=1&runs=1&seed=${seed}`);
+  const line = await H.waitForLine(page, /^runs 1 best \d+/, 180000);
+  const score = Number(/^run 1 score (\d+)$/.exec(page.lines.find((l) => /^run 1 score/.test(l.text)).text)[1]);
+  return { page, score, line };
+}
+
+test('the progress survives a reload and a tab closed right after a run', async () => {
+  // A fresh player's menu, to compare the score labels with.
+  const fresh = await browser.createBrowserContext();
+  const freshPage = await H.openGame(fresh, site.url);
+  await H.sleep(1500);
+  const freshMenu = await H.screen(freshPage);
+  await fresh.close();
+
+  const context = await browser.createBrowserContext();
+  const first = await botRun(context, 7);
+  assert.ok(first.score > 0, 'the bot scored, so the best changes: ' + first.line);
+  // Reloaded at once: the menu reads the stored record back.
+  await first.page.goto(site.url, { waitUntil: 'load' });
+  await H.waitForStart(first.page);
+  let record = await savedRecord(first.page);
+  assert.equal(record.scoreBest, first.score);
+  assert.equal(record.scoreLast, first.score);
+  await H.sleep(1500);
+  const menu = await H.screen(first.page);
+  assert.ok(P.difference(freshMenu, menu, scoreLabels(menu)) > 2, 'the menu shows the new best, not the fresh 0');
+  await first.page.close();
+
+  // Another run, and the tab closed the moment it is over.
+  const second = await botRun(context, 8);
+  await second.page.close();
+  const again = await H.openGame(context, site.url);
+  record = await savedRecord(again);
+  assert.equal(record.scoreLast, second.score, 'the run before the tab closed is kept');
+  assert.equal(record.scoreBest, Math.max(first.score, second.score));
+  await context.close();
+});
+
+test('the sound switch survives a reload', async () => {
+  const context = await browser.createBrowserContext();
+  const page = await H.openGame(context, site.url);
+  await H.sleep(1500);
+  const on = await H.screen(page);
+  const button = P.findSoundButton(on);
+  assert.ok(button, 'the sound switch is on the menu');
+  const box = { x: button.x, y: button.y, w: button.w, h: button.h };
+  const dpr = H.PHONE.deviceScaleFactor;
+  await H.touch(page, button.cx / dpr, button.cy / dpr);
+  await H.sleep(1000);
+  const off = await H.screen(page);
+  const flipped = P.difference(on, off, box);
+  assert.ok(flipped > 8, `the switch shows it is off (difference ${flipped.toFixed(1)})`);
+
+  await page.reload({ waitUntil: 'load' });
+  await H.waitForStart(page);
+  await H.sleep(1500);
+  const reloaded = await H.screen(page);
+  const toOff = P.difference(off, reloaded, box), toOn = P.difference(on, reloaded, box);
+  assert.ok(toOff < toOn / 2, `after the reload the switch is still off (off ${toOff.toFixed(1)}, on ${toOn.toFixed(1)})`);
+  await context.close();
+});
