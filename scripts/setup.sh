@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs every Debian package the project builds, runs or tests with.
 # Idempotent: quiet and quick when everything is already present.
+# Usage: scripts/setup.sh [--web]   --web adds what the web build needs.
 set -euo pipefail
 
 PACKAGES=(
@@ -14,6 +15,11 @@ PACKAGES=(
   clang libclang-rt-14-dev
   mono-mcs mono-runtime
 )
+# The web build: Emscripten, and the JavaScript parser its optimiser loads.
+WEB_PACKAGES=(
+  emscripten node-acorn
+)
+[ "${1:-}" = "--web" ] && PACKAGES+=("${WEB_PACKAGES[@]}")
 
 missing=()
 for p in "${PACKAGES[@]}"; do

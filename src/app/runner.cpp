@@ -4,14 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "app/back_action.h"
 #include "app/bot.h"
 #include "app/command_line.h"
 #include "app/game_assembly.h"
 #include "app/settings.h"
-#include "catalogue/panel_pexa_game_list.h"
-#include "front/menu_controller.h"
 #include "platform/log.h"
-#include "round/game_controller.h"
 
 #ifdef SIMIT_HAVE_DESKTOP
 #include "platform/desktop/desktop_app.h"
@@ -35,26 +33,6 @@ int runHeadless(const Options& o, const Settings& settings) {
 }
 
 #ifdef SIMIT_HAVE_DESKTOP
-// Escape (or a gamepad's B): closes the other-games panel when it is open,
-// else declines the continue offer when it is shown.
-void goBack() {
-    MenuController& menu = MenuController::Instance();
-    if (auto* panel = menu.panelPexaGameList.get()) {
-        GameObject* base = panel->basePanel.get();
-        const bool open = base && base->activeSelf() && base->transform().localPosition().y > -1;  // shown, not parked below
-        if (open) {
-            panel->HidePanel();
-            return;
-        }
-    }
-    GameController& gc = GameController::Instance();
-    RectTransform* offer = gc.panelContinue.get();
-    const bool offered = gc.gameState != GameController::GameState::Menu &&
-                         gc.gameState != GameController::GameState::Swinging && offer &&
-                         glm::distance(offer->transform().localPosition(), gc.panelContinuePosition) < 1;
-    if (offered) gc.ContinueReject();
-}
-
 int runWindowed(const Options& o, const Settings& settings) {
     DesktopOptions d;
     d.width = o.width;
