@@ -62,7 +62,9 @@ set(web_link
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB
   -sENVIRONMENT=web
   -sEXPORTED_RUNTIME_METHODS=FS,ccall
-  -sEXPORTED_FUNCTIONS=_main
+  -sEXPORTED_FUNCTIONS=_main,_malloc,_free
+  -sFETCH_SUPPORT_INDEXEDDB=0
+  $<$<CONFIG:Debug>:-sASSERTIONS=2> $<$<CONFIG:Debug>:-g>
   -lidbfs.js -lhtml5.js
   --preload-file ${SIMIT_WEB_ASSETS}@/assets
   --exclude-file ${SIMIT_WEB_ASSETS}/.baked)
