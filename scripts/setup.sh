@@ -15,9 +15,11 @@ PACKAGES=(
   clang libclang-rt-14-dev
   mono-mcs mono-runtime
 )
-# The web build: Emscripten, and the JavaScript parser its optimiser loads.
+# The web build: Emscripten, and the JavaScript parser its optimiser loads;
+# its browser tests: Node with npm (the pinned test packages) and headless Chromium.
 WEB_PACKAGES=(
   emscripten node-acorn
+  nodejs npm chromium-headless-shell
 )
 [ "${1:-}" = "--web" ] && PACKAGES+=("${WEB_PACKAGES[@]}")
 

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds and runs every test: first a normal build (warnings as errors), then
+# Builds and runs every test: the web build, then a normal build (warnings as
+# errors) with the browser tests of the web build in headless Chromium, then
 # the same tests once more under AddressSanitizer and UndefinedBehaviorSanitizer.
 # Installs the Debian packages it needs first. Usage: scripts/test.sh [--quick]
 #   --quick   only the normal build
@@ -18,9 +19,15 @@ build() {
   cmake --build "$dir" -j"$jobs"
 }
 
+echo "== web build =="
+# Built first, so the host build below registers the browser tests against it.
+SIMIT_JOBS=$jobs bash scripts/web.sh --build-only
+
 echo "== build and test =="
 build build/test -DCMAKE_BUILD_TYPE=RelWithDebInfo
-ctest --test-dir build/test -j"$jobs" --timeout 900 --label-exclude soak
+ctest --test-dir build/test -j"$jobs" --timeout 900 --label-exclude 'soak|web'
+echo "== the web build in headless Chromium =="
+ctest --test-dir build/test --timeout 900 --label-regex web
 echo "== soak: the bot plays ${SIMIT_SOAK_RUNS:-1000} runs with continues =="
 SIMIT_SOAK_RUNS=${SIMIT_SOAK_RUNS:-1000} ctest --test-dir build/test --timeout 2400 --label-regex soak
 
@@ -30,7 +37,7 @@ if [ "${1:-}" != "--quick" ]; then
   build build/sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSIMIT_SANITIZE=ON -DSIMIT_BENCH=OFF
   export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
   ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
-    ctest --test-dir build/sanitize -j"$jobs" --timeout 900 --label-exclude 'soak|render'
+    ctest --test-dir build/sanitize -j"$jobs" --timeout 900 --label-exclude 'soak|render|web'
   # Mesa's software driver, which SDL loads and unloads, leaves 128 bytes behind at
   # unload that LeakSanitizer can only report as "<unknown module>": the tests that
   # open a GL context run with the leak check off (ASan and UBSan still on).

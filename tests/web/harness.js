@@ -27,6 +27,10 @@ const SETTINGS_FILE = process.env.SIMIT_WEB_SETTINGS || 'settings.txt';
 // The phone the game is made for, and the same phone turned.
 const PHONE = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
 const PHONE_TURNED = { ...PHONE, width: 844, height: 390, isLandscape: true };
+// The same phone drawn at one device pixel a CSS pixel: software WebGL keeps up, for tests that play.
+const PHONE_LIGHT = { ...PHONE, deviceScaleFactor: 1 };
+// The bot's short runs: it misses from its third point on, and the continue offer is turned down.
+const SHORT_RUNS = 'bot-miss-after=3&bot-decline-continue=1';
 
 const TYPES = {
   '.html': 'text/html; charset=utf-8', '.js': 'text/javascript; charset=utf-8',
@@ -182,6 +186,18 @@ function dumpSave(bytes) {
   }
 }
 
+// Taps the middle of the screen every 0.4 s until the save file is replaced
+// (a run ended and was saved); the new file's node, or null.
+async function tapUntilSaved(page, viewport, before, tries = 50) {
+  for (let i = 0; i < tries; i++) {
+    await touch(page, viewport.width / 2, viewport.height / 2, 40);
+    await sleep(350);
+    const now = await statGameFile(page, '/data/GameProgress.dat');
+    if (now && (!before || now.ino !== before.ino || now.mtime !== before.mtime)) return now;
+  }
+  return null;
+}
+
 // Touches at a point in CSS pixels, as a finger does: down, a short hold, up.
 async function touch(page, x, y, holdMs = 60) {
   await page.touchscreen.touchStart(x, y);
@@ -193,7 +209,25 @@ async function screen(page) {
   return PNG.sync.read(await page.screenshot({ type: 'png' }));
 }
 
+// The menu once it is all there: the black cover gone and the simulated banner
+// in along the bottom (it loads after a delay). Returns the last shot.
+async function menuShot(page, timeout = 20000) {
+  const { KINDS, share } = require('./picture');
+  const start = Date.now();
+  let img;
+  do {
+    await sleep(500);
+    img = await screen(page);
+    const band = { x: 0, y: Math.round(img.height * 0.95), w: img.width, h: img.height - Math.round(img.height * 0.95) };
+    if (share(img, KINDS.bannerLight, band) > 0.3) {
+      await sleep(500);  // the menu's own slide above the banner
+      return screen(page);
+    }
+  } while (Date.now() - start < timeout);
+  return img;
+}
+
 module.exports = {
-  WEB_DIR, SETTINGS_FILE, SOURCE_DIR, PHONE, PHONE_TURNED, startStaticServer, startCatalogueServer, launchBrowser,
-  openGame, waitForStart, waitForLine, readGameFile, statGameFile, dumpSave, touch, screen, sleep,
+  WEB_DIR, SETTINGS_FILE, SOURCE_DIR, PHONE, PHONE_TURNED, PHONE_LIGHT, SHORT_RUNS, startStaticServer, startCatalogueServer, launchBrowser,
+  openGame, waitForStart, waitForLine, readGameFile, statGameFile, dumpSave, touch, tapUntilSaved, screen, menuShot, sleep,
 };

@@ -32,8 +32,7 @@ const overlap = (a, b) => a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h 
 for (const [name, viewport] of SHAPES) {
   test(`the menu lays out on ${name} (${viewport.width}x${viewport.height})`, async () => {
     const page = await H.openGame(browser, site.url, { viewport });
-    await H.sleep(1500);
-    const img = await H.screen(page);
+    const img = await H.menuShot(page);
     await page.close();
     assert.equal(img.width, viewport.width * viewport.deviceScaleFactor);
     assert.equal(img.height, viewport.height * viewport.deviceScaleFactor);

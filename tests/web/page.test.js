@@ -6,6 +6,7 @@
 const { test, before, after } = require('node:test');
 const assert = require('node:assert/strict');
 const H = require('./harness');
+const P = require('./picture');
 
 let browser;
 
@@ -100,12 +101,20 @@ test('without storage the game plays on in memory and says once that progress is
   const site = await H.startStaticServer(H.WEB_DIR);
   const context = await browser.createBrowserContext();
   t.after(() => Promise.all([context.close(), site.close()]));
-  const page = await H.openGame(context, site.url + '?bot=1&runs=1&seed=3', {
+  const page = await H.openGame(context, site.url, {
+    viewport: H.PHONE_LIGHT,
     before: (p) => p.evaluateOnNewDocument(() => {
       IDBFactory.prototype.open = function () { throw new DOMException('storage refused', 'SecurityError'); };
     }),
   });
-  await H.waitForLine(page, /^runs 1 best \d+/, 180000);
+  const menu = await H.menuShot(page);
+  const play = P.findPlayButton(menu);
+  assert.ok(play, 'the menu is up');
+  // A whole run, saved to the folder in memory: the note is not repeated at every save.
+  const before = await H.statGameFile(page, '/data/GameProgress.dat');
+  await H.touch(page, play.cx, play.cy);
+  await H.sleep(2500);
+  assert.ok(await H.tapUntilSaved(page, H.PHONE_LIGHT, before), 'the run was played and saved in memory');
   const notes = await page.evaluate(() => window.simit.notes);
   assert.equal(notes.length, 1, 'one note: ' + JSON.stringify(notes));
   assert.match(notes[0], /progress|kept|saved/i);

@@ -21,9 +21,9 @@ after(async () => {
 
 test('the menu is drawn in the menu colours, then a touch on the play button starts a run that taps play', async () => {
   const page = await H.openGame(browser, site.url);
-  await H.sleep(1500);  // the black cover fades away and the menu settles
-  const menu = await H.screen(page);
+  const menu = await H.menuShot(page);
   const dpr = H.PHONE.deviceScaleFactor;
+  const bottom = { x: 0, y: Math.round(menu.height * 0.9), w: menu.width, h: Math.round(menu.height * 0.1) };
   assert.equal(menu.width, H.PHONE.width * dpr, 'drawn at the device pixel ratio');
   assert.ok(P.colourCount(menu) > 150, 'a menu, not a blank screen');
   // The café table behind everything, the red 3D play button, a golden bagel.
@@ -33,7 +33,6 @@ test('the menu is drawn in the menu colours, then a touch on the play button sta
   assert.ok(play.cy > menu.height * 0.3 && play.cy < menu.height * 0.8, 'the play button in the middle band');
   assert.ok(P.share(menu, P.KINDS.bagelGold) > 0.02, 'the bagels are drawn');
   // The banner advert along the bottom edge.
-  const bottom = { x: 0, y: Math.round(menu.height * 0.9), w: menu.width, h: Math.round(menu.height * 0.1) };
   assert.ok(P.share(menu, P.KINDS.bannerLight, bottom) > 0.3, 'the banner along the bottom');
 
   const before = await H.statGameFile(page, SAVE);
@@ -47,13 +46,7 @@ test('the menu is drawn in the menu colours, then a touch on the play button sta
   await H.sleep(2000);
   assert.deepEqual(await H.statGameFile(page, SAVE), before, 'no run ended without a tap');
   // Taps leap; a missed leap ends the run, and its scores are saved.
-  let ended = null;
-  for (let i = 0; i < 40 && !ended; i++) {
-    await H.touch(page, H.PHONE.width / 2, H.PHONE.height / 2, 40);
-    await H.sleep(350);
-    const now = await H.statGameFile(page, SAVE);
-    if (now && (now.ino !== before.ino || now.mtime !== before.mtime)) ended = now;
-  }
+  const ended = await H.tapUntilSaved(page, H.PHONE, before);
   assert.ok(ended, 'the taps played the run to its end and the run was saved');
   const record = H.dumpSave(await H.readGameFile(page, SAVE));
   assert.ok(record.scoreLast >= 0 && record.scoreBest >= record.scoreLast, JSON.stringify(record));
@@ -61,8 +54,8 @@ test('the menu is drawn in the menu colours, then a touch on the play button sta
 });
 
 test('the bot plays three runs in the page and prints its lines', async () => {
-  const page = await H.openGame(browser, site.url + '?bot=1&runs=3&seed=7');
-  const summary = await H.waitForLine(page, /^runs 3 best \d+ mean [\d.]+$/, 240000);
+  const page = await H.openGame(browser, `${site.url}?bot=1&runs=3&seed=7&${H.SHORT_RUNS}`, { viewport: H.PHONE_LIGHT });
+  const summary = await H.waitForLine(page, /^runs 3 best \d+ mean [\d.]+$/, 120000);
   const scores = page.lines.map((l) => /^run (\d+) score (\d+)$/.exec(l.text)).filter(Boolean);
   assert.deepEqual(scores.map((m) => Number(m[1])), [1, 2, 3], 'one line for every run, in order');
   const values = scores.map((m) => Number(m[2]));

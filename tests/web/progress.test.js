@@ -41,8 +41,7 @@ test('the progress survives a reload and a tab closed right after a run', async 
   // A fresh player's menu, to compare the score labels with.
   const fresh = await browser.createBrowserContext();
   const freshPage = await H.openGame(fresh, site.url);
-  await H.sleep(1500);
-  const freshMenu = await H.screen(freshPage);
+  const freshMenu = await H.menuShot(freshPage);
   await fresh.close();
 
   const context = await browser.createBrowserContext();
@@ -54,8 +53,7 @@ test('the progress survives a reload and a tab closed right after a run', async 
   let record = await savedRecord(first.page);
   assert.equal(record.scoreBest, first.score);
   assert.equal(record.scoreLast, first.score);
-  await H.sleep(1500);
-  const menu = await H.screen(first.page);
+  const menu = await H.menuShot(first.page);
   assert.ok(P.difference(freshMenu, menu, scoreLabels(menu)) > 2, 'the menu shows the new best, not the fresh 0');
   await first.page.close();
 
@@ -72,8 +70,7 @@ test('the progress survives a reload and a tab closed right after a run', async 
 test('the sound switch survives a reload', async () => {
   const context = await browser.createBrowserContext();
   const page = await H.openGame(context, site.url);
-  await H.sleep(1500);
-  const on = await H.screen(page);
+  const on = await H.menuShot(page);
   const button = P.findSoundButton(on);
   assert.ok(button, 'the sound switch is on the menu');
   const box = { x: button.x, y: button.y, w: button.w, h: button.h };
@@ -86,8 +83,7 @@ test('the sound switch survives a reload', async () => {
 
   await page.reload({ waitUntil: 'load' });
   await H.waitForStart(page);
-  await H.sleep(1500);
-  const reloaded = await H.screen(page);
+  const reloaded = await H.menuShot(page);
   const toOff = P.difference(off, reloaded, box), toOn = P.difference(on, reloaded, box);
   assert.ok(toOff < toOn / 2, `after the reload the switch is still off (off ${toOff.toFixed(1)}, on ${toOn.toFixed(1)})`);
   await context.close();

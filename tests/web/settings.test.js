@@ -35,9 +35,10 @@ function findGamesButton(img) {
   return left[0] || null;
 }
 
-test('the served settings file brings the catalogue, and the other-games panel fills from it', async () => {
+test('the served settings file brings the catalogue, and the other-games panel fills from it', async (t) => {
   const site = await siteWith(`catalogue.base_url = ${catalogue.url}\n`);
   const context = await browser.createBrowserContext();
+  t.after(() => Promise.all([context.close(), site.close()]));
   const page = await H.openGame(context, site.url);
   let button = null, menu = null;
   for (let i = 0; i < 30 && !button; i++) {
@@ -62,23 +63,24 @@ test('the served settings file brings the catalogue, and the other-games panel f
     try { return window.Module.FS.readdir('/data/pexagames/images').filter((n) => n.endsWith('.png')); } catch (e) { return []; }
   });
   assert.ok(pictures.length > 0, 'the pictures are cached in the browser');
-  await context.close();
-  await site.close();
 });
 
-test('a link may not point the game at another catalogue, and a malformed setting is skipped', async () => {
+test('a link may not point the game at another catalogue, and a malformed setting is skipped', async (t) => {
   const site = await siteWith('# no catalogue for this site\n');
-  const before = catalogue.requests.length;
   const context = await browser.createBrowserContext();
+  t.after(() => Promise.all([context.close(), site.close()]));
+  const before = catalogue.requests.length;
   const elsewhere = encodeURIComponent(`catalogue.base_url=${catalogue.url}`);
-  const page = await H.openGame(context, `${site.url}?set=${elsewhere}&set=no-equals-sign&bot=1&runs=1&seed=5`);
-  // The rest of the address applies: the bot plays its run.
-  await H.waitForLine(page, /^runs 1 best \d+/, 180000);
-  const warnings = page.lines.filter((l) => l.type === 'warning' || l.type === 'warn' || l.type === 'error');
-  assert.ok(warnings.some((l) => /catalogue\.base_url/.test(l.text)), 'the refused key is named in a warning:\n' +
-    page.lines.map((l) => l.type + ': ' + l.text).join('\n'));
-  assert.ok(warnings.some((l) => /no-equals-sign/.test(l.text)), 'the malformed setting is named in a warning');
+  // The last setting is one a link may set: no simulated video ever loads.
+  const page = await H.openGame(context, `${site.url}?set=${elsewhere}&set=no-equals-sign&set=ads.simulated.fill=0`,
+    { viewport: H.PHONE_LIGHT });
+  await H.sleep(6000);  // past the simulated networks' load delay
+  const said = page.lines.map((l) => l.type + ': ' + l.text).join('\n');
+  const warnings = page.lines.filter((l) => /warn|error/.test(l.type) && !/\[info\]/.test(l.text));
+  assert.ok(warnings.some((l) => /catalogue\.base_url/.test(l.text)), 'the refused key is named in a warning:\n' + said);
+  assert.ok(warnings.some((l) => /no-equals-sign/.test(l.text)), 'the malformed setting is named in a warning:\n' + said);
+  // The rest applies.
+  assert.ok(page.lines.some((l) => /HandleRewardedAdFailedToLoad/.test(l.text)), 'the allowed setting applied:\n' + said);
+  assert.ok(!page.lines.some((l) => /HandleRewardedAdLoaded event/.test(l.text)), 'no video loaded');
   assert.equal(catalogue.requests.length, before, 'the game never asked the linked catalogue');
-  await context.close();
-  await site.close();
 });

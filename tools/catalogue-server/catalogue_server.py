@@ -12,6 +12,11 @@ Serves, from a data folder, the two requests the game makes:
 The data folder holds catalogue.json (a list of games with plain numbers, as
 in sample/catalogue.json) and images/. Python's standard library only.
 
+Every reply carries the CORS headers the web build needs: the game's page
+comes from another origin than this server, and a browser hands the page a
+cross-origin reply only when the reply allows it. The catalogue is public,
+read-only data fetched without credentials, so any origin may read it.
+
     python3 catalogue_server.py --port 8765 --data sample
 """
 import argparse
@@ -80,12 +85,28 @@ def make_handler(catalogue, delay_s):
     class Handler(BaseHTTPRequestHandler):
         server_version = "catalogue-server/1"
 
+        def send_cors(self):
+            self.send_header("Access-Control-Allow-Origin", "*")
+            self.send_header("Access-Control-Allow-Methods", "GET, OPTIONS")
+            self.send_header("Access-Control-Max-Age", "86400")
+
         def send(self, status, body, kind="application/json; charset=utf-8"):
             self.send_response(status)
             self.send_header("Content-Type", kind)
             self.send_header("Content-Length", str(len(body)))
+            self.send_cors()
             self.end_headers()
             self.wfile.write(body)
+
+        def do_OPTIONS(self):
+            # A browser's preflight: GET is allowed, and whatever plain headers it asks for.
+            self.send_response(204)
+            self.send_cors()
+            asked = self.headers.get("Access-Control-Request-Headers")
+            if asked:
+                self.send_header("Access-Control-Allow-Headers", asked)
+            self.send_header("Content-Length", "0")
+            self.end_headers()
 
         def do_GET(self):
             if delay_s:
