@@ -1,15 +1,18 @@
 #include "platform/desktop/desktop_app.h"
 
 #include <SDL2/SDL.h>
+#include <epoxy/gl.h>
 
 #include <algorithm>
 #include <charconv>
 #include <chrono>
+#include <cstdio>
 #include <future>
 #include <thread>
 
 #include "platform/gl/gl_renderer.h"
 #include "platform/gl/png_file.h"
+#include "platform/desktop/process_clock.h"
 #include "platform/desktop/sdl_input.h"
 #include "platform/desktop/sdl_window.h"
 #include "platform/log.h"
@@ -131,6 +134,11 @@ int runDesktop(const DesktopOptions& options, std::function<void(Engine&)> assem
                 break;
             }
             window->swap();
+            if (frame == 1 && options.reportStart) {
+                glFinish();
+                std::printf("first_frame_ms %.1f\nrss_kb %ld\n", msSinceProcessStart(), residentKb());
+                std::fflush(stdout);
+            }
             if (!capture && options.frames > 0 && frame >= options.frames) break;
             if (frame == 1) window->startControllers();
             // A paused game still answers the window, a few times a second.
