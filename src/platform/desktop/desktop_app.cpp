@@ -15,8 +15,10 @@
 #include "platform/desktop/process_clock.h"
 #include "platform/desktop/sdl_input.h"
 #include "platform/desktop/sdl_window.h"
+#include "platform/job_pool.h"
 #include "platform/log.h"
 #include "platform/paths.h"
+#include "platform/texture_prefetch.h"
 
 namespace simit {
 
@@ -62,8 +64,10 @@ void updateScreen(Engine& engine, const SdlWindow& window) {
 
 int runDesktop(const DesktopOptions& options, std::function<void(Engine&)> assembleGame) {
     const bool capture = !options.screenshotPath.empty();
-    // The fonts are rasterised while SDL and the driver start up.
+    // The fonts are rasterised, and the pictures decoded, while SDL and the driver start up.
     std::shared_future<BakedFonts> fonts = std::async(std::launch::async, bakeFonts, paths::assets()).share();
+    auto decoders = std::make_unique<JobPool>(JobPoolSettings{.workers = 2, .handoffsPerPump = 0});
+    TexturePrefetch pictures(*decoders, paths::assets(), {"Textures", "Sprites"});
     auto window = SdlWindow::open({.title = options.title,
                                    .width = options.width,
                                    .height = options.height,
@@ -86,6 +90,8 @@ int runDesktop(const DesktopOptions& options, std::function<void(Engine&)> assem
         updateScreen(engine, *window);
         engine.screen().dpi = window->dpi();
         engine.resources().setTextureLoader(loadTextureFile);
+        pictures.handTo(engine.resources());
+        decoders.reset();
         auto hooks = std::make_shared<DesktopHooks>();
         engine.provide<DesktopHooks>(hooks);
         if (assembleGame) assembleGame(engine);
