@@ -14,9 +14,9 @@ namespace simit::app {
 
 namespace {
 constexpr float kHeight = 0.04f;  // just above the table, under the crumbs
-constexpr float kWidth = 0.5f;
+constexpr float kWidth = 0.6f;
 // Faint: a pencil line on the cloth; bright: a warm glow.
-const Color kFaint{0.35f, 0.2f, 0.1f, 0.3f};
+const Color kFaint{0.35f, 0.2f, 0.1f, 0.4f};
 const Color kBright{1, 0.6f, 0.1f, 0.9f};
 
 // A unit stripe along +z from 0 to 1, one unit wide, facing up.
