@@ -9,7 +9,7 @@ namespace simit::app {
 
 namespace {
 constexpr float kRise = 46;  // canvas units over its life
-const Color kGold = Color::rgb8(255, 214, 92);
+const Color kGold = Color::rgb8(236, 96, 28);  // reads on the pale cloth and on dark wood alike
 }  // namespace
 
 void ScorePop::build(Scene& scene, Transform& panel, Ref<Text> score) {
@@ -20,7 +20,7 @@ void ScorePop::build(Scene& scene, Transform& panel, Ref<Text> score) {
         r.anchorMin = r.anchorMax = {0, 0};
         Text& t = o.addComponent<Text>();
         t.text = "+1";
-        t.fontSize = 34;
+        t.fontSize = 38;
         t.bold = true;
         t.color = kGold;
         t.enabled = false;
