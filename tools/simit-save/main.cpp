@@ -40,22 +40,23 @@ int dump(const std::string& path) {
                            std::to_string(decoded.scores->scoreLast) + ", best " +
                            std::to_string(decoded.scores->scoreBest) + ", total " +
                            std::to_string(decoded.scores->scoreTotal));
-        case progress_codec::Status::Ok: break;
+        case progress_codec::Status::Ok:
+        case progress_codec::Status::NullMembers: break;
     }
     if (decoded.graphEnd < bytes->size()) {
         std::fprintf(stderr, "note: %s: graph ends at byte %zu; %zu trailing bytes after MessageEnd were not read\n",
                      path.c_str(), decoded.graphEnd, bytes->size() - decoded.graphEnd);
     }
-    const std::string json = progress_describe::describe(*decoded.record);
+    const std::string json = progress_describe::describe(*decoded.record, decoded.nulls);
     std::fwrite(json.data(), 1, json.size(), stdout);
     return std::fflush(stdout) == 0 ? 0 : failure("cannot write to standard output");
 }
 
-int write(const std::string& specPath, const std::string& outPath) {
+int write(const std::string& jsonPath, const std::string& outPath) {
     std::string why;
-    const auto text = simit::files::readText(specPath, &why);
-    if (!text) return failure("cannot read " + specPath + ": " + why);
-    auto record = recordFromJson(*text, specPath, why);
+    const auto text = simit::files::readText(jsonPath, &why);
+    if (!text) return failure("cannot read " + jsonPath + ": " + why);
+    auto record = recordFromJson(*text, jsonPath, why);
     if (!record) return failure(why);
     const auto bytes = progress_codec::encode(*record);
     if (bytes.empty()) return failure("the record cannot be encoded");
