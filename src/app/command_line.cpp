@@ -30,6 +30,7 @@ std::string usage() {
            "  --fullscreen           start in fullscreen (F11 or Alt+Enter toggles)\n"
            "  --mute                 start with sound off for this launch\n"
            "  --screenshot PATH      with --frames N: save the last frame as PNG and exit\n"
+           "  --report-start         print the time from process start to the first frame shown\n"
            "  --help, --version\n";
 }
 
@@ -51,6 +52,7 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
         else if (a == "--bot-decline-continue") o.botDeclineContinue = true;
         else if (a == "--fullscreen") o.fullscreen = true;
         else if (a == "--mute") o.mute = true;
+        else if (a == "--report-start") o.reportStart = true;
         else if (a == "--data-dir") {
             if (!value(o.dataDir)) return fail("--data-dir needs a folder");
         } else if (a == "--settings") {

@@ -27,6 +27,7 @@ struct Options {
     int width = 0, height = 0;  // 0: remembered or default
     bool fullscreen = false;
     bool mute = false;
+    bool reportStart = false;
     std::string screenshot;
 };
 

@@ -41,6 +41,7 @@ int runWindowed(const Options& o, const Settings& settings) {
     d.screenshotPath = o.screenshot;
     d.frames = static_cast<int>(o.frames.value_or(o.screenshot.empty() ? 0 : 120));
     d.seed = o.seed.value_or(0);
+    d.reportStart = o.reportStart;
     const bool mute = o.mute;
     BotOptions bot;
     bot.runs = o.bot ? o.runs : 0;
