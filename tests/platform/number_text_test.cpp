@@ -6,7 +6,9 @@
 namespace simit {
 namespace {
 
-TEST(NumberTextTest, ParsesOnlyAWholeNumber) {
+// Both forms: <charconv>'s, and the strtod one of a library without floating-point charconv.
+template <typename Parse>
+void expectWholeNumbersOnly(Parse parse) {
     const struct {
         const char* text;
         bool ok;
@@ -17,10 +19,15 @@ TEST(NumberTextTest, ParsesOnlyAWholeNumber) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         double v = -99;
-        EXPECT_EQ(parseNumber(c.text, v), c.ok);
+        EXPECT_EQ(parse(c.text, v), c.ok);
         if (c.ok) EXPECT_DOUBLE_EQ(v, c.value);
         else EXPECT_EQ(v, -99);
     }
+}
+
+TEST(NumberTextTest, ParsesOnlyAWholeNumber) {
+    expectWholeNumbersOnly([](std::string_view t, double& v) { return parseNumber(t, v); });
+    expectWholeNumbersOnly([](std::string_view t, double& v) { return number_text::parseFloat(t, v); });
     int i = 0;
     EXPECT_TRUE(parseNumber("-12", i));
     EXPECT_EQ(i, -12);
@@ -32,8 +39,11 @@ TEST(NumberTextTest, WrittenFloatsReadBackExactly) {
         float back = -1;
         ASSERT_TRUE(parseNumber(formatNumber(f), back)) << formatNumber(f);
         EXPECT_EQ(back, f);
+        ASSERT_TRUE(number_text::parseFloat(number_text::formatFloat(f), back)) << number_text::formatFloat(f);
+        EXPECT_EQ(back, f);
     }
     EXPECT_EQ(formatNumber(0.75f), "0.75");
+    EXPECT_EQ(number_text::formatFloat(0.1f), "0.1");  // the shortest that reads back, not 0.100000001
     EXPECT_EQ(formatNumber(42), "42");
 }
 
