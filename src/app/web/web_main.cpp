@@ -50,6 +50,7 @@ void assemble(Engine& engine, const WebStart& start) {
         bot.missAfter = address.botMissAfter;
         bot.declineContinue = address.botDeclineContinue;
         engine.scene().createObject("Bot").addComponent<BotPlayer>(bot);
+        if (auto* hooks = engine.get<WebHooks>()) hooks->fixedFrameTime = 1.0f / 60.0f;  // it plays by frames
     }
 }
 

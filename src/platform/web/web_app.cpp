@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstring>
 #include <memory>
 
@@ -95,8 +96,18 @@ EM_BOOL onAnimationFrame(double ms, void* data) {
 
     const float real = app.lastMs < 0 ? 0.0f : static_cast<float>((ms - app.lastMs) / 1000.0);
     app.lastMs = ms;
-    const float dt = app.hidden ? 0.0f : std::clamp(real, 0.0f, 0.1f);
-    engine.frame(dt);
+    const float fixed = app.hooks->fixedFrameTime;
+    if (fixed > 0 && !app.hidden) {
+        // Frames of exactly `fixed` seconds, as many as the real time asks (up to 0.1 s of them),
+        // only the last one drawn: the game keeps real pace however slowly the page draws.
+        const int steps = std::clamp(static_cast<int>(std::lround(real / fixed)), 1, static_cast<int>(0.1f / fixed));
+        engine.setRenderer(nullptr);
+        for (int i = 1; i < steps; ++i) engine.frame(fixed);
+        engine.setRenderer(app.renderer.get());
+        engine.frame(fixed);
+    } else {
+        engine.frame(app.hidden ? 0.0f : std::clamp(real, 0.0f, 0.1f));
+    }
     if (++app.frames == 1) web::firstFrame();
     return EM_TRUE;
 }

@@ -35,11 +35,16 @@ struct WebStart {
     std::string addressQuery;  // "?bot=1&runs=3", or empty
 };
 
-// Hooks the game may set during assembly (engine.get<WebHooks>()), as the desktop's.
+// Hooks the game may set during assembly (engine.get<WebHooks>()), as the
+// desktop's; and a fixed frame time: above 0, the game runs in frames of
+// exactly that length, as many per animation frame as the real time asks
+// (at most 0.1 s of them), only the last one drawn (the bot plans its taps in
+// frames of 1/60 s).
 struct WebHooks {
     std::function<void()> onBack;
     std::function<void()> onPause;
     std::function<void()> onResume;
+    float fixedFrameTime = 0;
 };
 
 void runWeb(const WebOptions& options, std::function<void(Engine&, const WebStart&)> assembleGame);

@@ -116,14 +116,18 @@ private:
         HttpResponse r;
         r.status = f.status;
         if (t.tooLarge || f.numBytes > settings_.maxBodyBytes) {
+            r.failure = HttpFailure::BodyTooLarge;
             r.error = "body too large";
         } else if (f.status == 0) {
+            r.failure = HttpFailure::Transfer;
             // The browser tells a page no more than that: refused, offline, timed out or not allowed (CORS).
             r.error = "the transfer failed (no reply, a timeout, or a reply the page may not read)";
         } else if (f.status >= 200 && f.status <= 299) {
             r.ok = true;
+            r.failure = HttpFailure::None;
             r.body.assign(f.data ? f.data : "", static_cast<std::size_t>(f.numBytes));
         } else {
+            r.failure = HttpFailure::Status;
             r.error = f.statusText[0] ? "HTTP " + std::to_string(f.status) + " " + f.statusText
                                       : "HTTP " + std::to_string(f.status);
             if (f.data) r.body.assign(f.data, static_cast<std::size_t>(f.numBytes));
