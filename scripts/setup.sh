@@ -19,9 +19,13 @@ PACKAGES=(
 # its browser tests: Node with npm (the pinned test packages) and headless Chromium.
 WEB_PACKAGES=(
   emscripten node-acorn
-  nodejs npm chromium-headless-shell
+  nodejs chromium-headless-shell
 )
-[ "${1:-}" = "--web" ] && PACKAGES+=("${WEB_PACKAGES[@]}")
+if [ "${1:-}" = "--web" ]; then
+  PACKAGES+=("${WEB_PACKAGES[@]}")
+  # Debian's npm is a package of its own; some builds of nodejs bring it along.
+  command -v npm >/dev/null || PACKAGES+=(npm)
+fi
 
 missing=()
 for p in "${PACKAGES[@]}"; do
