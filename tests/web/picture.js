@@ -27,7 +27,7 @@ const KINDS = {
   // The dark brown of the café table behind the menu.
   tableBrown: (c) => { const { h, s, v } = hsv(c); return (h < 40 || h > 345) && s > 0.25 && v > 0.08 && v < 0.32; },
   // The red of the play and sound buttons.
-  buttonRed: (c) => { const { h, s, v } = hsv(c); return (h < 12 || h > 345) && s > 0.55 && v > 0.45; },
+  buttonRed: (c) => { const { h, s, v } = hsv(c); return (h < 17 || h > 345) && s > 0.7 && v > 0.45; },
   // The baked golden brown of a bagel.
   bagelGold: (c) => { const { h, s, v } = hsv(c); return h >= 18 && h <= 42 && s > 0.45 && v > 0.5; },
   // The blue square of the other-games button's grid.
@@ -111,7 +111,7 @@ function difference(a, b, box = { x: 0, y: 0, w: a.width, h: a.height }, step = 
 // (a button's disc, its symbol cut out of it).
 function isRound(r) {
   const aspect = r.w / r.h;
-  return aspect > 0.8 && aspect < 1.25 && r.fill > 0.4 && r.fill < 0.9;
+  return aspect > 0.75 && aspect < 1.33 && r.fill > 0.4 && r.fill < 0.9;
 }
 
 // The 3D play button: the largest red disc, at least a fifth of the screen's short side.
