@@ -107,6 +107,19 @@ function difference(a, b, box = { x: 0, y: 0, w: a.width, h: a.height }, step = 
   return n ? sum / n : 0;
 }
 
+// The share of a box's pixels that differ clearly (a glyph changed, an icon swapped).
+function changed(a, b, box = { x: 0, y: 0, w: a.width, h: a.height }, step = 1) {
+  let hits = 0, n = 0;
+  for (let y = box.y; y < box.y + box.h; y += step) {
+    for (let x = box.x; x < box.x + box.w; x += step) {
+      const p = at(a, x, y), q = at(b, x, y);
+      if (Math.abs(p[0] - q[0]) + Math.abs(p[1] - q[1]) + Math.abs(p[2] - q[2]) > 150) hits++;
+      n++;
+    }
+  }
+  return n ? hits / n : 0;
+}
+
 // A round region: about as wide as high, filling much of its box but not all
 // (a button's disc, its symbol cut out of it).
 function isRound(r) {
@@ -131,4 +144,4 @@ function inside(r, img, margin = 2) {
   return r.x >= margin && r.y >= margin && r.x + r.w <= img.width - margin && r.y + r.h <= img.height - margin;
 }
 
-module.exports = { at, hsv, KINDS, share, colourCount, regions, difference, isRound, inside, findPlayButton, findSoundButton };
+module.exports = { at, hsv, KINDS, share, colourCount, regions, difference, changed, isRound, inside, findPlayButton, findSoundButton };

@@ -25,13 +25,15 @@ async function savedRecord(page) {
   return H.dumpSave(bytes);  // throws unless the tool reads it as a valid save
 }
 
-// The top of the menu, where the best score is written.
+// The top of the menu, where the best score and the total are written.
 function scoreLabels(img) {
-  return { x: 0, y: 0, w: img.width, h: Math.round(img.height * 0.12) };
+  return { x: 0, y: 0, w: img.width, h: Math.round(img.height * 0.16) };
 }
 
-async function botRun(context, seed) {
-  const page = await H.openGame(context, `${site.url}?bot=1&runs=1&seed=${seed}`);
+// One bot run that ends by a miss once it has `points` (or earlier, by a miss of its own).
+async function botRun(context, seed, points) {
+  const page = await H.openGame(context, `${site.url}?bot=1&runs=1&seed=${seed}&bot-miss-after=${points}&bot-decline-continue=1`,
+    { viewport: H.PHONE_LIGHT });
   const line = await H.waitForLine(page, /^runs 1 best \d+/, 180000);
   const score = Number(/^run 1 score (\d+)$/.exec(page.lines.find((l) => /^run 1 score/.test(l.text)).text)[1]);
   return { page, score, line };
@@ -40,29 +42,32 @@ async function botRun(context, seed) {
 test('the progress survives a reload and a tab closed right after a run', async () => {
   // A fresh player's menu, to compare the score labels with.
   const fresh = await browser.createBrowserContext();
-  const freshPage = await H.openGame(fresh, site.url);
+  const freshPage = await H.openGame(fresh, site.url, { viewport: H.PHONE_LIGHT });
   const freshMenu = await H.menuShot(freshPage);
   await fresh.close();
 
   const context = await browser.createBrowserContext();
-  const first = await botRun(context, 7);
+  const first = await botRun(context, 7, 2);
   assert.ok(first.score > 0, 'the bot scored, so the best changes: ' + first.line);
   // Reloaded at once: the menu reads the stored record back.
   await first.page.goto(site.url, { waitUntil: 'load' });
   await H.waitForStart(first.page);
+  // (A start clears the last score, on every platform; the best and the total stay.)
   let record = await savedRecord(first.page);
   assert.equal(record.scoreBest, first.score);
-  assert.equal(record.scoreLast, first.score);
+  assert.equal(record.scoreTotal, first.score);
   const menu = await H.menuShot(first.page);
-  assert.ok(P.difference(freshMenu, menu, scoreLabels(menu)) > 2, 'the menu shows the new best, not the fresh 0');
+  const relabelled = P.changed(freshMenu, menu, scoreLabels(menu));
+  assert.ok(relabelled > 0.003, `the menu shows the new best, not the fresh 0 (${(100 * relabelled).toFixed(2)}% changed)`);
   await first.page.close();
 
   // Another run, and the tab closed the moment it is over.
-  const second = await botRun(context, 8);
+  const second = await botRun(context, 8, 5);
   await second.page.close();
-  const again = await H.openGame(context, site.url);
+  assert.ok(second.score > 0, 'the second run scored, so the total changes: ' + second.line);
+  const again = await H.openGame(context, site.url, { viewport: H.PHONE_LIGHT });
   record = await savedRecord(again);
-  assert.equal(record.scoreLast, second.score, 'the run before the tab closed is kept');
+  assert.equal(record.scoreTotal, first.score + second.score, 'the run before the tab closed is kept');
   assert.equal(record.scoreBest, Math.max(first.score, second.score));
   await context.close();
 });
