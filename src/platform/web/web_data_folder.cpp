@@ -11,6 +11,9 @@ EMSCRIPTEN_KEEPALIVE void simit_data_folder_opened(int ok, const char* error) {
     simit::web::DataFolder::instance().opened(ok != 0, error ? error : "");
 }
 
+// 1: this page holds the folder's lock; 0: another page holds it (this one waits); 2: no locks here.
+EMSCRIPTEN_KEEPALIVE void simit_data_folder_locked(int state) { simit::web::DataFolder::instance().locked(state); }
+
 EMSCRIPTEN_KEEPALIVE void simit_data_folder_flushed(int ok, const char* error) {
     simit::web::DataFolder::instance().flushed(ok != 0, error ? error : "");
 }
@@ -43,6 +46,25 @@ EM_JS(void, simit_data_folder_mount, (const char* mountPoint), {
     FS.syncfs(true, function(error) { report(!error, error); });
 });
 
+// One page at a time keeps the folder (Web Locks, held for the page's life):
+// another tab of the game on the same origin waits until that one is gone.
+EM_JS(void, simit_data_folder_lock, (const char* name), {
+    var lockName = UTF8ToString(name);
+    if (!navigator.locks || !navigator.locks.request) {
+        _simit_data_folder_locked(2);
+        return;
+    }
+    var hold = function() {
+        _simit_data_folder_locked(1);
+        return new Promise(function() {});
+    };
+    navigator.locks.request(lockName, { ifAvailable: true }, function(lock) {
+        if (lock) return hold();
+        _simit_data_folder_locked(0);
+        return navigator.locks.request(lockName, hold);
+    }).catch(function() { _simit_data_folder_locked(2); });
+});
+
 EM_JS(void, simit_data_folder_store, (), {
     FS.syncfs(false, function(error) {
         var text = error ? String(error && error.message ? error.message : (error.name || error)) : "";
@@ -65,7 +87,23 @@ DataFolder& DataFolder::instance() {
 
 void DataFolder::open(const std::string& mountPoint, std::function<void()> ready) {
     ready_ = std::move(ready);
-    simit_data_folder_mount(mountPoint.c_str());
+    mountPoint_ = mountPoint;
+    // The stored copy is read only once this page holds the folder: another tab may still be writing it.
+    simit_data_folder_lock(("simit-data-folder:" + mountPoint).c_str());
+}
+
+void DataFolder::locked(int state) {
+    if (state == 0) {
+        waitedForLock_ = true;
+        log::warning("web: the game is open in another tab or window; this one waits until that one closes");
+        note("The game is already open in another tab. It starts here when that one is closed.");
+        return;
+    }
+    if (state == 2) log::info("web: this browser has no Web Locks; two tabs of the game are not kept apart");
+    if (mounted_) return;
+    mounted_ = true;
+    if (waitedForLock_) log::info("web: the other tab has closed; the game starts here");
+    simit_data_folder_mount(mountPoint_.c_str());
 }
 
 void DataFolder::opened(bool ok, const std::string& error) {
