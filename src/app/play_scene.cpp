@@ -1,5 +1,6 @@
 #include "app/play_scene.h"
 
+#include "app/feel/round_feel.h"
 #include "app/meshes/meshes.h"
 #include "app/ui_kit.h"
 #include "front/game_progress.h"
@@ -166,6 +167,16 @@ PlayScene buildPlayScene(Scene& scene) {
     gc.panelGAME = ui.panelGAME;
     gc.panelMENU = ui.panelMENU;
     gc.panelContinue = ui.panelContinue;
+
+    addRoundFeel(scene, {.controller = gc,
+                         .camera = *camera.getComponent<Camera>(),
+                         .playRoot = containerGame,
+                         .playPanel = *ui.panelGAME,
+                         .badge = badge,
+                         .score = *ui.textScore,
+                         .fork = fork.gameObject(),
+                         .forkShadow = fork.shadow.get(),
+                         .tutorialFrames = &tutorial});
 
     return {&gc, ui.canvas, ui.panelMENU, &containerMenu};
 }
