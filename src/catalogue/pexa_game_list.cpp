@@ -28,10 +28,9 @@ std::optional<std::string> readCacheText(const std::string& path, sf::FileRead& 
 }
 
 // The first kMaxGames entries other than the host's, and the host's own wherever it stands.
-GameMap keptGames(GameMap games, std::size_t& dropped) {
+GameMap keptGames(GameMap games, const std::optional<std::string>& hostId, std::size_t& dropped) {
     dropped = 0;
     if (games.size() <= PexaGameList::kMaxGames) return games;
-    const auto& hostId = PanelPexaBase::currentGameId;
     GameMap kept;
     std::size_t others = 0;
     for (const auto& [id, entry] : games) {
@@ -129,17 +128,27 @@ simit::Routine PexaGameList::DownloadWholeDataAsJSON() {
         if (reply.error == "body too large") slog::error("The catalogue reply is over the size limit and was refused");
     } else {
         const std::int32_t week = WEEK_ID();
-        // A reply can be megabytes: it is parsed on a worker, not in a frame.
-        // (Named, not temporaries of the co_await: GCC 12 destroys those twice.)
-        std::function<ReplyResult()> parse = [body = std::move(reply.body)] { return readCatalogueReply(body); };
-        simit::Pending<ReplyResult> parsed = simit::runJob<ReplyResult>(simit::JobPool::of(simit::engine()), std::move(parse));
-        ReplyResult read = co_await parsed;
+        // A reply can be megabytes: it is parsed, and cut to what is kept, on a
+        // worker, not in a frame. (Named, not temporaries of the co_await:
+        // GCC 12 destroys those twice.)
+        struct Kept {
+            ReplyResult read;
+            std::size_t dropped = 0;
+        };
+        std::function<Kept()> parse = [body = std::move(reply.body), hostId = PanelPexaBase::currentGameId] {
+            Kept kept{readCatalogueReply(body)};
+            if (kept.read.ok()) kept.read.games = keptGames(std::move(kept.read.games), hostId, kept.dropped);
+            return kept;
+        };
+        simit::Pending<Kept> parsed = simit::runJob<Kept>(simit::JobPool::of(simit::engine()), std::move(parse));
+        Kept kept = co_await parsed;
+        ReplyResult& read = kept.read;
         if (!read.ok()) {
             // The cache and its week stay, so the next start tries again.
             slog::error("The catalogue reply was refused: {}", read.error);
         } else {
-            std::size_t dropped = 0;
-            gameDataList = keptGames(std::move(read.games), dropped);
+            const std::size_t dropped = kept.dropped;
+            gameDataList = std::move(read.games);
             if (dropped > 0)
                 slog::warning("The catalogue lists {} games; the {} beyond the first {} are dropped",
                               gameDataList.size() + dropped, dropped, kMaxGames);
