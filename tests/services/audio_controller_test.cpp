@@ -151,6 +151,39 @@ TEST_F(AudioControllerTest, TheToggleIsSavedAtOnceAndSurvivesARestart) {
     EXPECT_FALSE(launch().isMute());
 }
 
+TEST_F(AudioControllerTest, AStoredSwitchOutOfRangeTogglesToZeroOrOne) {
+    // Anything but 0 counts as sound on, so the first toggle mutes.
+    for (const int stored : {2, -1, 7, 0, 1}) {
+        SCOPED_TRACE(stored);
+        {
+            simit::Prefs p(dir_.path());
+            p.SetInt("soundOn", stored);
+            ASSERT_TRUE(p.Save());
+        }
+        AudioController& a = launch();
+        EXPECT_EQ(a.isMute(), stored == 0);
+        a.ToggleSound();
+        EXPECT_EQ(simit::Prefs(dir_.path()).GetInt("soundOn", -9), stored == 0 ? 1 : 0);
+        EXPECT_EQ(levels(a), std::vector<float>(5, stored == 0 ? 0.6f : 0.0f));
+        a.ToggleSound();
+        EXPECT_EQ(simit::Prefs(dir_.path()).GetInt("soundOn", -9), stored == 0 ? 0 : 1);
+    }
+}
+
+TEST_F(AudioControllerTest, TheHeadlessRecorderKeepsABoundedHistory) {
+    AudioController& a = launch();
+    audio_->clear();
+    const std::size_t plays = simit::HeadlessAudio::kHistory * 3 + 5;
+    for (std::size_t i = 0; i < plays; ++i) {
+        a.PlaySoundEffect(i % 2 ? "tap" : "collect");
+        a.audioSources[0]->Stop();  // the source is free again for the next
+    }
+    EXPECT_EQ(audio_->recorded(), 2 * plays);  // each a play and a stop
+    ASSERT_EQ(audio_->events().size(), simit::HeadlessAudio::kHistory);
+    EXPECT_EQ(audio_->events().back().kind, simit::HeadlessAudio::Kind::Stop);
+    EXPECT_EQ(audio_->playedClips().back(), "Sounds/collect");  // the latest are the ones kept
+}
+
 TEST_F(AudioControllerTest, UnknownNamesAndMissingFilesAreLoggedAndPlayNothing) {
     AudioController& a = launch();
     simit::LogCapture log;
