@@ -65,15 +65,36 @@ EM_JS(void, simit_data_folder_lock, (const char* name), {
     }).catch(function() { _simit_data_folder_locked(2); });
 });
 
-EM_JS(void, simit_data_folder_store, (), {
-    FS.syncfs(false, function(error) {
-        var text = error ? String(error && error.message ? error.message : (error.name || error)) : "";
+// Stores the folder (FS.syncfs). This Emscripten's IndexedDB store neither
+// reports an aborted transaction (a full quota aborts it) nor calls back at
+// all then: the abort is watched here, so every store ends with one report.
+EM_JS(void, simit_data_folder_store, (const char* mountPoint), {
+    var at = UTF8ToString(mountPoint);
+    var reported = false;
+    var report = function(error) {
+        if (reported) return;
+        reported = true;
+        var text = error ? String(error.message || error.name || error) : "";
         var size = lengthBytesUTF8(text) + 1;
         var buffer = _malloc(size);
         stringToUTF8(text, buffer, size);
         _simit_data_folder_flushed(error ? 0 : 1, buffer);
         _free(buffer);
-    });
+    };
+    var db = IDBFS.dbs && IDBFS.dbs[at];
+    if (db && !db.simitWatched) {
+        db.simitWatched = true;
+        var transaction = db.transaction;
+        db.transaction = function() {
+            var t = transaction.apply(db, arguments);
+            t.addEventListener("abort", function() {
+                if (db.simitReport) db.simitReport(t.error || new Error("the browser aborted the store"));
+            });
+            return t;
+        };
+    }
+    if (db) db.simitReport = report;
+    FS.syncfs(false, function(error) { report(error); });
 });
 
 }  // namespace
@@ -125,7 +146,7 @@ void DataFolder::flush() {
     }
     inFlight_ = true;
     dirty_ = false;
-    simit_data_folder_store();
+    simit_data_folder_store(mountPoint_.c_str());
 }
 
 void DataFolder::flushed(bool ok, const std::string& error) {
