@@ -7,9 +7,12 @@
 #include "app/back_action.h"
 #include "app/bot.h"
 #include "app/command_line.h"
+#include "app/data_folder.h"
 #include "app/game_assembly.h"
 #include "app/settings.h"
+#include "platform/headless/lock_file.h"
 #include "platform/log.h"
+#include "platform/paths.h"
 
 #ifdef SIMIT_HAVE_DESKTOP
 #include "platform/desktop/desktop_app.h"
@@ -92,6 +95,9 @@ int run(int argc, char** argv) {
     if (!o.settingsFile.empty() && !settings.loadFile(o.settingsFile)) return 2;
     for (const std::string& kv : o.sets) settings.setFromArgument(kv);
     setFolders(o);
+    // Before anything reads or writes the data folder: one launch at a time on it.
+    std::unique_ptr<FolderLock> folderLock;
+    if (!holdDataFolder(*makeLockFileLocker(), paths::persistentData(), folderLock)) return 1;
 
     if (o.bot && o.headless) {
         BotOptions b;

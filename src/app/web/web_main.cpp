@@ -11,6 +11,8 @@
 #include "app/bot.h"
 #include "app/game_assembly.h"
 #include "app/settings.h"
+#include "platform/files.h"
+#include "platform/log.h"
 #include "platform/paths.h"
 #include "platform/web/web_app.h"
 #include "platform/web/web_audio.h"
@@ -25,7 +27,10 @@ using namespace simit::app;
 
 void assemble(Engine& engine, const WebStart& start) {
     Settings settings;
-    if (start.settingsServed) settings.loadText(start.settingsText, "settings.txt");
+    if (start.settingsServed && start.settingsText.size() > files::caps::kSettings)
+        log::error("The served settings.txt is larger than {} bytes; the defaults apply", files::caps::kSettings);
+    else if (start.settingsServed)
+        settings.loadText(start.settingsText, "settings.txt");
     const AddressOptions address = applyAddress(start.addressQuery, settings);
 
     GameSeams seams;

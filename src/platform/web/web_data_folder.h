@@ -13,7 +13,11 @@
 //             copy follows. A copy the browser refuses (a full quota) is
 //             logged; IndexedDB keeps the previous copy whole (a refused
 //             transaction stores nothing), so the last stored save stays.
-// Main thread only; one folder per page.
+// The folder is the page's alone: open first takes the origin's lock on it
+// (Web Locks API) and holds it for the page's life. A second tab of the
+// game waits, says so on the page, and neither reads nor writes the folder
+// until the first is gone; then it starts. A browser without Web Locks goes
+// on without the lock (logged). Main thread only; one folder per page.
 #pragma once
 
 #include <functional>
@@ -33,11 +37,15 @@ public:
     int failedFlushes() const { return failures_; }
 
     // From the browser's callbacks.
+    void locked(int state);
     void opened(bool ok, const std::string& error);
     void flushed(bool ok, const std::string& error);
 
 private:
     std::function<void()> ready_;
+    std::string mountPoint_;
+    bool mounted_ = false;
+    bool waitedForLock_ = false;
     bool persistent_ = false;
     bool inFlight_ = false;
     bool dirty_ = false;

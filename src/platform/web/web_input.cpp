@@ -20,6 +20,11 @@ namespace {
 using simit::web::InputTarget;
 
 EM_JS(void, simit_input_keep_back_entry, (void* target), {
+    // No pinch zoom (Safari's gesture events), text selection or context menu under play.
+    var stop = function(e) { e.preventDefault(); };
+    ['gesturestart', 'gesturechange', 'selectstart', 'contextmenu'].forEach(function(n) {
+        document.addEventListener(n, stop, { passive: false });
+    });
     try {
         history.pushState({ simit: 1 }, "");
         window.addEventListener('popstate', function() {
