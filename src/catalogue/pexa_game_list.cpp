@@ -125,7 +125,7 @@ simit::Routine PexaGameList::DownloadWholeDataAsJSON() {
     simit::HttpResponse reply = co_await httpGet(catalogueConfig().baseUrl + "/rawdata");
     if (!reply.ok) {
         slog::info("ERROR: " + reply.error);
-        if (reply.error == "body too large") slog::error("The catalogue reply is over the size limit and was refused");
+        if (reply.failure == simit::HttpFailure::BodyTooLarge) slog::error("The catalogue reply is over the size limit and was refused");
     } else {
         const std::int32_t week = WEEK_ID();
         // A reply can be megabytes: it is parsed, and cut to what is kept, on a
@@ -233,7 +233,7 @@ simit::Routine PexaGameList::DownloadImageAsJSON(std::string id, std::string lan
     }
     if (!reply.ok) {
         slog::info("ERROR: " + reply.error);
-        if (reply.error == "body too large") slog::error("The picture reply for {} is over the size limit and was refused", path);
+        if (reply.failure == simit::HttpFailure::BodyTooLarge) slog::error("The picture reply for {} is over the size limit and was refused", path);
         co_return;
     }
     std::function<StoredReply()> decode = [body = std::move(reply.body), maxSide, path] {

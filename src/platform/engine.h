@@ -25,6 +25,7 @@
 #include "platform/scene.h"
 #include "platform/time.h"
 #include "platform/tween.h"
+#include "platform/ui.h"
 
 namespace simit {
 
@@ -32,6 +33,7 @@ struct Screen {
     int width = 720;    // pixels
     int height = 1280;  // pixels
     float dpi = 320;
+    Insets safeArea;  // pixels kept by the system along each edge
     Vector2 size() const { return {static_cast<float>(width), static_cast<float>(height)}; }
 };
 

@@ -196,13 +196,11 @@ void Prefs::SetString(std::string_view key, std::string_view value) {
 
 bool Prefs::Save() {
     if (folder_.empty()) {
-        if (!warnedNoFolder_) log::warning("Preferences have no folder; they are kept for this run only");
-        warnedNoFolder_ = true;
+        noFolder_.warning("Preferences have no folder; they are kept for this run only");
         return false;
     }
     if (keepOffFile_) {
-        if (!warnedKeptOff_) log::warning("Preferences are not saved to {} during this launch (see above)", path_);
-        warnedKeptOff_ = true;
+        keptOff_.warning(fmt::format("Preferences are not saved to {} during this launch (see above)", path_));
         return false;
     }
     std::string text;

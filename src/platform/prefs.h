@@ -22,6 +22,8 @@
 #include <string_view>
 #include <variant>
 
+#include "platform/log.h"
+
 namespace simit {
 
 class Prefs {
@@ -48,9 +50,9 @@ private:
     std::map<std::string, Entry, std::less<>> entries_;
     std::string folder_;
     std::string path_;
-    bool warnedNoFolder_ = false;
+    LogOnce noFolder_;
     bool keepOffFile_ = false;  // the file could not be read: it is not written over this launch
-    bool warnedKeptOff_ = false;
+    LogOnce keptOff_;
 
     void load();
 };
