@@ -18,7 +18,7 @@
 #include "platform/job_pool.h"
 #include "platform/log.h"
 #include "platform/paths.h"
-#include "platform/texture_prefetch.h"
+#include "platform/asset_prefetch.h"
 
 namespace simit {
 
@@ -64,10 +64,10 @@ void updateScreen(Engine& engine, const SdlWindow& window) {
 
 int runDesktop(const DesktopOptions& options, std::function<void(Engine&)> assembleGame) {
     const bool capture = !options.screenshotPath.empty();
-    // The fonts are rasterised, and the pictures decoded, while SDL and the driver start up.
+    // The fonts are rasterised, and the pictures and music decoded, while SDL and the driver start up.
     std::shared_future<BakedFonts> fonts = std::async(std::launch::async, bakeFonts, paths::assets()).share();
     auto decoders = std::make_unique<JobPool>(JobPoolSettings{.workers = 2, .handoffsPerPump = 0});
-    TexturePrefetch pictures(*decoders, paths::assets(), {"Textures", "Sprites"});
+    AssetPrefetch decoded(*decoders, paths::assets(), {"Textures", "Sprites", "Sounds"});
     auto window = SdlWindow::open({.title = options.title,
                                    .width = options.width,
                                    .height = options.height,
@@ -90,7 +90,7 @@ int runDesktop(const DesktopOptions& options, std::function<void(Engine&)> assem
         updateScreen(engine, *window);
         engine.screen().dpi = window->dpi();
         engine.resources().setTextureLoader(loadTextureFile);
-        pictures.handTo(engine.resources());
+        decoded.handTo(engine.resources());
         decoders.reset();
         auto hooks = std::make_shared<DesktopHooks>();
         engine.provide<DesktopHooks>(hooks);
