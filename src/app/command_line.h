@@ -28,6 +28,8 @@ struct Options {
     bool fullscreen = false;
     bool mute = false;
     std::string screenshot;
+    bool noVsync = false;       // no vsync and no pacing: frames as fast as they come
+    int framesInFlight = 2;     // presented frames left to the driver; 0: no bound
 };
 
 struct ParseResult {

@@ -8,6 +8,8 @@
 #include <future>
 #include <thread>
 
+#include "platform/desktop/frame_pacer.h"
+#include "platform/gl/frames_in_flight.h"
 #include "platform/gl/gl_renderer.h"
 #include "platform/gl/png_file.h"
 #include "platform/desktop/sdl_input.h"
@@ -88,9 +90,13 @@ int runDesktop(const DesktopOptions& options, std::function<void(Engine&)> assem
         if (assembleGame) assembleGame(engine);
 
         PauseState pause;
+        gl::FramesInFlight inFlight(options.framesInFlight);
+        const bool paced = options.vsync && !capture;
+        FramePacer pacer(window->refreshRate(), window->vsyncClaimed());
         InputSurface surface;
         using Clock = std::chrono::steady_clock;
         auto last = Clock::now();
+        const auto loopStart = last;
         bool running = true;
         int frame = 0;
         while (running) {
@@ -131,7 +137,13 @@ int runDesktop(const DesktopOptions& options, std::function<void(Engine&)> assem
                 break;
             }
             window->swap();
-            if (!capture && options.frames > 0 && frame >= options.frames) break;
+            inFlight.presented();
+            if (!capture && options.frames > 0 && frame >= options.frames) {
+                const double seconds = std::chrono::duration<double>(Clock::now() - loopStart).count();
+                log::info("desktop: {} frames in {:.2f} s, {:.1f} fps", frame, seconds, frame / seconds);
+                break;
+            }
+            if (paced) std::this_thread::sleep_until(pacer.nextFrame(Clock::now()));
             if (frame == 1) window->startControllers();
             // A paused game still answers the window, a few times a second.
             if (pause.paused()) std::this_thread::sleep_for(std::chrono::milliseconds(50));
