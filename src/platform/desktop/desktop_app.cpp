@@ -140,7 +140,11 @@ int runDesktop(const DesktopOptions& options, std::function<void(Engine&)> assem
             inFlight.presented();
             if (!capture && options.frames > 0 && frame >= options.frames) {
                 const double seconds = std::chrono::duration<double>(Clock::now() - loopStart).count();
-                log::info("desktop: {} frames in {:.2f} s, {:.1f} fps", frame, seconds, frame / seconds);
+                const RenderStats& r = renderer.lastFrame();
+                log::info("desktop: {} frames in {:.2f} s, {:.1f} fps; the last drew {} meshes ({} left out) and {} "
+                          "sprites ({} left out) in {} scene draw calls",
+                          frame, seconds, frame / seconds, r.meshesDrawn, r.meshesCulled, r.spritesDrawn,
+                          r.spritesCulled, r.sceneDrawCalls);
                 break;
             }
             if (paced) std::this_thread::sleep_until(pacer.nextFrame(Clock::now()));
