@@ -7,7 +7,7 @@
 // driver queues as it likes. Main thread, with the context current.
 #pragma once
 
-#include <epoxy/gl.h>
+#include "platform/gl/gl_api.h"
 
 #include <array>
 #include <cstddef>

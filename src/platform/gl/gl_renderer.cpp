@@ -100,11 +100,14 @@ void main() {
 }
 )";
 
+// One program per kind of quad (MODE 0 colour, 1 sprite, 2 text; ROUNDED 0 or
+// 1), chosen by the preprocessor: on a software rasteriser a branch on a
+// uniform still costs every pixel, and the UI's full-screen dimmers and
+// panels are much of a frame's pixels.
 const char* kUiFs = R"(
 in vec2 vPos;
 in vec2 vUv;
 uniform sampler2D uTex;
-uniform int uMode;
 uniform vec4 uColor;
 uniform vec4 uRect;
 uniform float uRadius;
@@ -112,14 +115,17 @@ uniform float uPixelsPerUnit;
 out vec4 frag;
 void main() {
     vec4 c = uColor;
-    if (uMode == 1) c *= texture(uTex, vUv);
-    else if (uMode == 2) c.a *= texture(uTex, vUv).r;
-    if (uRadius > 0.0) {
-        vec2 half_ = uRect.zw * 0.5;
-        vec2 q = abs(vPos - uRect.xy - half_) - half_ + vec2(uRadius);
-        float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - uRadius;
-        c.a *= clamp(0.5 - d * uPixelsPerUnit, 0.0, 1.0);
-    }
+#if MODE == 1
+    c *= texture(uTex, vUv);
+#elif MODE == 2
+    c.a *= texture(uTex, vUv).r;
+#endif
+#if ROUNDED
+    vec2 half_ = uRect.zw * 0.5;
+    vec2 q = abs(vPos - uRect.xy - half_) - half_ + vec2(uRadius);
+    float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - uRadius;
+    c.a *= clamp(0.5 - d * uPixelsPerUnit, 0.0, 1.0);
+#endif
     frag = c;
 }
 )";
@@ -135,7 +141,6 @@ Matrix4 spriteModel(const Transform& t, const Sprite& s) {
 
 GlRenderer::GlRenderer(RendererOptions options) : options_(std::move(options)) {
     meshProgram_ = gl::makeProgram("Standard", kMeshVs, kMeshFs);
-    uiProgram_ = gl::makeProgram("UI", kUiVs, kUiFs);
     if (meshProgram_) {
         const GLuint p = meshProgram_.get();
         mu_ = {glGetUniformLocation(p, "uModel"),    glGetUniformLocation(p, "uViewProj"),
@@ -144,14 +149,6 @@ GlRenderer::GlRenderer(RendererOptions options) : options_(std::move(options)) {
                glGetUniformLocation(p, "uUnlit"),    glGetUniformLocation(p, "uCamPos"),
                glGetUniformLocation(p, "uFogColor"), glGetUniformLocation(p, "uFogRange"),
                glGetUniformLocation(p, "uLightDir"), glGetUniformLocation(p, "uVignette")};
-        glUseProgram(p);
-        glUniform1i(glGetUniformLocation(p, "uTex"), 0);
-    }
-    if (uiProgram_) {
-        const GLuint p = uiProgram_.get();
-        uu_ = {glGetUniformLocation(p, "uCanvas"), glGetUniformLocation(p, "uMode"),
-               glGetUniformLocation(p, "uColor"),  glGetUniformLocation(p, "uRect"),
-               glGetUniformLocation(p, "uRadius"), glGetUniformLocation(p, "uPixelsPerUnit")};
         glUseProgram(p);
         glUniform1i(glGetUniformLocation(p, "uTex"), 0);
     }
@@ -581,8 +578,29 @@ const std::vector<GlyphQuad>& GlRenderer::layoutFor(const Text& text, GlFont& fo
     return l.glyphs;
 }
 
+GlRenderer::UiProgram& GlRenderer::uiProgram(int mode, bool rounded) {
+    UiProgram& u = uiPrograms_[static_cast<std::size_t>(mode * 2 + (rounded ? 1 : 0))];
+    if (!u.built) {
+        // Built when first needed: most frames use two or three of them.
+        u.built = true;
+        const std::string fs = "#define MODE " + std::to_string(mode) + "\n#define ROUNDED " + (rounded ? "1" : "0") +
+                               "\n" + kUiFs;
+        u.program = gl::makeProgram("UI", kUiVs, fs.c_str());
+        if (u.program) {
+            const GLuint p = u.program.get();
+            u.canvas = glGetUniformLocation(p, "uCanvas");
+            u.color = glGetUniformLocation(p, "uColor");
+            u.rect = glGetUniformLocation(p, "uRect");
+            u.radius = glGetUniformLocation(p, "uRadius");
+            u.pixelsPerUnit = glGetUniformLocation(p, "uPixelsPerUnit");
+            glUseProgram(p);
+            glUniform1i(glGetUniformLocation(p, "uTex"), 0);
+        }
+    }
+    return u;
+}
+
 void GlRenderer::drawUi(Engine& engine, int width, int height) {
-    if (!uiProgram_) return;
     uiVertices_.clear();
     uiCommands_.clear();
     const float canvasW = 400;
@@ -641,15 +659,13 @@ void GlRenderer::drawUi(Engine& engine, int width, int height) {
     glDepthMask(GL_FALSE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glUseProgram(uiProgram_.get());
-    glUniform2f(uu_.canvas, canvasW, canvasH);
-    glUniform1f(uu_.pixelsPerUnit, ppu);
     glBindVertexArray(uiVao_.get());
     glBindBuffer(GL_ARRAY_BUFFER, uiBuffer_.get());
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(uiVertices_.size() * sizeof(UiVertex)), uiVertices_.data(),
                  GL_STREAM_DRAW);
     glActiveTexture(GL_TEXTURE0);
     glEnable(GL_SCISSOR_TEST);
+    const UiProgram* current = nullptr;
     for (const UiCommand& c : uiCommands_) {
         const bool clipped = c.clip.width < 1e8f;
         if (clipped)
@@ -658,11 +674,18 @@ void GlRenderer::drawUi(Engine& engine, int width, int height) {
                       static_cast<GLsizei>(std::ceil(c.clip.height * ppu)));
         else
             glScissor(0, 0, width, height);
+        UiProgram& u = uiProgram(c.mode, c.mode != 2 && c.radius > 0);
+        if (!u.program) continue;
+        if (&u != current) {
+            current = &u;
+            glUseProgram(u.program.get());
+            glUniform2f(u.canvas, canvasW, canvasH);
+            glUniform1f(u.pixelsPerUnit, ppu);
+        }
         glBindTexture(GL_TEXTURE_2D, c.texture);
-        glUniform1i(uu_.mode, c.mode);
-        glUniform4f(uu_.color, c.color.r, c.color.g, c.color.b, c.color.a);
-        glUniform4f(uu_.rect, c.rect.x, c.rect.y, c.rect.width, c.rect.height);
-        glUniform1f(uu_.radius, c.mode == 2 ? 0.0f : c.radius);
+        glUniform4f(u.color, c.color.r, c.color.g, c.color.b, c.color.a);
+        glUniform4f(u.rect, c.rect.x, c.rect.y, c.rect.width, c.rect.height);
+        glUniform1f(u.radius, c.radius);
         glDrawArrays(GL_TRIANGLES, c.first, c.count);
     }
     glDisable(GL_SCISSOR_TEST);

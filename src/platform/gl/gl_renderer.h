@@ -19,6 +19,7 @@
 // once warm). Main thread, with the GL context current.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <future>
 #include <memory>
@@ -140,13 +141,17 @@ private:
     void prepareTarget(int width, int height);
 
     RendererOptions options_;
-    gl::Program meshProgram_, uiProgram_;
+    gl::Program meshProgram_;
+    struct UiProgram {
+        bool built = false;
+        gl::Program program;
+        GLint canvas = -1, color = -1, rect = -1, radius = -1, pixelsPerUnit = -1;
+    };
+    std::array<UiProgram, 6> uiPrograms_{};  // by quad kind and rounded corners, built on first use
+    UiProgram& uiProgram(int mode, bool rounded);
     struct {
         GLint model, viewProj, normal, uvRect, color, gloss, unlit, camPos, fogColor, fogRange, lightDir, vignette;
     } mu_{};
-    struct {
-        GLint canvas, mode, color, rect, radius, pixelsPerUnit;
-    } uu_{};
     gl::TextureObject white_;
     gl::VertexArray spriteVao_;
     gl::Buffer spriteVertexBuffer_, spriteIndexBuffer_;
