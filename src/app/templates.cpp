@@ -32,11 +32,11 @@ MeshPtr share(MeshData m, const std::string& name) {
 
 }  // namespace
 
-void registerTemplates(Resources& resources) {
+void registerTemplates(Resources& resources, meshes::Detail detail) {
     const std::array<std::string, 4> bagelPaths{"Prefabs/simitA", "Prefabs/simitB", "Prefabs/simitC",
                                                 "Prefabs/simitD"};
     for (std::size_t i = 0; i < bagelPaths.size(); ++i) {
-        MeshPtr mesh = share(meshes::bagel(meshes::kBagelSkins[i]), bagelPaths[i]);
+        MeshPtr mesh = share(meshes::bagel(meshes::kBagelSkins[i], detail), bagelPaths[i]);
         resources.registerTemplate(bagelPaths[i], [mesh](Scene& s) -> GameObject& {
             return meshObject(s, "simit", mesh);
         });
@@ -45,7 +45,7 @@ void registerTemplates(Resources& resources) {
     std::array<MeshPtr, 4> plates;
     for (std::size_t i = 0; i < plates.size(); ++i) {
         const std::string path = "Prefabs/tabak" + std::to_string(i + 1);
-        plates[i] = share(meshes::plate(meshes::kPlateSkins[i]), path);
+        plates[i] = share(meshes::plate(meshes::kPlateSkins[i], detail), path);
         resources.registerTemplate(path, [mesh = plates[i]](Scene& s) -> GameObject& {
             return meshObject(s, "tabak", mesh);
         });
@@ -70,8 +70,8 @@ void registerTemplates(Resources& resources) {
         return root;
     });
 
-    MeshPtr glass = share(meshes::teaGlass(), "glass");
-    MeshPtr tea = share(meshes::teaInGlass(), "tea");
+    MeshPtr glass = share(meshes::teaGlass(detail), "glass");
+    MeshPtr tea = share(meshes::teaInGlass(detail), "tea");
     MeshPtr firstPlate = plates[0];
     resources.registerTemplate("Prefabs/glass", [glass, tea, firstPlate](Scene& s) -> GameObject& {
         GameObject& root = s.createObject("glass");

@@ -32,6 +32,9 @@ struct Screen {
     int width = 720;    // pixels
     int height = 1280;  // pixels
     float dpi = 320;
+    // Drawn by a software rasteriser, where every vertex and pixel costs CPU
+    // time: the game builds its round meshes with fewer segments.
+    bool softwareRenderer = false;
     Vector2 size() const { return {static_cast<float>(width), static_cast<float>(height)}; }
 };
 

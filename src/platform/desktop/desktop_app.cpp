@@ -84,6 +84,7 @@ int runDesktop(const DesktopOptions& options, std::function<void(Engine&)> assem
         engine.setRenderer(&renderer);
         updateScreen(engine, *window);
         engine.screen().dpi = window->dpi();
+        engine.screen().softwareRenderer = window->softwareRenderer();
         engine.resources().setTextureLoader(loadTextureFile);
         auto hooks = std::make_shared<DesktopHooks>();
         engine.provide<DesktopHooks>(hooks);
