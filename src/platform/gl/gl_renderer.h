@@ -75,6 +75,7 @@ public:
     std::size_t cachedMeshes() const { return meshes_.size(); }
     std::size_t cachedTextLayouts() const { return layouts_.size(); }
     const RenderStats& lastFrame() const { return stats_; }
+    void setCulling(bool on) { options_.cull = on; }
 
 private:
     struct GpuMesh {
