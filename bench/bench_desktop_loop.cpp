@@ -8,8 +8,10 @@
 //   bench_desktop_loop [--frames N] [--sizes 720x1280,1080x1920] [--cpus all,2]
 // Modes of the game's loop measured:
 //   unbounded  --no-vsync --frames-in-flight 0  (the loop as it was: the driver queues at will)
-//   bounded    --no-vsync                       (two frames in flight, as fast as they come)
-//   paced      vsync asked for; the offscreen swap does not wait, so the loop paces itself
+//   fences-1   --no-vsync --frames-in-flight 1  (one frame left to the driver, as fast as they come)
+//   fences-2   --no-vsync --frames-in-flight 2  (two)
+//   paced      as the game starts: vsync asked for; the offscreen swap does not wait, so the loop paces
+//              itself to the display's rate (60 Hz here): its frames per second should read 60
 #include <sched.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -86,7 +88,8 @@ Figures gameRun(const std::string& size, int frames, bool twoCores, const std::s
     std::vector<std::string> args{SIMIT_EXE, "--bot", "--runs", "1000", "--seed", "7", "--mute", "--size", size,
                                   "--frames", std::to_string(frames), "--data-dir", tmp + "/data-" + mode};
     if (mode == "unbounded") args.insert(args.end(), {"--no-vsync", "--frames-in-flight", "0"});
-    if (mode == "bounded") args.insert(args.end(), {"--no-vsync"});
+    if (mode == "fences-1") args.insert(args.end(), {"--no-vsync", "--frames-in-flight", "1"});
+    if (mode == "fences-2") args.insert(args.end(), {"--no-vsync", "--frames-in-flight", "2"});
     Figures f;
     const std::string out = tmp + "/" + mode + ".txt";
     f.ok = runChild(args, twoCores, out, f.peakMb);
@@ -131,7 +134,7 @@ int main(int argc, char** argv) {
             std::printf("%-10s %-5s %-10s %9.1f %11s %8s %12s\n", size.c_str(), cpu.c_str(), "floor", floor.peakMb, "",
                         "", "");
             const Figures unbounded = gameRun(size, frames, two, "unbounded", tmp);
-            for (const char* mode : {"unbounded", "bounded", "paced"}) {
+            for (const char* mode : {"unbounded", "fences-1", "fences-2", "paced"}) {
                 const Figures g = std::strcmp(mode, "unbounded") ? gameRun(size, frames, two, mode, tmp) : unbounded;
                 failures += (g.ok ? 0 : 1) + (floor.ok ? 0 : 1);
                 std::printf("%-10s %-5s %-10s %9.1f %+11.1f %8.1f %12.2f\n", size.c_str(), cpu.c_str(), mode, g.peakMb,

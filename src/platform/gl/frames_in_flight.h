@@ -4,7 +4,9 @@
 // waited on. A software rasteriser whose swap does not throttle (no vsync, an
 // offscreen surface) otherwise queues frame after frame, and the buffers each
 // queued frame holds, up to the driver's own limit. Limit 0: no fences, the
-// driver queues as it likes. Main thread, with the context current.
+// driver queues as it likes. The desktop loop's: a browser paces its own
+// frames, and WebGL allows no waiting on a fence. Main thread, with the
+// context current.
 #pragma once
 
 #include "platform/gl/gl_api.h"
