@@ -1,6 +1,10 @@
 #include "app/play_scene.h"
 
+#include <array>
+
+#include "app/feel/round_feel.h"
 #include "app/meshes/meshes.h"
+#include "app/ui_kit.h"
 #include "front/game_progress.h"
 #include "platform/engine.h"
 #include "platform/render.h"
@@ -12,11 +16,6 @@
 namespace simit::app {
 
 namespace {
-
-RectTransform& uiObject(Scene& scene, const char* name, Transform& parent) {
-    GameObject& o = scene.createObject(name, &parent);
-    return o.addComponent<RectTransform>();
-}
 
 GameObject& makeCamera(Scene& scene) {
     GameObject& o = scene.createObject("Main Camera");
@@ -71,76 +70,80 @@ struct Ui {
     Text* textScore;
     Image* darkCover;
     RectTransform* panelContinue;
+    std::array<Text*, 3> plusOnes;
+    Image* tutorialHand;
+    Image* forkMark;
 };
+
+using kit::at;
+using kit::fill;
+using kit::span;
+
+// The play screen: the score at the top, the continue offer (a card in the middle with the
+// question and two buttons), the menu's panel (filled by the menu scene) and, last so that it
+// lies over everything, the black cover of the fades.
+std::vector<kit::Widget> screenTable() {
+    const Color cream = Color::rgb8(250, 240, 215);
+    auto act = [](void (GameController::*f)()) { return [f] { (GameController::Instance().*f)(); }; };
+    auto plusOne = [](const char* name) {
+        return kit::Widget{.name = name, .parent = "textScore", .tall = fill(),
+                           .caption = kit::Caption{.text = "+1", .size = 38, .color = Color::rgb8(236, 96, 28),
+                                                   .bold = true}};
+    };
+    auto buttonLabel = [](const char* name, const char* parent, const char* text) {
+        return kit::Widget{.name = name, .parent = parent, .tall = fill(),
+                           .caption = kit::Caption{.text = text, .size = 22, .bold = true}};
+    };
+    return {
+        {.name = "panelGAME", .tall = fill()},
+        {.name = "textScore", .parent = "panelGAME", .tall = at({0.5f, 1}, {0, -60}, {200, 60}),
+         .caption = kit::Caption{.text = "0", .size = 48, .bold = true}},
+        // The "+1"s of a catch ride on the score and rise from it (moved by the effect).
+        plusOne("scorePlusOne1"), plusOne("scorePlusOne2"), plusOne("scorePlusOne3"),
+        // The tutorial hand and the fork's mark stand at the bottom, above the banner; the
+        // effects move them sideways (the hand clear of the bagels, the mark under the fork).
+        {.name = "tutorialHand", .parent = "panelGAME", .tall = at({0.5f, 0}, {0, 64}, {96, 96}),
+         .picture = kit::Picture{.catchesTaps = false}},
+        {.name = "forkMark", .parent = "panelGAME", .tall = at({0.5f, 0}, {0, 39}, {24, 58}),
+         .picture = kit::Picture{.color = Color::rgb8(236, 72, 48), .catchesTaps = false}},
+        {.name = "panelContinue", .parent = "panelGAME", .tall = at({0.5f, 0.5f}, {0, 0}, {320, 240}),
+         .picture = kit::Picture{.color = Color::rgb8(60, 36, 24, 240), .cornerRadius = 18}},
+        {.name = "title", .parent = "panelContinue", .tall = span({0, 1}, {1, 1}, {12, -62}, {-12, -16}),
+         .caption = kit::Caption{.text = "Continue?", .size = 34, .color = cream, .bold = true}},
+        {.name = "info", .parent = "panelContinue", .tall = span({0, 1}, {1, 1}, {12, -122}, {-12, -66}),
+         .caption = kit::Caption{.text = "Watch a short video and go on from here, once per run.", .size = 17,
+                                 .color = Color::rgb8(235, 215, 180)}},
+        // Accept first, then reject: the bot and the tests rely on that order.
+        {.name = "buttonAccept", .parent = "panelContinue", .tall = at({0.5f, 0.5f}, {-76, -72}, {140, 56}),
+         .picture = kit::Picture{.color = Color::rgb8(200, 120, 40), .cornerRadius = 14},
+         .onClick = act(&GameController::ContinueAccept)},
+        buttonLabel("buttonAccept/label", "buttonAccept", "Continue"),
+        {.name = "buttonReject", .parent = "panelContinue", .tall = at({0.5f, 0.5f}, {76, -72}, {140, 56}),
+         .picture = kit::Picture{.color = Color::rgb8(110, 70, 50), .cornerRadius = 14},
+         .onClick = act(&GameController::ContinueReject)},
+        buttonLabel("buttonReject/label", "buttonReject", "No thanks"),
+        {.name = "panelMENU", .tall = fill()},
+        {.name = "darkCover", .tall = fill(), .picture = kit::Picture{.color = Color::black(), .catchesTaps = false}},
+    };
+}
 
 Ui makeUi(Scene& scene) {
     GameObject& canvas = scene.createObject("Canvas");
     canvas.addComponent<Canvas>();
     canvas.addComponent<RectTransform>().stretch();
-
-    RectTransform& game = uiObject(scene, "panelGAME", canvas.transform());
-    game.stretch();
-    RectTransform& score = uiObject(scene, "textScore", game.transform());
-    score.anchorMin = score.anchorMax = {0.5f, 1};
-    score.offsetMin = {-100, -90};
-    score.offsetMax = {100, -30};
-    Text& label = score.gameObject().addComponent<Text>();
-    label.fontSize = 48;
-    label.bold = true;
-    label.text = "0";
-
-    // The continue offer: a card in the middle of the screen with the question and two buttons.
-    RectTransform& cont = uiObject(scene, "panelContinue", game.transform());
-    cont.offsetMin = {-160, -120};
-    cont.offsetMax = {160, 120};
-    Image& contBack = cont.gameObject().addComponent<Image>();
-    contBack.color = Color::rgb8(60, 36, 24, 240);
-    contBack.cornerRadius = 18;
-    auto text = [&](const char* name, const char* caption, float y0, float y1, float size, Color c, bool bold) {
-        RectTransform& r = uiObject(scene, name, cont.transform());
-        r.anchorMin = {0, 1};
-        r.anchorMax = {1, 1};
-        r.offsetMin = {12, y0};
-        r.offsetMax = {-12, y1};
-        Text& t = r.gameObject().addComponent<Text>();
-        t.text = caption;
-        t.fontSize = size;
-        t.color = c;
-        t.bold = bold;
-    };
-    text("title", "Continue?", -62, -16, 34, Color::rgb8(250, 240, 215), true);
-    text("info", "Watch a short video and go on from here, once per run.", -122, -66, 17,
-         Color::rgb8(235, 215, 180), false);
-    auto button = [&](const char* name, const char* caption, float x, Color color, void (GameController::*act)()) {
-        RectTransform& r = uiObject(scene, name, cont.transform());
-        r.offsetMin = {x - 70, -100};
-        r.offsetMax = {x + 70, -44};
-        Image& img = r.gameObject().addComponent<Image>();
-        img.color = color;
-        img.cornerRadius = 14;
-        r.gameObject().addComponent<Button>().onClick = [act] { (GameController::Instance().*act)(); };
-        RectTransform& t = uiObject(scene, "label", r.transform());
-        t.stretch();
-        Text& buttonText = t.gameObject().addComponent<Text>();
-        buttonText.text = caption;
-        buttonText.fontSize = 22;
-        buttonText.bold = true;
-    };
-    // Accept first, then reject: the bot and the tests rely on that order.
-    button("buttonAccept", "Continue", -76, Color::rgb8(200, 120, 40), &GameController::ContinueAccept);
-    button("buttonReject", "No thanks", 76, Color::rgb8(110, 70, 50), &GameController::ContinueReject);
-
-    RectTransform& menu = uiObject(scene, "panelMENU", canvas.transform());
-    menu.stretch();
-
-    // Last, so it lies over everything else.
-    RectTransform& cover = uiObject(scene, "darkCover", canvas.transform());
-    cover.stretch();
-    Image& coverImage = cover.gameObject().addComponent<Image>();
-    coverImage.color = Color::black();
-    coverImage.raycastTarget = false;
-
-    return {&canvas, &game.gameObject(), &menu.gameObject(), &label, &coverImage, &cont};
+    const kit::Sheet sheet = kit::build(scene, canvas.transform(), screenTable());
+    // The two screens keep clear of the notch and the rounded corners; the cover hides all.
+    sheet.object("panelGAME").addComponent<SafeArea>();
+    sheet.object("panelMENU").addComponent<SafeArea>();
+    return {&canvas,
+            &sheet.object("panelGAME"),
+            &sheet.object("panelMENU"),
+            &sheet.text("textScore"),
+            &sheet.image("darkCover"),
+            &sheet.rect("panelContinue"),
+            {&sheet.text("scorePlusOne1"), &sheet.text("scorePlusOne2"), &sheet.text("scorePlusOne3")},
+            &sheet.image("tutorialHand"),
+            &sheet.image("forkMark")};
 }
 
 SpriteRenderer& makeTutorial(Scene& scene, Transform& containerGame) {
@@ -185,6 +188,18 @@ PlayScene buildPlayScene(Scene& scene) {
     gc.panelGAME = ui.panelGAME;
     gc.panelMENU = ui.panelMENU;
     gc.panelContinue = ui.panelContinue;
+
+    addRoundFeel(scene, {.controller = gc,
+                         .camera = *camera.getComponent<Camera>(),
+                         .playRoot = containerGame,
+                         .badge = badge,
+                         .score = *ui.textScore,
+                         .fork = fork.gameObject(),
+                         .forkShadow = fork.shadow.get(),
+                         .tutorialFrames = &tutorial,
+                         .plusOnes = ui.plusOnes,
+                         .tutorialHand = *ui.tutorialHand,
+                         .forkMark = *ui.forkMark});
 
     return {&gc, ui.canvas, ui.panelMENU, &containerMenu};
 }

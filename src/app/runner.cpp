@@ -65,11 +65,13 @@ int runWindowed(const Options& o, const Settings& settings) {
     d.seed = o.seed.value_or(0);
     d.vsync = !o.noVsync;
     d.framesInFlight = o.framesInFlight;
+    d.reportStart = o.reportStart;
     const bool mute = o.mute;
     BotOptions bot;
     bot.runs = o.bot ? o.runs : 0;
     bot.seed = o.seed.value_or(1);
     bot.missAfter = o.botMissAfter;
+    bot.reactionFrames = o.botReactionFrames;
     bot.declineContinue = o.botDeclineContinue;
     return runDesktop(d, [&settings, mute, bot](Engine& engine) {
         GameSeams seams;
@@ -120,6 +122,7 @@ int run(int argc, char** argv) {
         b.runs = o.runs;
         b.seed = o.seed.value_or(1);
         b.missAfter = o.botMissAfter;
+        b.reactionFrames = o.botReactionFrames;
         b.declineContinue = o.botDeclineContinue;
         return runBot(b, settings);
     }

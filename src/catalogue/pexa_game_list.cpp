@@ -30,8 +30,9 @@ void PexaGameList::onFirstFrame() {
     jsonPath = sf::join(dataPath, "games.json");
     slog::info(dataPath);
     CheckFolders();
-    lastCheck = readLastCheck();
-    if (lastCheck == WEEK_ID()) LoadGameDataFromDisk();
+    CacheResult cache;
+    lastCheck = readLastCheck(cache);
+    if (lastCheck == WEEK_ID()) ListGames(std::move(cache));
     else simit::startRoutine(*this, DownloadWholeDataAsJSON());
 }
 
@@ -51,10 +52,9 @@ void PexaGameList::CheckFolders() {
     }
 }
 
-std::int32_t PexaGameList::readLastCheck() {
+std::int32_t PexaGameList::readLastCheck(CacheResult& cache) {
     std::string why;
     auto text = sf::readText(jsonPath, &why);
-    CacheResult cache;
     if (text) cache = readCacheFile(*text);
     else cache.error = why;
     if (cache.ok()) return cache.lastcheck;
@@ -94,12 +94,16 @@ void PexaGameList::SaveGameListAsJSON() {
 }
 
 void PexaGameList::LoadGameDataFromDisk() {
-    gameDataList.clear();
     std::string why;
     auto text = sf::readText(jsonPath, &why);
     CacheResult cache;
     if (text) cache = readCacheFile(*text);
     else cache.error = why;
+    ListGames(std::move(cache));
+}
+
+void PexaGameList::ListGames(CacheResult cache) {
+    gameDataList.clear();
     if (!cache.ok()) slog::error("The catalogue cache {} cannot be read ({}); no games are listed", jsonPath, cache.error);
     const auto& hostId = PanelPexaBase::currentGameId;
     for (GameDataPtr& entry : cache.list) {

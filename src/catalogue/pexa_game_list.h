@@ -58,11 +58,14 @@ private:
     static void CheckFolders();
 
     void LoadGameDataFromDisk();
+    // Lists the games of a cache already read (the one read at start is parsed once).
+    void ListGames(CacheResult cache);
     simit::Routine DownloadWholeDataAsJSON();
     void SaveGameListAsJSON();
     simit::Routine DownloadImageAsJSON(std::string id, std::string lang, TextureCallback callback);
-    // Reads the week of the cache file; an unusable file is set aside and replaced by a fresh one.
-    std::int32_t readLastCheck();
+    // Reads the week of the cache file (keeping what it read in `read`); an
+    // unusable file is set aside and replaced by a fresh one.
+    std::int32_t readLastCheck(CacheResult& read);
 
     std::int32_t lastCheck = 0;
 

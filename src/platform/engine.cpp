@@ -52,8 +52,8 @@ void Engine::frame(float dt) {
 
     input_.gather();
     // A touch hits what the player saw: the layout of the last frame drawn.
-    if (!laidOut_) UiSystem::layout(*scene_, screen_.size(), false);
-    UiSystem::handleInput(*scene_, input_, screen_.size());
+    if (!laidOut_) UiSystem::layout(*scene_, screen_.size(), false, screen_.safeArea);
+    UiSystem::handleInput(*scene_, input_, screen_.size(), screen_.safeArea);
     if (inputGate_ && inputGate_()) input_.clearFrame();
 
     physicsAccumulator_ += dt;
@@ -73,7 +73,7 @@ void Engine::frame(float dt) {
     for (auto& pump : pumps_) pump();
     routines_.resumeDue();
     scene_->flushDestroys();
-    UiSystem::layout(*scene_, screen_.size(), false);
+    UiSystem::layout(*scene_, screen_.size(), false, screen_.safeArea);
     laidOut_ = true;
     if (renderer_) renderer_->render(*this);
     routines_.resumeEndOfFrame();

@@ -25,6 +25,7 @@
 #include "platform/scene.h"
 #include "platform/time.h"
 #include "platform/tween.h"
+#include "platform/ui.h"
 
 namespace simit {
 
@@ -32,6 +33,7 @@ struct Screen {
     int width = 720;    // pixels
     int height = 1280;  // pixels
     float dpi = 320;
+    Insets safeArea;  // pixels kept by the system along each edge
     // Drawn by a software rasteriser, where every vertex and pixel costs CPU
     // time: the game builds its round meshes with fewer segments.
     bool softwareRenderer = false;

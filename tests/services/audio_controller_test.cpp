@@ -180,3 +180,40 @@ TEST_F(AudioControllerTest, LevelsSetBeforeTheSourcesExistAreRefused) {
 }
 
 }  // namespace
+
+TEST_F(AudioControllerTest, ARaisedEffectIsTheSameSoundFasterMadeOnceAndRemadeForANewClip) {
+    AudioController& a = launch();
+    const auto& collect = a.listEffect.at("collect");
+    a.PlaySoundEffect("collect", 12);
+    simit::AudioSource* first = AudioController::audioSourceSelected.get();
+    ASSERT_TRUE(first && first->clip);
+    EXPECT_EQ(first->clip->name, "Sounds/collect+12");
+    EXPECT_EQ(first->clip->samples, collect->samples);
+    EXPECT_EQ(first->clip->sampleRate, collect->sampleRate * 2);  // an octave: twice as fast, half as long
+    EXPECT_NEAR(first->clip->lengthSeconds(), collect->lengthSeconds() / 2, 1e-3);
+
+    // The same step again plays the very same copy; steps past the top are held there.
+    a.PlaySoundEffect("collect", 12);
+    EXPECT_EQ(AudioController::audioSourceSelected->clip, first->clip);
+    a.PlaySoundEffect("collect", 99);
+    EXPECT_EQ(AudioController::audioSourceSelected->clip->name,
+              "Sounds/collect+" + std::to_string(AudioController::kMaxSemitones));
+    a.PlaySoundEffect("collect", 0);
+    EXPECT_EQ(AudioController::audioSourceSelected->clip, collect);
+
+    // Registered anew, the name's raised copies follow the new clip.
+    WavBytes::write(dir_.file("Sounds/other.wav"), WavBytes::silence(0.5));
+    a.RegisterSoundEffect("collect", "Sounds/other");
+    advance(1.05f);
+    a.PlaySoundEffect("collect", 12);
+    EXPECT_EQ(AudioController::audioSourceSelected->clip->name, "Sounds/other+12");
+
+    // Muted, nothing plays at any pitch; unknown names are still reported.
+    a.ToggleSound();
+    const std::size_t before = audio_->playedClips().size();
+    simit::LogCapture log;
+    a.PlaySoundEffect("collect", 3);
+    a.PlaySoundEffect("nothing", 3);
+    EXPECT_EQ(audio_->playedClips().size(), before);
+    EXPECT_TRUE(log.has(LogLevel::Error, "[PEXA] Sound Effect <nothing> is not registered"));
+}

@@ -1,10 +1,12 @@
 #include "platform/desktop/desktop_app.h"
 
 #include <SDL2/SDL.h>
+#include <epoxy/gl.h>
 
 #include <algorithm>
 #include <charconv>
 #include <chrono>
+#include <cstdio>
 #include <future>
 #include <thread>
 
@@ -12,10 +14,13 @@
 #include "platform/gl/frames_in_flight.h"
 #include "platform/gl/gl_renderer.h"
 #include "platform/gl/png_file.h"
+#include "platform/desktop/process_clock.h"
 #include "platform/desktop/sdl_input.h"
 #include "platform/desktop/sdl_window.h"
+#include "platform/job_pool.h"
 #include "platform/log.h"
 #include "platform/paths.h"
+#include "platform/texture_prefetch.h"
 
 namespace simit {
 
@@ -61,8 +66,10 @@ void updateScreen(Engine& engine, const SdlWindow& window) {
 
 int runDesktop(const DesktopOptions& options, std::function<void(Engine&)> assembleGame) {
     const bool capture = !options.screenshotPath.empty();
-    // The fonts are rasterised while SDL and the driver start up.
+    // The fonts are rasterised, and the pictures decoded, while SDL and the driver start up.
     std::shared_future<BakedFonts> fonts = std::async(std::launch::async, bakeFonts, paths::assets()).share();
+    auto decoders = std::make_unique<JobPool>(JobPoolSettings{.workers = 2, .handoffsPerPump = 0});
+    TexturePrefetch pictures(*decoders, paths::assets(), {"Textures", "Sprites"});
     auto window = SdlWindow::open({.title = options.title,
                                    .width = options.width,
                                    .height = options.height,
@@ -86,6 +93,8 @@ int runDesktop(const DesktopOptions& options, std::function<void(Engine&)> assem
         engine.screen().dpi = window->dpi();
         engine.screen().softwareRenderer = window->softwareRenderer();
         engine.resources().setTextureLoader(loadTextureFile);
+        pictures.handTo(engine.resources());
+        decoders.reset();
         auto hooks = std::make_shared<DesktopHooks>();
         engine.provide<DesktopHooks>(hooks);
         if (assembleGame) assembleGame(engine);
@@ -139,6 +148,11 @@ int runDesktop(const DesktopOptions& options, std::function<void(Engine&)> assem
             }
             window->swap();
             inFlight.presented();
+            if (frame == 1 && options.reportStart) {
+                glFinish();
+                std::printf("first_frame_ms %.1f\nrss_kb %ld\n", msSinceProcessStart(), residentKb());
+                std::fflush(stdout);
+            }
             if (!capture && options.frames > 0 && frame >= options.frames) {
                 const double seconds = std::chrono::duration<double>(Clock::now() - loopStart).count();
                 const RenderStats& r = renderer.lastFrame();

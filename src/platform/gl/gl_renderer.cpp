@@ -603,9 +603,10 @@ GlRenderer::UiProgram& GlRenderer::uiProgram(int mode, bool rounded) {
 void GlRenderer::drawUi(Engine& engine, int width, int height) {
     uiVertices_.clear();
     uiCommands_.clear();
-    const float canvasW = 400;
-    const float canvasH = canvasW * static_cast<float>(height) / static_cast<float>(width);
-    const float ppu = static_cast<float>(width) / canvasW;
+    const CanvasFit fit = UiSystem::fit({static_cast<float>(width), static_cast<float>(height)}, engine.screen().safeArea);
+    const float canvasW = fit.size.x;
+    const float canvasH = fit.size.y;
+    const float ppu = fit.pixelsPerUnit;
     // The scroll areas shown this frame and their boxes, found once.
     areaClips_.clear();
     for (ScrollRect* area : engine.scene().scrollRects()) {
