@@ -10,6 +10,8 @@
 #include <future>
 #include <thread>
 
+#include "platform/desktop/frame_pacer.h"
+#include "platform/gl/frames_in_flight.h"
 #include "platform/gl/gl_renderer.h"
 #include "platform/gl/png_file.h"
 #include "platform/desktop/process_clock.h"
@@ -89,6 +91,7 @@ int runDesktop(const DesktopOptions& options, std::function<void(Engine&)> assem
         engine.setRenderer(&renderer);
         updateScreen(engine, *window);
         engine.screen().dpi = window->dpi();
+        engine.screen().softwareRenderer = window->softwareRenderer();
         engine.resources().setTextureLoader(loadTextureFile);
         decoded.handTo(engine.resources());
         decoders.reset();
@@ -97,9 +100,13 @@ int runDesktop(const DesktopOptions& options, std::function<void(Engine&)> assem
         if (assembleGame) assembleGame(engine);
 
         PauseState pause;
+        gl::FramesInFlight inFlight(options.framesInFlight);
+        const bool paced = options.vsync && !capture;
+        FramePacer pacer(window->refreshRate(), window->vsyncClaimed());
         InputSurface surface;
         using Clock = std::chrono::steady_clock;
         auto last = Clock::now();
+        const auto loopStart = last;
         bool running = true;
         int frame = 0;
         while (running) {
@@ -140,12 +147,22 @@ int runDesktop(const DesktopOptions& options, std::function<void(Engine&)> assem
                 break;
             }
             window->swap();
+            inFlight.presented();
             if (frame == 1 && options.reportStart) {
                 glFinish();
                 std::printf("first_frame_ms %.1f\nrss_kb %ld\n", msSinceProcessStart(), residentKb());
                 std::fflush(stdout);
             }
-            if (!capture && options.frames > 0 && frame >= options.frames) break;
+            if (!capture && options.frames > 0 && frame >= options.frames) {
+                const double seconds = std::chrono::duration<double>(Clock::now() - loopStart).count();
+                const RenderStats& r = renderer.lastFrame();
+                log::info("desktop: {} frames in {:.2f} s, {:.1f} fps; the last drew {} meshes ({} left out) and {} "
+                          "sprites ({} left out) in {} scene draw calls",
+                          frame, seconds, frame / seconds, r.meshesDrawn, r.meshesCulled, r.spritesDrawn,
+                          r.spritesCulled, r.sceneDrawCalls);
+                break;
+            }
+            if (paced) std::this_thread::sleep_until(pacer.nextFrame(Clock::now()));
             if (frame == 1) window->startControllers();
             // A paused game still answers the window, a few times a second.
             if (pause.paused()) std::this_thread::sleep_for(std::chrono::milliseconds(50));
