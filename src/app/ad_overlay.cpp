@@ -1,5 +1,7 @@
 #include "app/ad_overlay.h"
 
+#include "app/focus_controls.h"
+
 #include <cmath>
 
 #include "platform/ads/simulated_ads.h"
@@ -86,12 +88,17 @@ AdOverlay& buildAdOverlay(Scene& scene) {
     Image& closeBack = close.gameObject().addComponent<Image>();
     closeBack.color = Color::rgb8(70, 70, 80);
     closeBack.cornerRadius = 24;
-    close.gameObject().addComponent<Button>().onClick = [] { ads::pressCardClose(engine()); };
+    Button& closeControl = close.gameObject().addComponent<Button>();
+    closeControl.onClick = [] { ads::pressCardClose(engine()); };
+    closeControl.isBack = true;
     RectTransform& cross = ui(scene, "x", close.transform());
     cross.stretch();
     text(cross.gameObject(), "X", 24, Color::white(), true);
     card.gameObject().setActive(false);
     banner.gameObject().setActive(false);
+
+    // Over everything, the card included.
+    buildFocusRing(scene, root.transform());
 
     AdOverlay& overlay = root.addComponent<AdOverlay>();
     overlay.banner = &banner.gameObject();

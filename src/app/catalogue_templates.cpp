@@ -125,6 +125,10 @@ PG::PanelPexaGameList& buildCatalogueListPanel(Scene& scene, Transform& canvas, 
     const Ref<PG::PanelPexaGameList> self(panel);
     panel.buttonBack = &button(scene, "ButtonBack", b, {0, 0.015f}, {0.5f, 0.1f}, {16, 0}, {-6, 0},
                                [self] { if (self) self->HidePanel(); }, nullptr, "<");
+    if (auto* back = panel.buttonBack->gameObject().getComponent<Button>()) {
+        back->isBack = true;  // Escape or a pad's B closes the panel
+        back->preferredFocus = true;
+    }
     panel.buttonRate = &button(scene, "ButtonRate", b, {0.5f, 0.015f}, {1, 0.1f}, {6, 0}, {-16, 0},
                                [self] { if (self) self->RateGame(); }, nullptr, "RATE");
 

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "app/catalogue_templates.h"
+#include "app/focus_controls.h"
 #include "app/meshes/meshes.h"
 #include "app/meshes/skins.h"
 #include "front/menu_controller.h"
@@ -195,10 +196,12 @@ MenuController& buildMenuScene(Scene& scene, const PlayScene& play) {
     meshObject(scene, "plate", meshes::plate(meshes::PlateSkin{}), glass.transform());
     glass.transform().setLocalScale(Vector3(0.7f));
 
+    // The spinning object stands upright and spins about the vertical; the bagel inside it is tilted.
     GameObject& simit = scene.createObject("rotatingSimit", &menuRoot);
     simit.transform().setPosition({0, 1.95f, 0});
-    simit.transform().setRotation(eulerDegrees(-60, 0, 0));
-    meshObject(scene, "bagel", meshes::bagel(meshes::kBagelSkins[0]), simit.transform());
+    meshObject(scene, "bagel", meshes::bagel(meshes::kBagelSkins[0]), simit.transform())
+        .transform()
+        .setLocalRotation(eulerDegrees(-60, 0, 0));
     simit.transform().setLocalScale(Vector3(1.15f));
 
     // The controller sits on the menu panel, whose rectangle it lifts above the banner.
@@ -225,6 +228,8 @@ MenuController& buildMenuScene(Scene& scene, const PlayScene& play) {
     button(share, [m] { if (m) m->ShareGame(); });
     button(reward.gameObject(), [m] { if (m) m->PlayRewardVideo(); });
     button(pexaImageRect.gameObject(), [m] { if (m) m->OpenPexaGames(); });
+    // Keys and pads reach the 3D play button through a focus-only button over it.
+    buildWorldObjectButton(scene, panel, playButton, 1.2f, [m] { if (m) m->StartTheGame(); });
     return menu;
 }
 

@@ -52,12 +52,13 @@ GameObject& makeBadge(Scene& scene, Transform& camera) {
     return badge;
 }
 
-AgentFork& makeFork(Scene& scene) {
-    GameObject& fork = scene.createObject("FORK");
+// Under the play root with its shadow, so neither shows in the menu.
+AgentFork& makeFork(Scene& scene, Transform& containerGame) {
+    GameObject& fork = scene.createObject("FORK", &containerGame);
     GameObject& look = scene.createObject("fork_mesh", &fork.transform());
     auto& renderer = look.addComponent<MeshRenderer>();
     renderer.mesh = std::make_shared<const MeshData>(meshes::tableFork());  // tines toward +z: it looks at its mark
-    GameObject& shadow = scene.createObject("FORK_SHADOW");
+    GameObject& shadow = scene.createObject("FORK_SHADOW", &containerGame);
     shadow.addComponent<SpriteRenderer>().sprite = resources().sprite("Sprites/shadow");
     auto& agent = fork.addComponent<AgentFork>();
     agent.shadow = &shadow;
@@ -118,7 +119,10 @@ Ui makeUi(Scene& scene) {
         Image& img = r.gameObject().addComponent<Image>();
         img.color = color;
         img.cornerRadius = 14;
-        r.gameObject().addComponent<Button>().onClick = [act] { (GameController::Instance().*act)(); };
+        Button& b = r.gameObject().addComponent<Button>();
+        b.onClick = [act] { (GameController::Instance().*act)(); };
+        b.preferredFocus = act == &GameController::ContinueAccept;
+        b.isBack = act == &GameController::ContinueReject;
         RectTransform& t = uiObject(scene, "label", r.transform());
         t.stretch();
         Text& buttonText = t.gameObject().addComponent<Text>();
@@ -133,12 +137,11 @@ Ui makeUi(Scene& scene) {
     RectTransform& menu = uiObject(scene, "panelMENU", canvas.transform());
     menu.stretch();
 
-    // Last, so it lies over everything else.
+    // Last, so it lies over everything else; while it is shown it holds every touch.
     RectTransform& cover = uiObject(scene, "darkCover", canvas.transform());
     cover.stretch();
     Image& coverImage = cover.gameObject().addComponent<Image>();
     coverImage.color = Color::black();
-    coverImage.raycastTarget = false;
 
     return {&canvas, &game.gameObject(), &menu.gameObject(), &label, &coverImage, &cont};
 }
@@ -164,7 +167,7 @@ PlayScene buildPlayScene(Scene& scene) {
     GameObject& badge = makeBadge(scene, camera.transform());
     GameObject& containerGame = scene.createObject("containerGAME");
     GameObject& containerMenu = scene.createObject("containerMENU");
-    AgentFork& fork = makeFork(scene);
+    AgentFork& fork = makeFork(scene, containerGame.transform());
     const Ui ui = makeUi(scene);
     badge.getComponent<ShownWithPanel>()->panel = ui.panelGAME;
     SpriteRenderer& tutorial = makeTutorial(scene, containerGame.transform());

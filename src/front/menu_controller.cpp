@@ -93,10 +93,11 @@ void MenuController::UpdateTexts() {
 }
 
 void MenuController::StartTotalCounter(int from, int to) {
+    StopTotalCounter();
     counter_ = from;
     Ref<MenuController> self(this);
     tweens()
-        .count(*this, counter_, to, 1.0f)
+        .count(counterOwner_, counter_, to, 1.0f)
         .setDelay(1.0f)
         .onStart([] { AudioController::Instance().PlaySoundEffect("point"); })
         .onUpdate([self] {
@@ -104,6 +105,9 @@ void MenuController::StartTotalCounter(int from, int to) {
             if (m && m->textScoreTotal) m->textScoreTotal->text = std::to_string(m->counter_);
         });
 }
+
+// A count-up that still runs, or waits, would write its old target over the label.
+void MenuController::StopTotalCounter() { tweens().kill(&counterOwner_); }
 
 void MenuController::ActivateMenu() {
     menuEnabled = true;
@@ -204,14 +208,24 @@ void MenuController::Hide3DObjects(std::function<void()> callback) {
     Sequence& seq = tweens().sequence(this);
     if (play) seq.append(tweens().moveY(play->transform(), posPlayButton.y * 5, 0.5f));
     if (glass) seq.join(tweens().moveX(glass->transform(), posCayBardagi.x * 3, 0.5f));
-    seq.onComplete([callback = std::move(callback)] {
+    // Slid away, they are out of view and out of reach until they come back.
+    Ref<GameObject> playRef(play), glassRef(glass);
+    seq.onComplete([playRef, glassRef, callback = std::move(callback)] {
+        if (GameObject* p = playRef.get()) p->setActive(false);
+        if (GameObject* g = glassRef.get()) g->setActive(false);
         if (callback) callback();
     });
 }
 
 void MenuController::Show3DObjects() {
-    if (GameObject* play = playButton.get()) tweens().moveY(play->transform(), posPlayButton.y, 0.5f);
-    if (GameObject* glass = cayBardagi.get()) tweens().moveX(glass->transform(), posCayBardagi.x, 0.5f);
+    if (GameObject* play = playButton.get()) {
+        play->setActive(true);
+        tweens().moveY(play->transform(), posPlayButton.y, 0.5f);
+    }
+    if (GameObject* glass = cayBardagi.get()) {
+        glass->setActive(true);
+        tweens().moveX(glass->transform(), posCayBardagi.x, 0.5f);
+    }
 }
 
 void MenuController::RearrangeContentForBanner() {
@@ -257,6 +271,7 @@ void MenuController::BuyGood(const GoodPtr& goodData) {
     GameProgress::Instance().BuyGood(goodData->id);
     for (auto& ref : gameGoods)
         if (MenuGameGood* tile = ref.get(); tile && tile->data && tile->data->id == goodData->id) tile->UpdateContent();
+    StopTotalCounter();
     UpdateTexts();
 }
 

@@ -66,6 +66,8 @@ public:
     void UpdateGameGoods();
 
     bool isMenuEnabled() const { return menuEnabled; }
+    // What the total's count-up tween animates (tests ask whether one runs).
+    const void* totalCounterTarget() const { return &counterOwner_; }
 
 protected:
     void onCreate() override;
@@ -75,9 +77,11 @@ protected:
 private:
     void BuildShopRows();
     void StartTotalCounter(int from, int to);
+    void StopTotalCounter();
     simit::Routine ShareRoutine();
 
     int counter_ = 0;  // the integer the total's count-up tweens
+    simit::Referable counterOwner_;  // the count-up's tween target, so that it can be stopped alone
     EventManager::ListenerNull rewardWatchedListener_;
     EventManager::ListenerNull rewardReadyListener_;
 };

@@ -17,7 +17,7 @@ TEST_F(MenuScenario, FirstLaunchShowsZerosAndRunsNoCounter) {
     EXPECT_EQ(text(menu->textScoreLast), "Score: 0");
     EXPECT_EQ(text(menu->textScoreTotal), "0");
     EXPECT_EQ(plays(kPoint), 0);
-    EXPECT_EQ(engine->tweens().countFor(menu), 0) << "a counter tween runs on the menu";
+    EXPECT_EQ(engine->tweens().countFor(menu->totalCounterTarget()), 0) << "a counter tween runs on the menu";
     // The save was written at launch with the fresh record.
     const auto saved = readSave();
     ASSERT_EQ(saved.status, progress_codec::Status::Ok) << saved.error;

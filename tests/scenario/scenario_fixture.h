@@ -177,8 +177,14 @@ protected:
         return card() == nullptr;
     }
 
-    // From the menu: the play button, the fade, the set-up; an interstitial is closed when one shows.
+    // The fade cover holds every touch while it is shown: wait until it has gone.
+    bool coverShown() const { return gc->darkCover && gc->darkCover->gameObject().activeSelf(); }
+    bool waitForCover() { return playUntil([&] { return !coverShown(); }, 200); }
+
+    // From the menu: the play button, the fade, the set-up; an interstitial is closed when one shows;
+    // returns once the cover has faded from the run.
     bool startRun() {
+        waitForCover();
         tapPlayButton();
         if (!playUntil([&] { return gc->gameState == State::Swinging; }, 200)) {
             ADD_FAILURE() << "no run started; menu enabled " << menu->isMenuEnabled() << ", card " << (card() != nullptr);
@@ -188,6 +194,7 @@ protected:
             ADD_FAILURE() << "the interstitial did not close";
             return false;
         }
+        waitForCover();
         return gc->gameState == State::Swinging;
     }
 
@@ -240,7 +247,7 @@ protected:
         }
         frames(best - 1);
         if (gc->gameState != State::Swinging) return false;
-        engine->input().press(0, {20, 20});
+        engine->input().press(0, engine->screen().size() * 0.5f);  // anywhere off the banner: a touch is a tap
         frames(1);
         engine->input().release(0);
         return gc->gameState == State::Moving;

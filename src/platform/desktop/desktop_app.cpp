@@ -89,6 +89,7 @@ int runDesktop(const DesktopOptions& options, std::function<void(Engine&)> assem
 
         PauseState pause;
         InputSurface surface;
+        StickState stick;
         using Clock = std::chrono::steady_clock;
         auto last = Clock::now();
         bool running = true;
@@ -97,11 +98,8 @@ int runDesktop(const DesktopOptions& options, std::function<void(Engine&)> assem
             surface = {window->width(), window->height(), window->pixelWidth(), window->pixelHeight()};
             SDL_Event e;
             while (SDL_PollEvent(&e)) {
-                switch (mapEvent(e, surface, engine.input())) {
+                switch (mapEvent(e, surface, engine.input(), &stick)) {
                 case DesktopAction::Quit: running = false; break;
-                case DesktopAction::Back:
-                    if (hooks->onBack) hooks->onBack();
-                    break;
                 case DesktopAction::ToggleFullscreen: window->toggleFullscreen(); break;
                 case DesktopAction::FocusLost: if (!capture) pause.setFocused(false, hooks.get()); break;
                 case DesktopAction::FocusGained: pause.setFocused(true, hooks.get()); break;
