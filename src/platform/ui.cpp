@@ -217,10 +217,12 @@ Button* preferredOf(const std::vector<Button*>& list) {
     return pick ? pick : (list.empty() ? nullptr : list.front());
 }
 
-// The nearest button in the direction, favouring those straight ahead.
+// The nearest button in the direction: those within 45 degrees of it first,
+// then any on that side, favouring the ones straight ahead.
 Button* neighbour(const std::vector<Button*>& list, const Button& from, Vector2 dir) {
     const Vector2 c = centreOf(from);
     Button* best = nullptr;
+    bool bestInCone = false;
     float bestScore = 0;
     for (Button* b : list) {
         if (b == &from) continue;
@@ -228,9 +230,11 @@ Button* neighbour(const std::vector<Button*>& list, const Button& from, Vector2 
         const float along = v.x * dir.x + v.y * dir.y;
         if (along <= 1) continue;
         const float across = std::fabs(v.x * dir.y - v.y * dir.x);
+        const bool inCone = across <= along;
         const float score = along + 2 * across;
-        if (!best || score < bestScore) {
+        if (!best || (inCone && !bestInCone) || (inCone == bestInCone && score < bestScore)) {
             best = b;
+            bestInCone = inCone;
             bestScore = score;
         }
     }

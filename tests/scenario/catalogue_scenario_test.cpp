@@ -8,6 +8,8 @@
 #include "catalogue/pexa_game_list.h"
 #include "support/loopback_http_server.h"
 
+using simit::GameObject;
+
 namespace scenario {
 namespace {
 
@@ -66,6 +68,71 @@ TEST_F(CatalogueScenario, NoButtonWhenTheCatalogueCannotBeHad) {
     ASSERT_TRUE(playUntilReal([&] { return menu->panelPexaGameList->gameList->isLoadingCompleted; }));
     seconds(1);
     EXPECT_FALSE(buttonShown());
+    EXPECT_EQ(gc->gameState, State::Menu);
+}
+
+TEST_F(CatalogueScenario, TapsOnTheOpenPanelNeverReachThePlayButtonBehindIt) {
+    launch();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(playUntilReal([&] { return buttonShown(); })) << "the button never showed";
+    ASSERT_TRUE(waitForCover());
+    const simit::Vector2 playAt = playButtonPoint();
+    tapUi(*menu->imageButtonPexaGames->gameObject().getComponent<simit::RectTransform>());
+    seconds(1.5f);  // the 3D objects slide away, then the panel slides in
+    GameObject* base = menu->panelPexaGameList->basePanel.get();
+    ASSERT_TRUE(base->activeInHierarchy());
+    EXPECT_FALSE(menu->playButton->activeInHierarchy()) << "the slid-away play button is still in reach";
+    EXPECT_FALSE(menu->cayBardagi->activeInHierarchy());
+
+    // Where the play button stood, and across the panel's lower part.
+    const simit::Rect r = base->getComponent<simit::RectTransform>()->rect();
+    std::vector<simit::Vector2> points = {playAt};
+    for (float fx : {0.2f, 0.5f, 0.8f})
+        for (float fy : {0.25f, 0.35f, 0.45f})
+            points.push_back(simit::UiSystem::canvasToScreen({r.x + r.width * fx, r.y + r.height * fy},
+                                                             engine->screen().size()));
+    for (const simit::Vector2 p : points) {
+        SCOPED_TRACE(testing::Message() << "tap at " << p.x << "," << p.y);
+        tapScreen(p);
+        frames(3);
+        EXPECT_EQ(plays(kTap), 0) << "a tap on the panel started a run";
+        EXPECT_TRUE(menu->isMenuEnabled());
+    }
+    seconds(1.5f);
+    EXPECT_EQ(gc->gameState, State::Menu);
+
+    // Closed, the play button comes back and starts a run again.
+    GameObject* back = nullptr;
+    for (auto* t : base->transform().children())
+        if (t->gameObject().name() == "ButtonBack") back = &t->gameObject();
+    ASSERT_NE(back, nullptr);
+    tapUi(*back->getComponent<simit::RectTransform>());
+    seconds(1.2f);
+    EXPECT_TRUE(menu->playButton->activeInHierarchy());
+    ASSERT_TRUE(startRun());
+}
+
+TEST_F(CatalogueScenario, KeysOpenThePanelAndBackClosesIt) {
+    launch();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(playUntilReal([&] { return buttonShown(); })) << "the button never showed";
+    ASSERT_TRUE(waitForCover());
+    auto* open = menu->imageButtonPexaGames->gameObject().getComponent<simit::Button>();
+    ASSERT_TRUE(walkTo(*open)) << "the arrows cannot reach the other-games button";
+    press(simit::NavCommand::Activate);
+    seconds(1.5f);
+    GameObject* base = menu->panelPexaGameList->basePanel.get();
+    ASSERT_NEAR(base->transform().localPosition().y, 0, 1) << "the panel did not open";
+    // Inside the panel the focus reaches only the panel's own controls.
+    for (simit::NavCommand n : {simit::NavCommand::Up, simit::NavCommand::Left, simit::NavCommand::Down}) {
+        press(n);
+        ASSERT_NE(focused(), nullptr);
+        EXPECT_TRUE(focused()->gameObject().transform().isChildOf(&base->transform())) << focused()->gameObject().name();
+    }
+    press(simit::NavCommand::Back);
+    seconds(1.2f);
+    EXPECT_LT(base->transform().localPosition().y, -100) << "Back did not close the panel";
+    EXPECT_TRUE(menu->playButton->activeInHierarchy());
     EXPECT_EQ(gc->gameState, State::Menu);
 }
 

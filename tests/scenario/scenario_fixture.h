@@ -213,6 +213,33 @@ protected:
         return glm::distance(gc->panelContinue->transform().localPosition(), gc->panelContinuePositionHide) < 1e-3f;
     }
 
+    // Keys and pads: one navigation command, then a frame.
+    void press(simit::NavCommand c) {
+        engine->input().navigate(c);
+        frames(1);
+    }
+    simit::Button* focused() { return engine->uiFocus().focused.get(); }
+    static simit::Vector2 centre(const simit::Button& b) {
+        return b.gameObject().getComponent<simit::RectTransform>()->rect().center();
+    }
+    // Walks the focus to `target` with arrow presses only; false when the arrows cannot get there.
+    bool walkTo(simit::Button& target) {
+        if (!focused()) press(simit::NavCommand::Down);
+        for (int i = 0; i < 24 && focused() != &target; ++i) {
+            simit::Button* from = focused();
+            if (!from) return false;
+            const simit::Vector2 d = centre(target) - centre(*from);
+            const simit::NavCommand along = std::fabs(d.x) > std::fabs(d.y) ? (d.x > 0 ? simit::NavCommand::Right : simit::NavCommand::Left)
+                                                             : (d.y > 0 ? simit::NavCommand::Up : simit::NavCommand::Down);
+            const simit::NavCommand across = std::fabs(d.x) > std::fabs(d.y) ? (d.y > 0 ? simit::NavCommand::Up : simit::NavCommand::Down)
+                                                              : (d.x > 0 ? simit::NavCommand::Right : simit::NavCommand::Left);
+            press(along);
+            if (focused() == from) press(across);
+            if (focused() == from) return false;
+        }
+        return focused() == &target;
+    }
+
     // This swing's treat: the newest one (a caught one may still be flying to the badge).
     simit::GameObject* treat() const {
         const auto all = engine->scene().findAllWithTag("Karper");
