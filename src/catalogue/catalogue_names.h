@@ -3,8 +3,9 @@
 // code comes from the catalogue service, so before it becomes part of a file
 // name it must be a plain name: not empty of meaning ("." or ".." parts), no
 // path separator, no leading dot, no control character, none of & = # ? %.
-// Such a value keeps exactly the name and request it always had; anything
-// else is refused by the caller. Pure functions, any thread.
+// Such a value keeps exactly the file name it always had, and goes into the
+// request percent-encoded; anything else is refused by the caller. Pure
+// functions, any thread.
 #pragma once
 
 #include <optional>

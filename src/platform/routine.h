@@ -10,11 +10,11 @@
 // Parameters by value; never a capturing lambda as a coroutine.
 #pragma once
 
-#include <coroutine>
 #include <memory>
 #include <optional>
 #include <vector>
 
+#include "platform/coroutine.h"
 #include "platform/ref.h"
 
 namespace simit {
@@ -35,13 +35,13 @@ public:
         std::shared_ptr<PendingState> external;
         RoutineScheduler* scheduler = nullptr;
 
-        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
-        std::suspend_always initial_suspend() noexcept { return {}; }
-        std::suspend_always final_suspend() noexcept { return {}; }
+        Routine get_return_object() { return Routine(coro::handle<promise_type>::from_promise(*this)); }
+        coro::suspend_always initial_suspend() noexcept { return {}; }
+        coro::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception();
     };
-    using Handle = std::coroutine_handle<promise_type>;
+    using Handle = coro::handle<promise_type>;
 
     Routine(Routine&& o) noexcept : h_(o.h_) { o.h_ = {}; }
     Routine& operator=(Routine&&) = delete;

@@ -221,17 +221,39 @@ Sequence& Sequence::join(Tween& t) {
 
 void Sequence::apply(float k) {
     const float now = k * total_;
+    if (now < lastNow_) {
+        // A new pass of a repeating sequence: the last pass first runs to its end, so that
+        // every tween in it reaches its end value and completes once per pass.
+        applyAt(total_);
+        for (Entry& e : entries_) e.startedThisPass = e.completedThisPass = false;
+    }
+    lastNow_ = now;
+    applyAt(now);
+}
+
+// Each tween in the timeline gets its own start, update and completion actions,
+// as if it ran alone.
+void Sequence::applyAt(float now) {
     for (Entry& e : entries_) {
         Tween& t = *e.tween;
-        if (!t.targetAlive()) continue;
+        if (!t.targetAlive() || e.completedThisPass) continue;
         const float local = now - e.start - t.delay_;
         if (local < 0) continue;
         if (!t.began_) {
             t.began_ = true;
             t.begin();
         }
+        if (!e.startedThisPass) {
+            e.startedThisPass = true;
+            if (t.onStart_) t.onStart_();
+        }
         const float p = t.duration_ <= 0 ? 1.0f : std::min(local / t.duration_, 1.0f);
         t.apply(ease(t.ease_, p));
+        if (t.onUpdate_) t.onUpdate_();
+        if (p >= 1.0f) {
+            e.completedThisPass = true;
+            if (t.onComplete_) t.onComplete_();
+        }
     }
 }
 

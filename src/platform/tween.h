@@ -79,6 +79,8 @@ private:
 
 // A timeline of tweens: appended ones run one after another, joined ones start
 // with the last appended. Its own timeline is linear; its ease applies to the whole.
+// The tweens in it keep their own eases and actions (start, update, completion),
+// once per pass of the sequence.
 class Sequence : public Tween {
 public:
     Sequence(const void* target, std::weak_ptr<char> token, TweenManager& manager);
@@ -92,12 +94,16 @@ private:
     struct Entry {
         std::unique_ptr<Tween> tween;
         float start;
+        bool startedThisPass = false;
+        bool completedThisPass = false;
     };
     void add(Tween& t, float start);
+    void applyAt(float now);
     TweenManager& manager_;
     std::vector<Entry> entries_;
     float lastStart_ = 0;
     float total_ = 0;
+    float lastNow_ = 0;
 };
 
 class TweenManager {

@@ -83,7 +83,7 @@ public:
     AgentSimit* simitActive() const;
     AgentSimit* simitInactive() const;
 
-    // The play loop (Part of every swing).
+    // The play loop, once every swing.
     void SimitActionCompleted();
     void KarperCollected(simit::GameObject& karperObject);
 

@@ -166,11 +166,11 @@ TEST_F(PeerInterop, WeReadWhatThePeerWrites) {
 TEST_F(PeerInterop, AShorterGraphOverALongerFileLeavesBytesWeIgnore) {
     GameProgressData longer = golden::record("scores");
     longer.goodsAll.find(104)->imageName.assign(3000, 'x');
-    const std::string longSpec = progress_describe::describe(longer);
-    const std::string shortSpec = golden::text("purchases.json");
+    const std::string longJson = progress_describe::describe(longer);
+    const std::string shortJson = golden::text("purchases.json");
     const std::string file = folder_->file("over.dat");
-    ASSERT_EQ(peer("write " + quoted(put("long.json", {longSpec.begin(), longSpec.end()})) + " " + quoted(file)).status, 0);
-    ASSERT_EQ(peer("write " + quoted(put("short.json", {shortSpec.begin(), shortSpec.end()})) + " " + quoted(file) +
+    ASSERT_EQ(peer("write " + quoted(put("long.json", {longJson.begin(), longJson.end()})) + " " + quoted(file)).status, 0);
+    ASSERT_EQ(peer("write " + quoted(put("short.json", {shortJson.begin(), shortJson.end()})) + " " + quoted(file) +
                    " --no-truncate")
                   .status,
               0);
@@ -179,7 +179,7 @@ TEST_F(PeerInterop, AShorterGraphOverALongerFileLeavesBytesWeIgnore) {
     ASSERT_EQ(decoded.status, progress_codec::Status::Ok) << decoded.error;
     EXPECT_EQ(decoded.graphEnd, golden::bytes("purchases.dat").size());
     EXPECT_GT(bytes.size(), decoded.graphEnd);
-    EXPECT_EQ(progress_describe::describe(*decoded.record), shortSpec);
+    EXPECT_EQ(progress_describe::describe(*decoded.record), shortJson);
 }
 
 }  // namespace

@@ -166,9 +166,13 @@ TEST_F(Field, TouchingGlassStopsAndTheTouchedOneSlidesAway) {
     frames(static_cast<int>(std::ceil(11 * gc->gameData.timeAction / kFrame)) + 2);
     const float movedA = glm::distance(a.transform().position(), Vector3(-100, 0, -100));
     const float movedB = glm::distance(b.transform().position(), bBefore);
-    // Each is touched by the other: each stops its own tween and sends the other away.
-    EXPECT_GE(movedA + movedB, 20.0f - 1e-3f);
-    EXPECT_LE(movedB, 30.0f + 1e-3f);
+    // Each is touched by the other in the same step: each stops its own tweens and sends the
+    // other away, so the glass whose contact is handled second stops the move the first one
+    // began, and exactly one glass slides 20 to 30 units while the other stays put.
+    const float slid = std::max(movedA, movedB), stayed = std::min(movedA, movedB);
+    EXPECT_GE(slid, 20.0f - 1e-3f) << "A moved " << movedA << ", B moved " << movedB;
+    EXPECT_LE(slid, 30.0f + 1e-3f) << "A moved " << movedA << ", B moved " << movedB;
+    EXPECT_LT(stayed, 1e-3f) << "A moved " << movedA << ", B moved " << movedB;
 }
 
 TEST_F(Field, PlateSwapKeepsPlaceParentAndUnitScale) {

@@ -87,6 +87,12 @@ TEST_F(PlayLoop, CatchAddsItsPointHalfASecondAfterContact) {
 }
 
 TEST_F(PlayLoop, TapTimedToMissPlaysFailLeavesMovingAndSavesTheRun) {
+    // A record from earlier runs: the lost run's 0 must replace the last score, on disk too.
+    auto& rec = GameProgress::Instance().data;
+    rec.scoreLast = 6;
+    rec.scoreBest = 9;
+    rec.scoreTotal = 40;
+    GameProgress::Instance().Save();
     startRun();
     ASSERT_TRUE(tapWhen([](float miss) { return miss > 2.6f; }));
     const Vector3 treatAt = treat()->transform().position();
@@ -94,7 +100,10 @@ TEST_F(PlayLoop, TapTimedToMissPlaysFailLeavesMovingAndSavesTheRun) {
     EXPECT_EQ(plays("Sounds/fail"), 1);
     EXPECT_EQ(gc->gameState, State::Moving);
     EXPECT_TRUE(near(treat()->transform().position(), treatAt)) << "the treat stays where it lies";
-    EXPECT_EQ(GameProgress::Instance().data.scoreLast, 0);
+    EXPECT_EQ(rec.scoreLast, 0);
+    const auto saved = readSave();
+    ASSERT_EQ(saved.status, progress_codec::Status::Ok) << saved.error;
+    EXPECT_EQ(*saved.scores, (progress_codec::Scores{0, 9, 40})) << "the lost run is saved at once";
     // No rewarded video: back to the menu once the cover is black.
     EXPECT_TRUE(runUntil(State::Menu, 70));
 }

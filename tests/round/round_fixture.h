@@ -7,10 +7,14 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "front/game_progress.h"
+#include "front/progress_codec.h"
 #include "platform/audio.h"
 #include "platform/engine.h"
 #include "platform/log.h"
@@ -69,6 +73,13 @@ protected:
     void startRun() {
         frames(1);
         gc->StartRunNow();
+    }
+
+    // The save file as it stands on disk now, decoded.
+    progress_codec::Decoded readSave() const {
+        std::ifstream in(tmp.file("GameProgress.dat"), std::ios::binary);
+        const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        return progress_codec::decode(bytes);
     }
 
     AgentSimit& active() const { return *gc->simitActive(); }

@@ -58,13 +58,18 @@ TEST_F(Session, PlayFromTheMenuFadesToBlackSetsUpTheRunAndFadesBack) {
     EXPECT_EQ(tweens().countFor(&fork->transform()), 0);
 }
 
-TEST_F(Session, LossWithoutARewardedVideoGoesBackToTheMenu) {
+TEST_F(Session, LossWithoutARewardedVideoGoesBackToTheMenuAndSavesTheRun) {
     startRun();
+    ASSERT_TRUE(tapWhen([](float miss) { return miss < 0.3f; }));
+    ASSERT_TRUE(runUntil(State::Swinging, 60));
+    frames(30);  // the point has landed
     ASSERT_TRUE(tapWhen([](float miss) { return miss > 2.6f; }));
     ASSERT_TRUE(runUntil(State::Menu, 120));
     EXPECT_TRUE(gc->containerMENU->activeSelf());
     EXPECT_FALSE(gc->containerGAME->activeSelf());
-    EXPECT_EQ(GameProgress::Instance().data.scoreLast, 0);
+    const auto saved = readSave();
+    ASSERT_EQ(saved.status, progress_codec::Status::Ok) << saved.error;
+    EXPECT_EQ(*saved.scores, (progress_codec::Scores{1, 1, 1})) << "the one-point run, on disk";
 }
 
 TEST_F(Session, RewardEventInTheMenuNeitherStartsASwingNorMovesTheFork) {

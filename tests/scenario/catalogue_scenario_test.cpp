@@ -53,11 +53,17 @@ TEST_F(CatalogueScenario, OtherGamesButtonAppearsOnceTheCatalogueHasLoaded) {
     launch();
     ASSERT_FALSE(HasFatalFailure());
     EXPECT_FALSE(buttonShown());
+    simit::Image* image = menu->imageButtonPexaGames.get();
+    const int pulseOnly = engine->tweens().countFor(image);
     ASSERT_TRUE(playUntilReal([&] { return buttonShown(); })) << "the button never showed";
     EXPECT_EQ(server.requests("/rawdata"), 1);
-    // It fades in over half a second (the pulse then takes over).
-    seconds(0.5f);
-    EXPECT_GT(menu->imageButtonPexaGames->color.a, 0.4f);
+    // Shown with a fade of its own toward full opacity, which is over after half a second
+    // (the endless pulse goes on).
+    EXPECT_EQ(engine->tweens().countFor(image), pulseOnly + 1) << "the fade-in starts with the showing";
+    seconds(0.45f);
+    EXPECT_EQ(engine->tweens().countFor(image), pulseOnly + 1) << "still fading in";
+    seconds(0.1f);
+    EXPECT_EQ(engine->tweens().countFor(image), pulseOnly) << "the fade-in is over after 0.5 s";
     EXPECT_TRUE(menu->panelPexaGameList->gameList->thisGameData) << "this game's own entry";
 }
 

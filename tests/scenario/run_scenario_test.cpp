@@ -49,7 +49,7 @@ TEST_F(RunScenario, ContinuedOnceAtSevenThenLostAtTwelve) {
     seconds(0.6f);
     EXPECT_TRUE(continuePanelHidden());
     EXPECT_EQ(gc->gameState, State::Swinging);
-    EXPECT_EQ(engine->tweens().countFor(&fork->transform()), 0) << "the fork hunts in the free swing";
+    EXPECT_EQ(engine->tweens().countFor(&fork->transform()), 0) << "the fork does not hunt in the free swing";
 
     // On to 12, then lost again: no second offer, straight to the menu.
     ASSERT_TRUE(winLeaps(4));

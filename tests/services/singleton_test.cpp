@@ -46,8 +46,8 @@ TEST(Singleton, PrefersTheSceneInstanceAndMakesANewOneAfterADestroy) {
     engine.scene().destroy(placed->gameObject());
     engine.frame(1.0f / 60);
     Probe& fresh = Probe::Instance();
-    EXPECT_NE(&fresh, nullptr);
     EXPECT_EQ(fresh.gameObject().name(), "singleton_test.Probe (Singleton)");
+    EXPECT_TRUE(fresh.gameObject().survivesSceneLoad());
     EXPECT_EQ(fresh.creates, 1);
 }
 

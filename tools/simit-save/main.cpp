@@ -51,11 +51,11 @@ int dump(const std::string& path) {
     return std::fflush(stdout) == 0 ? 0 : failure("cannot write to standard output");
 }
 
-int write(const std::string& specPath, const std::string& outPath) {
+int write(const std::string& jsonPath, const std::string& outPath) {
     std::string why;
-    const auto text = simit::files::readText(specPath, &why);
-    if (!text) return failure("cannot read " + specPath + ": " + why);
-    auto record = recordFromJson(*text, specPath, why);
+    const auto text = simit::files::readText(jsonPath, &why);
+    if (!text) return failure("cannot read " + jsonPath + ": " + why);
+    auto record = recordFromJson(*text, jsonPath, why);
     if (!record) return failure(why);
     const auto bytes = progress_codec::encode(*record);
     if (bytes.empty()) return failure("the record cannot be encoded");

@@ -4,7 +4,7 @@
 // yields program 0, which draws nothing. Main thread, with the context current.
 #pragma once
 
-#include <epoxy/gl.h>
+#include "platform/gl/gl_api.h"
 
 #include <cstdint>
 #include <string_view>
@@ -77,7 +77,8 @@ inline TextureObject makeTexture() {
 void uploadMipmapped(GLuint texture, int channels, int width, int height, const std::uint8_t* pixels,
                      int maxLevel = 16);
 
-// Compiles and links a vertex and a fragment shader; `name` labels the log line.
+// Compiles and links a vertex and a fragment shader, each given without its
+// version line (kShaderPrefix goes first); `name` labels the log line.
 Program makeProgram(std::string_view name, const char* vertexSource, const char* fragmentSource);
 
 }  // namespace simit::gl

@@ -19,7 +19,7 @@ namespace {
 // Light, specular and fog are worked out per vertex: on a software rasteriser
 // the fragment stage is what a frame costs, and the game's surfaces (flat
 // table tops, finely tessellated bagels and glasses) lose little by it.
-const char* kMeshVs = R"(#version 330 core
+const char* kMeshVs = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
@@ -64,7 +64,7 @@ void main() {
 }
 )";
 
-const char* kMeshFs = R"(#version 330 core
+const char* kMeshFs = R"(
 in vec2 vUv;
 in vec4 vColor;
 in vec3 vLight;
@@ -86,7 +86,7 @@ void main() {
 }
 )";
 
-const char* kUiVs = R"(#version 330 core
+const char* kUiVs = R"(
 layout(location = 0) in vec2 aPos;
 layout(location = 1) in vec2 aUv;
 uniform vec2 uCanvas;
@@ -99,7 +99,7 @@ void main() {
 }
 )";
 
-const char* kUiFs = R"(#version 330 core
+const char* kUiFs = R"(
 in vec2 vPos;
 in vec2 vUv;
 uniform sampler2D uTex;

@@ -1,4 +1,4 @@
-// The OpenGL 3.3 renderer: draws the scene from the main camera and then the
+// The OpenGL 3.3 core / WebGL 2 renderer: draws the scene from the main camera and then the
 // UI canvas over it, into the current context's default framebuffer of the
 // engine's screen size.
 //   scene  opaque meshes ("Standard": main texture × colour × vertex colour,
