@@ -30,6 +30,9 @@ struct Options {
     std::string screenshot;
 };
 
+// The largest window side --size accepts (what SDL and the GL drivers allow).
+inline constexpr int kMaxWindowSide = 16384;
+
 struct ParseResult {
     std::optional<Options> options;
     std::string error;

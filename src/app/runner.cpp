@@ -89,7 +89,7 @@ int run(int argc, char** argv) {
     }
     Settings settings;
     if (!o.settingsFile.empty() && !settings.loadFile(o.settingsFile)) return 2;
-    for (const std::string& kv : o.sets) settings.setFromArgument(kv);
+    for (const std::string& kv : o.sets) settings.setFromCommandLine(kv);
     setFolders(o);
 
     if (o.bot && o.headless) {
