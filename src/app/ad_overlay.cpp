@@ -7,6 +7,7 @@
 #include "platform/ads/simulated_ads.h"
 #include "platform/engine.h"
 #include "platform/game_object.h"
+#include "services/game_texts.h"
 
 namespace simit::app {
 
@@ -39,7 +40,7 @@ void AdOverlay::onFrame() {
     if (GameObject* c = card.get()) c->setActive(on);
     if (!on) return;
     if (Text* t = countdown.get()) t->text = std::to_string(static_cast<int>(std::ceil(shown->secondsLeft)));
-    if (Text* k = kind.get()) k->text = shown->rewarded ? "Watch to the end for your reward" : "";
+    if (Text* k = kind.get()) k->text = shown->rewarded ? GameTexts::get(GameText::WatchToTheEnd) : "";
     if (GameObject* x = closeButton.get()) x->setActive(shown->canClose);
 }
 
@@ -58,7 +59,7 @@ AdOverlay& buildAdOverlay(Scene& scene) {
     banner.gameObject().addComponent<Image>().color = Color::rgb8(235, 235, 228);
     RectTransform& bannerText = ui(scene, "text", banner.transform());
     bannerText.stretch();
-    text(bannerText.gameObject(), "Advertisement", 14, Color::rgb8(90, 90, 90));
+    text(bannerText.gameObject(), GameTexts::get(GameText::Advertisement).c_str(), 14, Color::rgb8(90, 90, 90));
 
     // The card: full screen, dark, the title in the middle, the countdown and the close control at the top.
     RectTransform& card = ui(scene, "card", root.transform());
@@ -69,7 +70,7 @@ AdOverlay& buildAdOverlay(Scene& scene) {
     title.anchorMax = {1, 0.5f};
     title.offsetMin = {0, -10};
     title.offsetMax = {0, 50};
-    text(title.gameObject(), "Advertisement", 34, Color::white(), true);
+    text(title.gameObject(), GameTexts::get(GameText::Advertisement).c_str(), 34, Color::white(), true);
     RectTransform& kind = ui(scene, "kind", card.transform());
     kind.anchorMin = {0, 0.5f};
     kind.anchorMax = {1, 0.5f};

@@ -2,6 +2,7 @@
 
 #include "platform/game_object.h"
 #include "platform/ui.h"
+#include "services/game_texts.h"
 
 namespace simit::app {
 
@@ -130,7 +131,7 @@ PG::PanelPexaGameList& buildCatalogueListPanel(Scene& scene, Transform& canvas, 
         back->preferredFocus = true;
     }
     panel.buttonRate = &button(scene, "ButtonRate", b, {0.5f, 0.015f}, {1, 0.1f}, {6, 0}, {-16, 0},
-                               [self] { if (self) self->RateGame(); }, nullptr, "RATE");
+                               [self] { if (self) self->RateGame(); }, nullptr, GameTexts::get(GameText::Rate));
 
     if (ownAssembly) scene.endAssembly();
     return panel;

@@ -8,6 +8,7 @@
 #include "round/agent_fork.h"
 #include "round/game_controller.h"
 #include "services/event_manager.h"
+#include "services/game_texts.h"
 
 namespace simit::app {
 
@@ -109,8 +110,8 @@ Ui makeUi(Scene& scene) {
         t.color = c;
         t.bold = bold;
     };
-    text("title", "Continue?", -62, -16, 34, Color::rgb8(250, 240, 215), true);
-    text("info", "Watch a short video and go on from here, once per run.", -122, -66, 17,
+    text("title", GameTexts::get(GameText::ContinueTitle).c_str(), -62, -16, 34, Color::rgb8(250, 240, 215), true);
+    text("info", GameTexts::get(GameText::ContinueInfo).c_str(), -122, -66, 17,
          Color::rgb8(235, 215, 180), false);
     auto button = [&](const char* name, const char* caption, float x, Color color, void (GameController::*act)()) {
         RectTransform& r = uiObject(scene, name, cont.transform());
@@ -131,8 +132,8 @@ Ui makeUi(Scene& scene) {
         buttonText.bold = true;
     };
     // Accept first, then reject: the bot and the tests rely on that order.
-    button("buttonAccept", "Continue", -76, Color::rgb8(200, 120, 40), &GameController::ContinueAccept);
-    button("buttonReject", "No thanks", 76, Color::rgb8(110, 70, 50), &GameController::ContinueReject);
+    button("buttonAccept", GameTexts::get(GameText::ContinueAccept).c_str(), -76, Color::rgb8(200, 120, 40), &GameController::ContinueAccept);
+    button("buttonReject", GameTexts::get(GameText::ContinueReject).c_str(), 76, Color::rgb8(110, 70, 50), &GameController::ContinueReject);
 
     RectTransform& menu = uiObject(scene, "panelMENU", canvas.transform());
     menu.stretch();

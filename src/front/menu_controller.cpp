@@ -13,6 +13,7 @@
 #include "round/game_controller.h"
 #include "services/ads_controller.h"
 #include "services/audio_controller.h"
+#include "services/game_texts.h"
 
 using namespace simit;
 using Pexa::GameList::ColorType;
@@ -87,8 +88,8 @@ void MenuController::onFrame() {
 
 void MenuController::UpdateTexts() {
     const auto& d = GameProgress::Instance().data;
-    if (Text* t = textScoreBest.get()) t->text = "Best: " + std::to_string(d.scoreBest);
-    if (Text* t = textScoreLast.get()) t->text = "Score: " + std::to_string(d.scoreLast);
+    if (Text* t = textScoreBest.get()) t->text = GameTexts::format(GameText::Best, d.scoreBest);
+    if (Text* t = textScoreLast.get()) t->text = GameTexts::format(GameText::Score, d.scoreLast);
     if (Text* t = textScoreTotal.get()) t->text = std::to_string(d.scoreTotal);
 }
 
@@ -196,7 +197,8 @@ void MenuController::OpenPexaGames() {
     Hide3DObjects([self] {
         MenuController* m = self.get();
         if (!m || !m->panelPexaGameList) return;
-        m->panelPexaGameList->ShowGames("en", [self] {
+        // The panel speaks the player's language (the game's own texts choose it).
+        m->panelPexaGameList->ShowGames(std::string(GameTexts::languageCode()), [self] {
             if (MenuController* mm = self.get()) mm->Show3DObjects();
         });
     });

@@ -6,6 +6,8 @@
 #include "scenario/scenario_fixture.h"
 #include "catalogue/panel_pexa_game_list.h"
 #include "catalogue/pexa_game_list.h"
+#include "catalogue/language_support.h"
+#include "services/game_texts.h"
 #include "support/loopback_http_server.h"
 
 using simit::GameObject;
@@ -140,6 +142,21 @@ TEST_F(CatalogueScenario, KeysOpenThePanelAndBackClosesIt) {
     EXPECT_LT(base->transform().localPosition().y, -100) << "Back did not close the panel";
     EXPECT_TRUE(menu->playButton->activeInHierarchy());
     EXPECT_EQ(gc->gameState, State::Menu);
+}
+
+TEST_F(CatalogueScenario, TheLanguageSettingChoosesTheGamesTextsAndThePanels) {
+    settings.set("language", "tr");
+    launch();
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_EQ(text(menu->textScoreBest), "En iyi: 0");
+    EXPECT_EQ(text(menu->textScoreLast), "Skor: 0");
+    ASSERT_TRUE(playUntilReal([&] { return buttonShown(); })) << "the button never showed";
+    ASSERT_TRUE(waitForCover());
+    tapUi(*menu->imageButtonPexaGames->gameObject().getComponent<simit::RectTransform>());
+    seconds(1.5f);
+    EXPECT_EQ(text(menu->panelPexaGameList->textTitle), "DİĞER OYUNLARIMIZ");
+    EXPECT_EQ(Pexa::GameList::LanguageSupport::currentLang, Pexa::GameList::LANGUAGE::TR);
+    GameTexts::setLanguage(TextLanguage::English);  // the table is the process's: leave it as the others expect
 }
 
 }  // namespace

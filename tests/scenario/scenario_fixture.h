@@ -82,6 +82,8 @@ protected:
         // Every ad load fills, quickly: a rewarded video is ready soon after launch.
         settings.set("ads.simulated.force", "fill");
         settings.set("ads.simulated.delay", "0.1");
+        // English whatever the machine's locale says; a test that wants Turkish sets it.
+        settings.set("language", "en");
     }
     void TearDown() override {
         game = {};
