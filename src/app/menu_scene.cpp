@@ -178,6 +178,14 @@ MenuController& buildMenuScene(Scene& scene, const PlayScene& play) {
     // The other-games panel over the menu.
     // Inside the menu panel, so it too stands above the banner.
     auto& pexaPanel = buildCatalogueListPanel(scene, panel, resources());
+    // Over the panel too: what a share, a rate or a failed save did, on a plate that reads on any table.
+    RectTransform& noticeRect = placed(scene, "textNotice", panel, {0.5f, 0}, {0, 232}, {360, 34});
+    Image& noticePlate = image(noticeRect.gameObject(), nullptr, Color::rgb8(30, 18, 12, 225));
+    noticePlate.cornerRadius = 12;
+    noticePlate.raycastTarget = false;
+    Text& notice = noticeRect.gameObject().addComponent<Text>();
+    notice.fontSize = 16;
+    notice.color = kCream;
 
     // The menu's 3D objects, in front of the menu camera at (0, 0, -10) looking along +z.
     Transform& menuRoot = play.containerMENU->transform();
@@ -221,6 +229,7 @@ MenuController& buildMenuScene(Scene& scene, const PlayScene& play) {
     menu.panelReward = &reward.gameObject();
     menu.textRewardAmount = &rewardAmount;
     menu.imageRewardButton = &rewardImage;
+    menu.textNotice = &notice;
 
     Ref<MenuController> m(&menu);
     button(soundButton, [m] { if (m) m->ToggleSound(); });

@@ -35,6 +35,9 @@ public:
     // Makes the good the one in use for its kind; saves.
     void SelectGood(const GoodPtr& good);
 
+    // Whether the last save could not be written (the data folder takes nothing).
+    bool saveFailed() const { return saveFailed_; }
+
     // The save file's full path.
     static std::string SavePath();
 
@@ -44,5 +47,6 @@ protected:
     void onCreate() override;
 
 private:
+    bool saveFailed_ = false;
     void setAsideUnreadable(const std::string& path, const std::string& reason, bool scoresKept);
 };

@@ -45,6 +45,10 @@ void MenuController::onCreate() {
 
     if (Text* t = textRewardAmount.get()) t->text = "+" + std::to_string(GameData::REWARD_AMOUNT);
     if (GameObject* p = panelReward.get()) p->setActive(false);
+    if (Text* n = textNotice.get()) n->gameObject().setActive(false);
+    PanelPexaBase::shareReported = [self](ShareResult result, const std::string& target) {
+        if (MenuController* m = self.get()) m->TellShareResult(result, target);
+    };
 }
 
 void MenuController::onFirstFrame() {
@@ -112,6 +116,10 @@ void MenuController::StopTotalCounter() { tweens().kill(&counterOwner_); }
 
 void MenuController::ActivateMenu() {
     menuEnabled = true;
+    if (!savingTold_ && GameProgress::Instance().saveFailed()) {
+        savingTold_ = true;  // once: every later save fails the same way and says so in the log
+        ShowNotice(GameTexts::get(GameText::ProgressNotKept));
+    }
     UpdateTexts();
     const auto& d = GameProgress::Instance().data;
     const int before = d.scoreTotal - d.scoreLast;
@@ -165,8 +173,31 @@ void MenuController::ToggleSound() {
 void MenuController::RateGame() {
     AudioController::Instance().PlaySoundEffect("button");
     auto* panel = panelPexaGameList.get();
-    if (!panel || !panel->gameList || !panel->gameList->thisGameData) return;
-    Pexa::GameList::openStoreLink(panel->gameList->thisGameData->android);
+    if (!panel || !panel->gameList || !panel->gameList->thisGameData) {
+        log::info("Rate: the catalogue has no entry for this game yet, so its store page is not known");
+        ShowNotice(GameTexts::get(GameText::NotKnownYet));
+        return;
+    }
+    const bool opened = Pexa::GameList::openStoreLink(panel->gameList->thisGameData->android);
+    ShowNotice(GameTexts::get(opened ? GameText::StorePageOpened : GameText::StorePageFailed));
+}
+
+void MenuController::TellShareResult(ShareResult result, const std::string& target) {
+    if (result != ShareResult::Shared) ShowNotice(GameTexts::get(GameText::ShareFailed));
+    else ShowNotice(GameTexts::get(target == "clipboard" ? GameText::LinkCopied : GameText::Shared));
+}
+
+void MenuController::ShowNotice(const std::string& message) {
+    Text* t = textNotice.get();
+    if (!t) return;
+    t->text = message;
+    t->gameObject().setActive(true);
+    tweens().kill(t);
+    t->color.a = 1;
+    Ref<Text> label(t);
+    tweens().fade(*t, t->color, 0.0f, 0.5f).setDelay(3.0f).onComplete([label] {
+        if (Text* l = label.get()) l->gameObject().setActive(false);
+    });
 }
 
 void MenuController::ShareGame() {
@@ -177,14 +208,20 @@ void MenuController::ShareGame() {
 Routine MenuController::ShareRoutine() {
     co_await endOfFrame();
     auto* panel = panelPexaGameList.get();
-    if (!panel || !panel->gameList || !panel->gameList->thisGameData) co_return;
+    if (!panel || !panel->gameList || !panel->gameList->thisGameData) {
+        log::info("Share: the catalogue has no entry for this game yet, so there is no link to share");
+        ShowNotice(GameTexts::get(GameText::NotKnownYet));
+        co_return;
+    }
     const auto entry = panel->gameList->thisGameData;
     const std::string name = entry->name();
     const std::string link = entry->shareLink();
     if (ShareSheet* share = engine().get<ShareSheet>()) {
+        Ref<MenuController> self(this);
         share->share(ShareRequest{.subject = name, .text = link},
-                     [](ShareResult result, std::string target) {
+                     [self](ShareResult result, std::string target) {
                          log::info("Share result: {}, selected app: {}", toString(result), target);
+                         if (MenuController* m = self.get()) m->TellShareResult(result, target);
                      });
     }
     log::info(name);

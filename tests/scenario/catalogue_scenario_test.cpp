@@ -8,6 +8,8 @@
 #include "catalogue/pexa_game_list.h"
 #include "catalogue/language_support.h"
 #include "services/game_texts.h"
+#include "platform/headless/headless_share.h"
+#include "platform/headless/headless_url_opener.h"
 #include "support/loopback_http_server.h"
 
 using simit::GameObject;
@@ -157,6 +159,49 @@ TEST_F(CatalogueScenario, TheLanguageSettingChoosesTheGamesTextsAndThePanels) {
     EXPECT_EQ(text(menu->panelPexaGameList->textTitle), "DİĞER OYUNLARIMIZ");
     EXPECT_EQ(Pexa::GameList::LanguageSupport::currentLang, Pexa::GameList::LANGUAGE::TR);
     GameTexts::setLanguage(TextLanguage::English);  // the table is the process's: leave it as the others expect
+}
+
+TEST_F(CatalogueScenario, RateAndShareOnADesktopOpenTheWebPageAndSayWhatHappened) {
+    auto opener = std::make_shared<simit::HeadlessUrlOpener>(false);  // no store app, as on a desktop
+    auto sheet = std::make_shared<simit::HeadlessShareSheet>();
+    sheet->target = "clipboard";
+    seams.urlOpener = opener;
+    seams.share = sheet;
+    settings.set("store.android_web_prefix", "https://play.example/store/apps/");
+    launch();
+    ASSERT_FALSE(HasFatalFailure());
+    std::function<GameObject*(simit::Transform&, const std::string&)> named = [&](simit::Transform& t,
+                                                                                 const std::string& name) {
+        if (t.gameObject().name() == name) return &t.gameObject();
+        for (simit::Transform* k : t.children())
+            if (GameObject* found = named(*k, name)) return found;
+        return static_cast<GameObject*>(nullptr);
+    };
+    GameObject* rate = named(menu->gameObject().transform(), "buttonRate");
+    GameObject* share = named(menu->gameObject().transform(), "buttonShare");
+    ASSERT_TRUE(rate && share);
+    ASSERT_TRUE(waitForCover());
+
+    // Before the catalogue knows this game: nothing to open or share, and the player is told so.
+    tapUi(*rate->getComponent<simit::RectTransform>());
+    EXPECT_TRUE(opener->opened().empty());
+    EXPECT_TRUE(menu->textNotice->gameObject().activeInHierarchy());
+    EXPECT_EQ(text(menu->textNotice), "The store page is not known yet");
+    EXPECT_TRUE(log.hasContaining(simit::LogLevel::Info, "Rate: the catalogue has no entry for this game yet"));
+
+    ASSERT_TRUE(playUntilReal([&] { return buttonShown(); })) << "the catalogue never loaded";
+    tapUi(*rate->getComponent<simit::RectTransform>());
+    ASSERT_EQ(opener->opened().size(), 1u);
+    EXPECT_EQ(opener->opened()[0], "https://play.example/store/apps/details?id=com.pexa.simit");
+    EXPECT_EQ(text(menu->textNotice), "Opening the store page");
+
+    tapUi(*share->getComponent<simit::RectTransform>());
+    frames(1);
+    ASSERT_EQ(sheet->calls().size(), 1u);
+    EXPECT_EQ(sheet->calls()[0].request.filePath, "");
+    EXPECT_EQ(text(menu->textNotice), "Link copied to the clipboard");
+    seconds(4);
+    EXPECT_FALSE(menu->textNotice->gameObject().activeInHierarchy()) << "the notice stays";
 }
 
 }  // namespace

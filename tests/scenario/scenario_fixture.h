@@ -74,6 +74,7 @@ protected:
     GameController* gc = nullptr;
     MenuController* menu = nullptr;
     simit::HeadlessAudio* audio = nullptr;
+    simit::app::GameSeams seams;  // a test may put its own platform edges in before launch()
 
     void SetUp() override {
         simit::paths::set({tmp.path(), tmp.path(), SIMIT_BINARY_DIR "/assets"});
@@ -98,7 +99,7 @@ protected:
     void launch(std::uint64_t seed = 1) {
         engine = std::make_unique<simit::Engine>(seed);
         engine->screen() = {720, 1280, 320};
-        game = simit::app::assembleGame(*engine, settings);
+        game = simit::app::assembleGame(*engine, settings, seams);
         gc = game.play.controller.get();
         menu = game.menu.get();
         audio = dynamic_cast<simit::HeadlessAudio*>(engine->get<simit::AudioBackend>());
