@@ -24,6 +24,14 @@ constexpr const char* kCatalogue =
     R"({"_id":"cay-ocagi","android":"market://details?id=com.pexa.cay","ios":"itms-apps://itunes.apple.com/app/id2",)"
     R"("rowid":{"$numberInt":"2"},"version":{"$numberInt":"1"},"data":{"en":{"name":"Tea","detail":"Tea house"}}}])";
 
+// The object of that name at or under `t` (tests find the menu's controls by their names).
+GameObject* namedUnder(simit::Transform& t, const std::string& name) {
+    if (t.gameObject().name() == name) return &t.gameObject();
+    for (simit::Transform* k : t.children())
+        if (GameObject* found = namedUnder(*k, name)) return found;
+    return nullptr;
+}
+
 class CatalogueScenario : public ScenarioFixture {
 protected:
     simit::test::LoopbackHttpServer server;
@@ -161,6 +169,31 @@ TEST_F(CatalogueScenario, TheLanguageSettingChoosesTheGamesTextsAndThePanels) {
     GameTexts::setLanguage(TextLanguage::English);  // the table is the process's: leave it as the others expect
 }
 
+TEST_F(CatalogueScenario, RateAndShareBeforeTheCatalogueKnowsThisGameSaySo) {
+    server.on("/rawdata", simit::test::LoopbackReply::text("oops", 500));
+    auto opener = std::make_shared<simit::HeadlessUrlOpener>(false);
+    auto sheet = std::make_shared<simit::HeadlessShareSheet>();
+    seams.urlOpener = opener;
+    seams.share = sheet;
+    launch();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(waitForCover());
+    for (const char* name : {"buttonRate", "buttonShare"}) {
+        SCOPED_TRACE(name);
+        GameObject* button = namedUnder(menu->gameObject().transform(), name);
+        ASSERT_NE(button, nullptr);
+        menu->textNotice->gameObject().setActive(false);
+        tapUi(*button->getComponent<simit::RectTransform>());
+        frames(1);
+        EXPECT_TRUE(menu->textNotice->gameObject().activeInHierarchy());
+        EXPECT_EQ(text(menu->textNotice), "The store page is not known yet");
+    }
+    EXPECT_TRUE(opener->opened().empty());
+    EXPECT_TRUE(sheet->calls().empty());
+    EXPECT_TRUE(log.hasContaining(simit::LogLevel::Info, "Rate: the catalogue has no entry for this game yet"));
+    EXPECT_TRUE(log.hasContaining(simit::LogLevel::Info, "Share: the catalogue has no entry for this game yet"));
+}
+
 TEST_F(CatalogueScenario, RateAndShareOnADesktopOpenTheWebPageAndSayWhatHappened) {
     auto opener = std::make_shared<simit::HeadlessUrlOpener>(false);  // no store app, as on a desktop
     auto sheet = std::make_shared<simit::HeadlessShareSheet>();
@@ -170,24 +203,10 @@ TEST_F(CatalogueScenario, RateAndShareOnADesktopOpenTheWebPageAndSayWhatHappened
     settings.set("store.android_web_prefix", "https://play.example/store/apps/");
     launch();
     ASSERT_FALSE(HasFatalFailure());
-    std::function<GameObject*(simit::Transform&, const std::string&)> named = [&](simit::Transform& t,
-                                                                                 const std::string& name) {
-        if (t.gameObject().name() == name) return &t.gameObject();
-        for (simit::Transform* k : t.children())
-            if (GameObject* found = named(*k, name)) return found;
-        return static_cast<GameObject*>(nullptr);
-    };
-    GameObject* rate = named(menu->gameObject().transform(), "buttonRate");
-    GameObject* share = named(menu->gameObject().transform(), "buttonShare");
+    GameObject* rate = namedUnder(menu->gameObject().transform(), "buttonRate");
+    GameObject* share = namedUnder(menu->gameObject().transform(), "buttonShare");
     ASSERT_TRUE(rate && share);
     ASSERT_TRUE(waitForCover());
-
-    // Before the catalogue knows this game: nothing to open or share, and the player is told so.
-    tapUi(*rate->getComponent<simit::RectTransform>());
-    EXPECT_TRUE(opener->opened().empty());
-    EXPECT_TRUE(menu->textNotice->gameObject().activeInHierarchy());
-    EXPECT_EQ(text(menu->textNotice), "The store page is not known yet");
-    EXPECT_TRUE(log.hasContaining(simit::LogLevel::Info, "Rate: the catalogue has no entry for this game yet"));
 
     ASSERT_TRUE(playUntilReal([&] { return buttonShown(); })) << "the catalogue never loaded";
     tapUi(*rate->getComponent<simit::RectTransform>());
