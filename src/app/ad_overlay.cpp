@@ -1,9 +1,9 @@
 #include "app/ad_overlay.h"
 
-#include "app/focus_controls.h"
-
 #include <cmath>
 
+#include "app/focus_controls.h"
+#include "app/ui_kit.h"
 #include "platform/ads/simulated_ads.h"
 #include "platform/engine.h"
 #include "platform/game_object.h"
@@ -13,17 +13,33 @@ namespace simit::app {
 
 namespace {
 
-RectTransform& ui(Scene& scene, const char* name, Transform& parent) {
-    return scene.createObject(name, &parent).addComponent<RectTransform>();
-}
+using kit::at;
+using kit::fill;
+using kit::span;
 
-Text& text(GameObject& o, const char* s, float size, Color c, bool bold = false) {
-    Text& t = o.addComponent<Text>();
-    t.text = s;
-    t.fontSize = size;
-    t.color = c;
-    t.bold = bold;
-    return t;
+// The banner along the bottom edge (its height follows the ads service), and the card over
+// the whole screen: the title in the middle, the countdown and the close control at the top,
+// inside the safe area.
+std::vector<kit::Widget> overlayTable() {
+    const Color grey = Color::rgb8(220, 220, 220);
+    return {
+        {.name = "banner", .tall = span({0, 0}, {1, 0}, {0, 0}, {0, 50}), .picture = kit::Picture{.color = Color::rgb8(235, 235, 228)},
+         .hidden = true},
+        {.name = "banner/text", .parent = "banner", .tall = fill(),
+         .caption = kit::Caption{.text = GameTexts::get(GameText::Advertisement), .size = 14, .color = Color::rgb8(90, 90, 90)}},
+        {.name = "card", .tall = fill(), .picture = kit::Picture{.color = Color::rgb8(18, 18, 24, 250)}, .hidden = true},
+        {.name = "safe", .parent = "card", .tall = fill()},
+        {.name = "title", .parent = "safe", .tall = span({0, 0.5f}, {1, 0.5f}, {0, -10}, {0, 50}),
+         .caption = kit::Caption{.text = GameTexts::get(GameText::Advertisement), .size = 34, .bold = true}},
+        {.name = "kind", .parent = "safe", .tall = span({0, 0.5f}, {1, 0.5f}, {0, -50}, {0, -15}),
+         .caption = kit::Caption{.size = 16, .color = Color::rgb8(200, 200, 210)}},
+        {.name = "countdown", .parent = "safe", .tall = at({0, 1}, {39, -34}, {50, 40}),
+         .caption = kit::Caption{.size = 22, .color = grey, .bold = true}},
+        {.name = "close", .parent = "safe", .tall = at({1, 1}, {-36, -36}, {48, 48}),
+         .picture = kit::Picture{.color = Color::rgb8(70, 70, 80), .cornerRadius = 24},
+         .onClick = [] { ads::pressCardClose(engine()); }, .back = true},
+        {.name = "close/x", .parent = "close", .tall = fill(), .caption = kit::Caption{.text = "X", .size = 24, .bold = true}},
+    };
 }
 
 }  // namespace
@@ -33,7 +49,8 @@ void AdOverlay::onFrame() {
     const ads::BannerStrip strip = ads::bannerStrip(e);
     if (GameObject* b = banner.get()) {
         b->setActive(strip.visible && strip.height_canvas > 0);
-        if (auto* rt = b->getComponent<RectTransform>()) rt->offsetMax.y = strip.height_canvas;
+        if (auto* rt = b->getComponent<RectTransform>())
+            rt->offsetMax.y = UiSystem::fromWidthUnits(strip.height_canvas, e.screen().size(), e.screen().safeArea);
     }
     const ads::AdCard* shown = ads::shownCard(e);
     const bool on = shown && shown->shown;
@@ -49,55 +66,13 @@ AdOverlay& buildAdOverlay(Scene& scene) {
     Canvas& canvas = root.addComponent<Canvas>();
     canvas.sortOrder = 100;
     root.addComponent<RectTransform>().stretch();
-
-    // The banner: a strip along the bottom edge.
-    RectTransform& banner = ui(scene, "banner", root.transform());
-    banner.anchorMin = {0, 0};
-    banner.anchorMax = {1, 0};
-    banner.offsetMin = {0, 0};
-    banner.offsetMax = {0, 50};
-    banner.gameObject().addComponent<Image>().color = Color::rgb8(235, 235, 228);
-    RectTransform& bannerText = ui(scene, "text", banner.transform());
-    bannerText.stretch();
-    text(bannerText.gameObject(), GameTexts::get(GameText::Advertisement).c_str(), 14, Color::rgb8(90, 90, 90));
-
-    // The card: full screen, dark, the title in the middle, the countdown and the close control at the top.
-    RectTransform& card = ui(scene, "card", root.transform());
-    card.stretch();
-    card.gameObject().addComponent<Image>().color = Color::rgb8(18, 18, 24, 250);
-    RectTransform& title = ui(scene, "title", card.transform());
-    title.anchorMin = {0, 0.5f};
-    title.anchorMax = {1, 0.5f};
-    title.offsetMin = {0, -10};
-    title.offsetMax = {0, 50};
-    text(title.gameObject(), GameTexts::get(GameText::Advertisement).c_str(), 34, Color::white(), true);
-    RectTransform& kind = ui(scene, "kind", card.transform());
-    kind.anchorMin = {0, 0.5f};
-    kind.anchorMax = {1, 0.5f};
-    kind.offsetMin = {0, -50};
-    kind.offsetMax = {0, -15};
-    Text& kindText = text(kind.gameObject(), "", 16, Color::rgb8(200, 200, 210));
-    RectTransform& count = ui(scene, "countdown", card.transform());
-    count.anchorMin = count.anchorMax = {0, 1};
-    count.offsetMin = {14, -54};
-    count.offsetMax = {64, -14};
-    Text& countText = text(count.gameObject(), "", 22, Color::rgb8(220, 220, 220), true);
-    RectTransform& close = ui(scene, "close", card.transform());
-    close.anchorMin = close.anchorMax = {1, 1};
-    close.offsetMin = {-60, -60};
-    close.offsetMax = {-12, -12};
-    Image& closeBack = close.gameObject().addComponent<Image>();
-    closeBack.color = Color::rgb8(70, 70, 80);
-    closeBack.cornerRadius = 24;
-    Button& closeControl = close.gameObject().addComponent<Button>();
-    closeControl.onClick = [] { ads::pressCardClose(engine()); };
-    closeControl.isBack = true;
-    RectTransform& cross = ui(scene, "x", close.transform());
-    cross.stretch();
-    text(cross.gameObject(), "X", 24, Color::white(), true);
-    card.gameObject().setActive(false);
-    banner.gameObject().setActive(false);
-
+    const kit::Sheet sheet = kit::build(scene, root.transform(), overlayTable());
+    sheet.object("safe").addComponent<SafeArea>();
+    RectTransform& banner = sheet.rect("banner");
+    RectTransform& card = sheet.rect("card");
+    RectTransform& close = sheet.rect("close");
+    Text& countText = sheet.text("countdown");
+    Text& kindText = sheet.text("kind");
     // Over everything, the card included.
     buildFocusRing(scene, root.transform());
 

@@ -1,6 +1,7 @@
 #include "app/catalogue_templates.h"
 
 #include "platform/game_object.h"
+#include "app/ui_kit.h"
 #include "platform/ui.h"
 #include "services/game_texts.h"
 
@@ -10,79 +11,88 @@ namespace PG = Pexa::GameList;
 
 namespace {
 
-GameObject& uiObject(Scene& scene, std::string name, Transform* parent, Vector2 anchorMin, Vector2 anchorMax,
-                     Vector2 offsetMin = {0, 0}, Vector2 offsetMax = {0, 0}) {
-    GameObject& o = scene.createObject(std::move(name), parent);
-    auto& rt = o.addComponent<RectTransform>();
-    rt.anchorMin = anchorMin;
-    rt.anchorMax = anchorMax;
-    rt.offsetMin = offsetMin;
-    rt.offsetMax = offsetMax;
-    return o;
+using kit::at;
+using kit::fill;
+using kit::span;
+
+// A label inside its holder, with a small margin.
+kit::Widget label(std::string name, std::string parent, float size, TextAlign align, bool bold = false) {
+    return {.name = std::move(name), .parent = std::move(parent), .tall = fill(6, 2, 6, 2),
+            .caption = kit::Caption{.size = size, .bold = bold, .align = align}};
 }
 
-Text& label(Scene& scene, std::string name, Transform& parent, float fontSize, TextAlign align, bool bold = false) {
-    GameObject& o = uiObject(scene, std::move(name), &parent, {0, 0}, {1, 1}, {6, 2}, {-6, -2});
-    auto& t = o.addComponent<Text>();
-    t.fontSize = fontSize;
-    t.alignment = align;
-    t.bold = bold;
-    return t;
+// A rounded button with a centred one-line label (the panels paint both).
+std::vector<kit::Widget> button(const std::string& name, const std::string& parent, kit::Place tall,
+                                std::optional<kit::Place> wide, std::function<void()> onClick,
+                                std::string caption = {}) {
+    kit::Widget back{.name = name, .parent = parent, .tall = tall, .wide = wide,
+                     .picture = kit::Picture{.cornerRadius = 8}, .onClick = std::move(onClick)};
+    kit::Widget text = label(name + "/Label", name, 13, TextAlign::Center, true);
+    text.caption->text = std::move(caption);
+    text.caption->wrap = false;
+    return {back, text};
 }
 
-// A rounded button with a centred label; returns its image (painted by the panels).
-Image& button(Scene& scene, std::string name, Transform& parent, Vector2 anchorMin, Vector2 anchorMax,
-              Vector2 offsetMin, Vector2 offsetMax, std::function<void()> onClick, Text** labelOut = nullptr,
-              std::string caption = {}) {
-    GameObject& o = uiObject(scene, std::move(name), &parent, anchorMin, anchorMax, offsetMin, offsetMax);
-    auto& image = o.addComponent<Image>();
-    image.cornerRadius = 8;
-    o.addComponent<Button>().onClick = std::move(onClick);
-    Text& text = label(scene, "Label", o.transform(), 13, TextAlign::Center, true);
-    text.text = std::move(caption);
-    text.wrap = false;
-    if (labelOut) *labelOut = &text;
-    return image;
+std::vector<kit::Widget> joined(std::initializer_list<std::vector<kit::Widget>> parts) {
+    std::vector<kit::Widget> all;
+    for (const auto& p : parts) all.insert(all.end(), p.begin(), p.end());
+    return all;
 }
 
 GameObject& buildGameCard(Scene& scene) {
-    GameObject& root = uiObject(scene, "PexaGameDetail", nullptr, {0, 0}, {1, 1});
+    // The card itself comes first, so the table below can hang under it.
+    GameObject& root = scene.createObject("PexaGameDetail");
+    kit::apply(root.addComponent<RectTransform>(), fill());
     root.addComponent<Image>().cornerRadius = 10;  // taken as the card's background at creation
     root.addComponent<AspectRatioFitter>().aspectRatio = kGameCardAspect;
     auto& card = root.addComponent<PG::PanelPexaGameDetail>();
-    Transform& t = root.transform();
-
-    GameObject& picture = uiObject(scene, "Picture", &t, {0, 0}, {0.4f, 1}, {8, 8}, {-4, -8});
-    auto& pictureImage = picture.addComponent<Image>();
-    pictureImage.preserveAspect = true;
-    pictureImage.raycastTarget = false;
-    card.imageGame = &pictureImage;
-
-    GameObject& title = uiObject(scene, "Title", &t, {0.4f, 0.7f}, {1, 1}, {4, 0}, {-6, -6});
-    card.textTitle = &label(scene, "Text", title.transform(), 15, TextAlign::Left, true);
-    GameObject& detail = uiObject(scene, "Detail", &t, {0.4f, 0.3f}, {1, 0.7f}, {4, 0}, {-6, 0});
-    card.textDetail = &label(scene, "Text", detail.transform(), 10, TextAlign::Left);
-
     const Ref<PG::PanelPexaGameDetail> self(card);
-    Text* shareLabel = nullptr;
-    Text* downloadLabel = nullptr;
-    card.buttonShare = &button(scene, "ButtonShare", t, {0.4f, 0}, {0.7f, 0.3f}, {4, 8}, {-3, -2},
-                               [self] { if (self) self->TappedButtonShare(); }, &shareLabel);
-    card.buttonDownload = &button(scene, "ButtonDownload", t, {0.7f, 0}, {1, 0.3f}, {3, 8}, {-8, -2},
-                                  [self] { if (self) self->TappedButtonDownload(); }, &downloadLabel);
-    card.textButtonShare = shareLabel;
-    card.textButtonDownload = downloadLabel;
+
+    // Picture on the left two fifths; title, detail and the two buttons on the right.
+    const kit::Sheet sheet = kit::build(scene, root.transform(), joined({
+        {{.name = "Picture", .tall = span({0, 0}, {0.4f, 1}, {8, 8}, {-4, -8}),
+          .picture = kit::Picture{.catchesTaps = false}},
+         {.name = "Title", .tall = span({0.4f, 0.7f}, {1, 1}, {4, 0}, {-6, -6})},
+         label("Title/Text", "Title", 15, TextAlign::Left, true),
+         {.name = "Detail", .tall = span({0.4f, 0.3f}, {1, 0.7f}, {4, 0}, {-6, 0})},
+         label("Detail/Text", "Detail", 10, TextAlign::Left)},
+        button("ButtonShare", "", span({0.4f, 0}, {0.7f, 0.3f}, {4, 8}, {-3, -2}), std::nullopt,
+               [self] { if (self) self->TappedButtonShare(); }),
+        button("ButtonDownload", "", span({0.7f, 0}, {1, 0.3f}, {3, 8}, {-8, -2}), std::nullopt,
+               [self] { if (self) self->TappedButtonDownload(); }),
+    }));
+    card.imageGame = &sheet.image("Picture");
+    card.textTitle = &sheet.text("Title/Text");
+    card.textDetail = &sheet.text("Detail/Text");
+    card.buttonShare = &sheet.image("ButtonShare");
+    card.buttonDownload = &sheet.image("ButtonDownload");
+    card.textButtonShare = &sheet.text("ButtonShare/Label");
+    card.textButtonDownload = &sheet.text("ButtonDownload/Label");
     return root;
 }
 
 GameObject& buildGameRow(Scene& scene) {
-    GameObject& root = uiObject(scene, "PexaGameRow", nullptr, {0, 1}, {1, 1});
+    GameObject& root = scene.createObject("PexaGameRow");
+    kit::apply(root.addComponent<RectTransform>(), span({0, 1}, {1, 1}));
     root.addComponent<AspectRatioFitter>().aspectRatio = kGameCardAspect;
     auto& row = root.addComponent<LayoutGroup>();
     row.direction = LayoutGroup::Direction::Row;
     row.spacing = 8;
     row.padding = 4;
     return root;
+}
+
+// On a wide canvas the panel's contents stand in a column this wide (two cards a row).
+constexpr float kWideColumn = 820;
+
+// A band of the panel from height fraction `from` to `to`, inset `inset` at the sides;
+// on a wide canvas within the middle column.
+kit::Place band(float from, float to, float inset, float bottomOffset = 0, float topOffset = 0) {
+    return span({0, from}, {1, to}, {inset, bottomOffset}, {-inset, topOffset});
+}
+kit::Place wideBand(float from, float to, float inset, float bottomOffset = 0, float topOffset = 0) {
+    return span({0.5f, from}, {0.5f, to}, {-kWideColumn / 2 + inset, bottomOffset},
+                {kWideColumn / 2 - inset, topOffset});
 }
 
 }  // namespace
@@ -97,41 +107,46 @@ PG::PanelPexaGameList& buildCatalogueListPanel(Scene& scene, Transform& canvas, 
     const bool ownAssembly = !scene.assembling();
     if (ownAssembly) scene.beginAssembly();
 
-    GameObject& root = uiObject(scene, "PanelPexaGameList", &canvas, {0, 0}, {1, 1});
+    GameObject& root = scene.createObject("PanelPexaGameList", &canvas);
+    kit::apply(root.addComponent<RectTransform>(), fill());
     auto& panel = root.addComponent<PG::PanelPexaGameList>();
     panel.templateGameDetail = resources.loadTemplate(kTemplateGameDetail);
     panel.templateGameRow = resources.loadTemplate(kTemplateGameRow);
-
-    GameObject& base = uiObject(scene, "basePanel", &root.transform(), {0, 0}, {1, 1});
-    base.addComponent<Image>();
-    panel.basePanel = &base;
-    Transform& b = base.transform();
-
-    GameObject& title = uiObject(scene, "Title", &b, {0, 0.9f}, {1, 1}, {10, 0}, {-10, -6});
-    panel.textTitle = &label(scene, "Text", title.transform(), 24, TextAlign::Center, true);
-
-    GameObject& area = uiObject(scene, "ScrollArea", &b, {0, 0.22f}, {1, 0.9f}, {10, 0}, {-10, 0});
-    auto& scroll = area.addComponent<ScrollRect>();
-    GameObject& content = uiObject(scene, "Content", &area.transform(), {0, 1}, {1, 1});
-    content.getComponent<RectTransform>()->pivot = {0.5f, 1};
-    auto& column = content.addComponent<LayoutGroup>();
-    column.direction = LayoutGroup::Direction::Column;
-    column.spacing = 0;
-    scroll.content = content.getComponent<RectTransform>();
-    panel.scrollAreaContainer = content.getComponent<RectTransform>();
-
-    GameObject& rateInfo = uiObject(scene, "RateInfo", &b, {0, 0.11f}, {1, 0.22f}, {16, 0}, {-16, 0});
-    panel.textRateInfo = &label(scene, "Text", rateInfo.transform(), 13, TextAlign::Center);
-
     const Ref<PG::PanelPexaGameList> self(panel);
-    panel.buttonBack = &button(scene, "ButtonBack", b, {0, 0.015f}, {0.5f, 0.1f}, {16, 0}, {-6, 0},
-                               [self] { if (self) self->HidePanel(); }, nullptr, "<");
-    if (auto* back = panel.buttonBack->gameObject().getComponent<Button>()) {
+
+    // The base panel slides in over the whole menu; its contents, top down: title, the
+    // scrolling list, the rating text, the back and rate buttons.
+    const kit::Sheet sheet = kit::build(scene, root.transform(), joined({
+        {{.name = "basePanel", .tall = fill(), .picture = kit::Picture{}},
+         {.name = "Title", .parent = "basePanel", .tall = band(0.9f, 1, 10, 0, -6), .wide = wideBand(0.9f, 1, 10, 0, -6)},
+         label("Title/Text", "Title", 24, TextAlign::Center, true),
+         {.name = "ScrollArea", .parent = "basePanel", .tall = band(0.22f, 0.9f, 10), .wide = wideBand(0.22f, 0.9f, 10)},
+         {.name = "Content", .parent = "ScrollArea", .tall = {.anchorMin = {0, 1}, .anchorMax = {1, 1}, .pivot = {0.5f, 1}}},
+         {.name = "RateInfo", .parent = "basePanel", .tall = band(0.11f, 0.22f, 16), .wide = wideBand(0.11f, 0.22f, 16)},
+         label("RateInfo/Text", "RateInfo", 13, TextAlign::Center)},
+        button("ButtonBack", "basePanel", span({0, 0.015f}, {0.5f, 0.1f}, {16, 0}, {-6, 0}),
+               span({0.5f, 0.015f}, {0.5f, 0.1f}, {-kWideColumn / 2 + 16, 0}, {-6, 0}),
+               [self] { if (self) self->HidePanel(); }, "<"),
+        button("ButtonRate", "basePanel", span({0.5f, 0.015f}, {1, 0.1f}, {6, 0}, {-16, 0}),
+               span({0.5f, 0.015f}, {0.5f, 0.1f}, {6, 0}, {kWideColumn / 2 - 16, 0}),
+               [self] { if (self) self->RateGame(); }, GameTexts::get(GameText::Rate)),
+    }));
+    panel.basePanel = &sheet.object("basePanel");
+    panel.textTitle = &sheet.text("Title/Text");
+    panel.textRateInfo = &sheet.text("RateInfo/Text");
+    panel.buttonBack = &sheet.image("ButtonBack");
+    if (auto* back = sheet.object("ButtonBack").getComponent<Button>()) {
         back->isBack = true;  // Escape or a pad's B closes the panel
         back->preferredFocus = true;
     }
-    panel.buttonRate = &button(scene, "ButtonRate", b, {0.5f, 0.015f}, {1, 0.1f}, {6, 0}, {-16, 0},
-                               [self] { if (self) self->RateGame(); }, nullptr, GameTexts::get(GameText::Rate));
+    panel.buttonRate = &sheet.image("ButtonRate");
+
+    RectTransform& content = sheet.rect("Content");
+    auto& column = content.gameObject().addComponent<LayoutGroup>();
+    column.direction = LayoutGroup::Direction::Column;
+    column.spacing = 0;
+    sheet.object("ScrollArea").addComponent<ScrollRect>().content = &content;
+    panel.scrollAreaContainer = &content;
 
     if (ownAssembly) scene.endAssembly();
     return panel;

@@ -6,6 +6,7 @@
 #include "app/focus_controls.h"
 #include "app/meshes/meshes.h"
 #include "app/meshes/skins.h"
+#include "app/ui_kit.h"
 #include "front/menu_controller.h"
 #include "front/menu_game_good.h"
 #include "platform/engine.h"
@@ -17,48 +18,108 @@ namespace simit::app {
 
 namespace {
 
+using kit::at;
+using kit::fill;
+using kit::span;
+
 // Warm café palette.
 const Color kCream = Color::rgb8(250, 240, 215);
-const Color kTea = Color::rgb8(150, 45, 20);
-const Color kWood = Color::rgb8(92, 56, 34, 230);
 const Color kGold = Color::rgb8(240, 190, 80);
+const Color kWood = Color::rgb8(92, 56, 34, 230);
 
-RectTransform& ui(Scene& scene, const char* name, Transform& parent) {
-    return scene.createObject(name, &parent).addComponent<RectTransform>();
+kit::Picture sprite(const char* path, Color tint = Color::white()) {
+    return {.sprite = path, .color = tint};
+}
+kit::Picture decoration(const char* path, Color tint = Color::white()) {
+    return {.sprite = path, .color = tint, .catchesTaps = false};
+}
+kit::Caption caption(float size, Color color, bool bold = false) {
+    return {.size = size, .color = color, .bold = bold};
 }
 
-// A rectangle anchored at a point of its parent (fractions), sized in canvas units.
-RectTransform& placed(Scene& scene, const char* name, Transform& parent, Vector2 anchor, Vector2 centre, Vector2 size) {
-    RectTransform& r = ui(scene, name, parent);
-    r.anchorMin = r.anchorMax = anchor;
-    r.offsetMin = centre - size * 0.5f;
-    r.offsetMax = centre + size * 0.5f;
-    return r;
+// One shop tile: frame, background, picture, lock with price, in-use marker.
+const std::vector<kit::Widget>& tileTable() {
+    static const std::vector<kit::Widget> table{
+        {.name = "background", .tall = fill(2, 2, 2, 2),
+         .picture = kit::Picture{.color = Color::rgb8(40, 22, 14, 200), .cornerRadius = 9, .catchesTaps = false}},
+        {.name = "itemImage", .tall = fill(6, 6, 6, 6), .picture = kit::Picture{.catchesTaps = false}},
+        {.name = "areaLock", .tall = fill()},
+        {.name = "lock", .parent = "areaLock", .tall = at({0.5f, 0.5f}, {0, 8}, {30, 30}),
+         .picture = decoration("Sprites/ui/lock")},
+        {.name = "textPrice", .parent = "areaLock", .tall = at({0.5f, 0}, {0, 12}, {80, 20}),
+         .caption = caption(14, kGold, true)},
+        {.name = "imageSelected", .tall = at({1, 1}, {-12, -12}, {22, 22}), .picture = decoration("Sprites/ui/selected")},
+    };
+    return table;
 }
 
-Text& label(Scene& scene, const char* name, Transform& parent, Vector2 anchor, Vector2 centre, Vector2 size,
-            float fontSize, Color color, bool bold = false) {
-    RectTransform& r = placed(scene, name, parent, anchor, centre, size);
-    Text& t = r.gameObject().addComponent<Text>();
-    t.fontSize = fontSize;
-    t.color = color;
-    t.bold = bold;
-    return t;
+// The menu, as two areas: the play area (the 3D stage with the round buttons about it) and the
+// shop area (scores over the two shop rows). On a tall canvas both are the same middle column,
+// the scores at the top and the shop at the bottom; on a wide one they stand side by side.
+std::vector<kit::Widget> menuTable() {
+    auto menu = [](void (MenuController::*act)()) {
+        return [act] { (MenuController::Instance().*act)(); };
+    };
+    const kit::Place column = kit::column(400);
+    return {
+        //  name                     tall place                                  wide place
+        {.name = "areaPlay", .tall = column, .wide = span({0, 0}, {0.5f, 1})},
+        {.name = "areaShop", .tall = column, .wide = span({0.5f, 0}, {1, 1})},
+
+        {.name = "textScoreBest", .parent = "areaShop", .tall = at({0.5f, 1}, {0, -34}, {360, 40}),
+         .caption = caption(30, kCream, true)},
+        {.name = "textScoreLast", .parent = "areaShop", .tall = at({0.5f, 1}, {0, -70}, {360, 30}),
+         .caption = caption(22, kCream)},
+        {.name = "total", .parent = "areaShop", .tall = at({0.5f, 1}, {0, -110}, {170, 42}),
+         .picture = kit::Picture{.color = kWood, .cornerRadius = 21}},
+        {.name = "coin", .parent = "total", .tall = at({0, 0.5f}, {22, 0}, {34, 34}), .picture = decoration("Sprites/ui/badge")},
+        {.name = "textScoreTotal", .parent = "total", .tall = at({0.5f, 0.5f}, {14, 0}, {120, 40}),
+         .caption = caption(26, kGold, true)},
+
+        {.name = "shop", .parent = "areaShop", .tall = span({0, 0}, {1, 0}, {6, 10}, {-6, 206}),
+         .wide = span({0.5f, 1}, {0.5f, 1}, {-194, -352}, {194, -156}),
+         .picture = kit::Picture{.color = Color::rgb8(40, 24, 16, 150), .cornerRadius = 14}},
+        {.name = "rowSimits", .parent = "shop", .tall = span({0, 1}, {1, 1}, {10, -90}, {-10, -6})},
+        {.name = "rowPlates", .parent = "shop", .tall = span({0, 0}, {1, 0}, {10, 6}, {-10, 90})},
+
+        // Where the play button, the tea glass and the spinning bagel are shown.
+        {.name = "stage", .parent = "areaPlay", .tall = span({0, 0}, {1, 1}, {96, 214}, {-96, -138}),
+         .wide = span({0, 0}, {1, 1}, {100, 24}, {-24, -24})},
+
+        {.name = "buttonSound", .parent = "areaPlay", .tall = at({1, 1}, {-34, -170}, {54, 54}),
+         .wide = at({0, 1}, {44, -44}, {54, 54}), .picture = sprite("Sprites/ui/badge"),
+         .onClick = menu(&MenuController::ToggleSound)},
+        {.name = "buttonRate", .parent = "areaPlay", .tall = at({1, 1}, {-34, -230}, {54, 54}),
+         .wide = at({0, 1}, {44, -106}, {54, 54}), .picture = sprite("Sprites/ui/badge", kWood),
+         .onClick = menu(&MenuController::RateGame)},
+        {.name = "buttonRate/icon", .parent = "buttonRate", .tall = at({0.5f, 0.5f}, {0, 0}, {34, 34}),
+         .picture = decoration("Sprites/ui/selected", kGold)},
+        {.name = "buttonShare", .parent = "areaPlay", .tall = at({1, 1}, {-34, -290}, {54, 54}),
+         .wide = at({0, 1}, {44, -168}, {54, 54}), .picture = sprite("Sprites/ui/badge", kWood),
+         .onClick = menu(&MenuController::ShareGame)},
+        {.name = "buttonShare/icon", .parent = "buttonShare", .tall = at({0.5f, 0.5f}, {0, 0}, {34, 34}),
+         .picture = decoration("Sprites/ui/play", kCream)},
+
+        {.name = "panelReward", .parent = "areaPlay", .tall = at({0, 1}, {50, -180}, {84, 84}),
+         .wide = at({0, 0}, {50, 72}, {84, 84}), .picture = sprite("Sprites/ui/reward_button"),
+         .onClick = menu(&MenuController::PlayRewardVideo)},
+        {.name = "textRewardAmount", .parent = "panelReward", .tall = at({0.5f, 0}, {0, -10}, {84, 24}),
+         .caption = caption(18, kGold, true)},
+        {.name = "containerButtonPexaGames", .parent = "areaPlay", .tall = at({0, 1}, {50, -292}, {70, 70}),
+         .wide = at({0, 0}, {50, 176}, {70, 70})},
+        {.name = "imageButtonPexaGames", .parent = "containerButtonPexaGames", .tall = fill(),
+         .picture = sprite("Sprites/ui/pexa_games"), .onClick = menu(&MenuController::OpenPexaGames)},
+    };
 }
 
-Image& image(GameObject& o, const char* sprite, Color color = Color::white()) {
-    Image& img = o.addComponent<Image>();
-    if (sprite) img.sprite = resources().sprite(sprite);
-    img.color = color;
-    img.preserveAspect = sprite != nullptr;
-    return img;
-}
-
-template <typename F>
-Button& button(GameObject& o, F action) {
-    Button& b = o.addComponent<Button>();
-    b.onClick = action;
-    return b;
+// A short line telling the player what a share, a rate or a failed save did, on a plate that
+// reads on any table; hidden until there is something to tell.
+std::vector<kit::Widget> noticeTable() {
+    return {
+        {.name = "textNotice", .tall = at({0.5f, 0}, {0, 232}, {360, 34}), .wide = at({0.5f, 0}, {0, 30}, {360, 34}),
+         .picture = kit::Picture{.color = Color::rgb8(30, 18, 12, 225), .cornerRadius = 12, .catchesTaps = false},
+         .caption = caption(16, kCream), .hidden = true},
+    };
 }
 
 GameObject& meshObject(Scene& scene, const char* name, MeshData mesh, Transform& parent) {
@@ -70,122 +131,37 @@ GameObject& meshObject(Scene& scene, const char* name, MeshData mesh, Transform&
 }  // namespace
 
 void registerMenuTemplates(Resources& resources) {
-    // One shop tile: background, picture, lock with price, in-use marker; a tap calls the tile.
+    // A tap on the tile calls the tile.
     resources.registerTemplate(kTemplateGameGood, [](Scene& s) -> GameObject& {
         GameObject& root = s.createObject("MenuGameGood");
-        RectTransform& rt = root.addComponent<RectTransform>();
-        rt.offsetMin = {-40, -40};
-        rt.offsetMax = {40, 40};
+        kit::apply(root.addComponent<RectTransform>(), at({0.5f, 0.5f}, {0, 0}, {80, 80}));
         auto& tile = root.addComponent<MenuGameGood>();
-        Image& frame = image(root, nullptr, Color::rgb8(255, 248, 230, 60));
+        Image& frame = root.addComponent<Image>();
+        frame.color = Color::rgb8(255, 248, 230, 60);
         frame.cornerRadius = 10;
         Ref<MenuGameGood> self(&tile);
-        button(root, [self] {
+        root.addComponent<Button>().onClick = [self] {
             if (MenuGameGood* t = self.get()) t->ItemTapped();
-        });
-
-        RectTransform& bg = ui(s, "background", root.transform());
-        bg.stretch(2, 2, 2, 2);
-        Image& bgImage = image(bg.gameObject(), nullptr, Color::rgb8(40, 22, 14, 200));
-        bgImage.cornerRadius = 9;
-        bgImage.raycastTarget = false;
-
-        RectTransform& pic = ui(s, "itemImage", root.transform());
-        pic.stretch(6, 6, 6, 6);
-        Image& picImage = image(pic.gameObject(), nullptr);
-        picImage.preserveAspect = true;
-        picImage.raycastTarget = false;
-
-        RectTransform& lock = ui(s, "areaLock", root.transform());
-        lock.stretch();
-        RectTransform& lockIcon = placed(s, "lock", lock.transform(), {0.5f, 0.5f}, {0, 8}, {30, 30});
-        image(lockIcon.gameObject(), "Sprites/ui/lock").raycastTarget = false;
-        Text& price = label(s, "textPrice", lock.transform(), {0.5f, 0}, {0, 12}, {80, 20}, 14, kGold, true);
-
-        RectTransform& sel = placed(s, "imageSelected", root.transform(), {1, 1}, {-12, -12}, {22, 22});
-        Image& selImage = image(sel.gameObject(), "Sprites/ui/selected");
-        selImage.raycastTarget = false;
-
-        tile.background = &bgImage;
-        tile.itemImage = &picImage;
-        tile.textPrice = &price;
-        tile.areaLock = &lock.gameObject();
-        tile.imageSelected = &selImage;
+        };
+        const kit::Sheet sheet = kit::build(s, root.transform(), tileTable());
+        tile.background = &sheet.image("background");
+        tile.itemImage = &sheet.image("itemImage");
+        tile.textPrice = &sheet.text("textPrice");
+        tile.areaLock = &sheet.object("areaLock");
+        tile.imageSelected = &sheet.image("imageSelected");
         return root;
     });
 }
 
 MenuController& buildMenuScene(Scene& scene, const PlayScene& play) {
     GameObject& panelObject = *play.panelMENU;
-    Transform& panel = panelObject.transform();
-
-    // Scores at the top.
-    Text& best = label(scene, "textScoreBest", panel, {0.5f, 1}, {0, -40}, {360, 40}, 30, kCream, true);
-    Text& last = label(scene, "textScoreLast", panel, {0.5f, 1}, {0, -78}, {360, 32}, 22, kCream);
-    RectTransform& totalBox = placed(scene, "total", panel, {0.5f, 1}, {0, -122}, {170, 42});
-    image(totalBox.gameObject(), nullptr, kWood).cornerRadius = 21;
-    RectTransform& coin = placed(scene, "coin", totalBox.transform(), {0, 0.5f}, {22, 0}, {34, 34});
-    image(coin.gameObject(), "Sprites/ui/badge").raycastTarget = false;
-    Text& total = label(scene, "textScoreTotal", totalBox.transform(), {0.5f, 0.5f}, {14, 0}, {120, 40}, 26, kGold, true);
-
-    // Round buttons down the right side: sound, rate, share; reward and other games on the left.
-    auto roundButton = [&](const char* name, Vector2 centre, const char* sprite, Color tint) -> GameObject& {
-        RectTransform& r = placed(scene, name, panel, {1, 1}, centre, {54, 54});
-        Image& back = image(r.gameObject(), "Sprites/ui/badge", kWood);
-        back.preserveAspect = true;
-        if (sprite) {
-            RectTransform& icon = placed(scene, "icon", r.transform(), {0.5f, 0.5f}, {0, 0}, {34, 34});
-            image(icon.gameObject(), sprite, tint).raycastTarget = false;
-        }
-        return r.gameObject();
-    };
-    GameObject& soundButton = roundButton("buttonSound", {-40, -200}, nullptr, kCream);
-    Image& soundImage = *soundButton.getComponent<Image>();
-    soundImage.color = Color::white();
-    GameObject& rate = roundButton("buttonRate", {-40, -262}, "Sprites/ui/selected", kGold);
-    GameObject& share = roundButton("buttonShare", {-40, -324}, "Sprites/ui/play", kCream);
-
-    RectTransform& reward = placed(scene, "panelReward", panel, {0, 1}, {56, -210}, {84, 84});
-    Image& rewardImage = image(reward.gameObject(), "Sprites/ui/reward_button");
-    Text& rewardAmount =
-        label(scene, "textRewardAmount", reward.transform(), {0.5f, 0}, {0, -10}, {84, 24}, 18, kGold, true);
-
-    RectTransform& pexa = placed(scene, "containerButtonPexaGames", panel, {0, 1}, {56, -304}, {70, 70});
-    RectTransform& pexaImageRect = ui(scene, "imageButtonPexaGames", pexa.transform());
-    pexaImageRect.stretch();
-    Image& pexaImage = image(pexaImageRect.gameObject(), "Sprites/ui/pexa_games");
-
-    // The shop: bagels, then plates, along the bottom (above the banner).
-    auto row = [&](const char* name, float y) -> RectTransform& {
-        RectTransform& r = ui(scene, name, panel);
-        r.anchorMin = {0, 0};
-        r.anchorMax = {1, 0};
-        r.offsetMin = {16, y};
-        r.offsetMax = {-16, y + 84};
-        LayoutGroup& lg = r.gameObject().addComponent<LayoutGroup>();
-        lg.spacing = 10;
-        return r;
-    };
-    RectTransform& shopBack = ui(scene, "shop", panel);
-    shopBack.anchorMin = {0, 0};
-    shopBack.anchorMax = {1, 0};
-    shopBack.offsetMin = {6, 10};
-    shopBack.offsetMax = {-6, 206};
-    image(shopBack.gameObject(), nullptr, Color::rgb8(40, 24, 16, 150)).cornerRadius = 14;
-    RectTransform& rowPlates = row("rowPlates", 16);
-    RectTransform& rowSimits = row("rowSimits", 112);
+    const kit::Sheet sheet = kit::build(scene, panelObject.transform(), menuTable());
 
     // The other-games panel over the menu.
     // Inside the menu panel, so it too stands above the banner.
-    auto& pexaPanel = buildCatalogueListPanel(scene, panel, resources());
-    // Over the panel too: what a share, a rate or a failed save did, on a plate that reads on any table.
-    RectTransform& noticeRect = placed(scene, "textNotice", panel, {0.5f, 0}, {0, 232}, {360, 34});
-    Image& noticePlate = image(noticeRect.gameObject(), nullptr, Color::rgb8(30, 18, 12, 225));
-    noticePlate.cornerRadius = 12;
-    noticePlate.raycastTarget = false;
-    Text& notice = noticeRect.gameObject().addComponent<Text>();
-    notice.fontSize = 16;
-    notice.color = kCream;
+    auto& pexaPanel = buildCatalogueListPanel(scene, panelObject.transform(), resources());
+    // After the panel, so that it shows over it too.
+    const kit::Sheet notices = kit::build(scene, panelObject.transform(), noticeTable());
 
     // The menu's 3D objects, in front of the menu camera at (0, 0, -10) looking along +z.
     Transform& menuRoot = play.containerMENU->transform();
@@ -214,31 +190,26 @@ MenuController& buildMenuScene(Scene& scene, const PlayScene& play) {
 
     // The controller sits on the menu panel, whose rectangle it lifts above the banner.
     MenuController& menu = panelObject.addComponent<MenuController>();
-    menu.itemRows = {&rowSimits, &rowPlates};
+    menu.itemRows = {&sheet.rect("rowSimits"), &sheet.rect("rowPlates")};
+    for (const char* row : {"rowSimits", "rowPlates"})
+        sheet.object(row).addComponent<LayoutGroup>().spacing = 10;
     menu.templateGameGood = resources().loadTemplate(kTemplateGameGood);
-    menu.textScoreLast = &last;
-    menu.textScoreBest = &best;
-    menu.textScoreTotal = &total;
+    menu.textScoreLast = &sheet.text("textScoreLast");
+    menu.textScoreBest = &sheet.text("textScoreBest");
+    menu.textScoreTotal = &sheet.text("textScoreTotal");
     menu.rotatingSimit = &simit;
     menu.panelPexaGameList = &pexaPanel;
-    menu.containerButtonPexaGames = &pexa.gameObject();
-    menu.imageButtonPexaGames = &pexaImage;
+    menu.containerButtonPexaGames = &sheet.object("containerButtonPexaGames");
+    menu.imageButtonPexaGames = &sheet.image("imageButtonPexaGames");
     menu.playButton = &playButton;
     menu.cayBardagi = &glass;
-    menu.buttonSound = &soundImage;
-    menu.panelReward = &reward.gameObject();
-    menu.textRewardAmount = &rewardAmount;
-    menu.imageRewardButton = &rewardImage;
-    menu.textNotice = &notice;
-
-    Ref<MenuController> m(&menu);
-    button(soundButton, [m] { if (m) m->ToggleSound(); });
-    button(rate, [m] { if (m) m->RateGame(); });
-    button(share, [m] { if (m) m->ShareGame(); });
-    button(reward.gameObject(), [m] { if (m) m->PlayRewardVideo(); });
-    button(pexaImageRect.gameObject(), [m] { if (m) m->OpenPexaGames(); });
+    menu.buttonSound = &sheet.image("buttonSound");
+    menu.panelReward = &sheet.object("panelReward");
+    menu.textRewardAmount = &sheet.text("textRewardAmount");
+    menu.imageRewardButton = &sheet.image("panelReward");
+    menu.textNotice = &notices.text("textNotice");
     // Keys and pads reach the 3D play button through a focus-only button over it.
-    buildWorldObjectButton(scene, panel, playButton, 1.2f, [m] { if (m) m->StartTheGame(); });
+    buildWorldObjectButton(scene, panelObject.transform(), playButton, 1.2f, [] { MenuController::Instance().StartTheGame(); });
     return menu;
 }
 

@@ -1,6 +1,7 @@
 #include "app/play_scene.h"
 
 #include "app/meshes/meshes.h"
+#include "app/ui_kit.h"
 #include "front/game_progress.h"
 #include "platform/engine.h"
 #include "platform/render.h"
@@ -13,11 +14,6 @@
 namespace simit::app {
 
 namespace {
-
-RectTransform& uiObject(Scene& scene, const char* name, Transform& parent) {
-    GameObject& o = scene.createObject(name, &parent);
-    return o.addComponent<RectTransform>();
-}
 
 GameObject& makeCamera(Scene& scene) {
     GameObject& o = scene.createObject("Main Camera");
@@ -75,76 +71,60 @@ struct Ui {
     RectTransform* panelContinue;
 };
 
+using kit::at;
+using kit::fill;
+using kit::span;
+
+// The play screen: the score at the top, the continue offer (a card in the middle with the
+// question and two buttons), the menu's panel (filled by the menu scene) and, last so that it
+// lies over everything, the black cover of the fades.
+std::vector<kit::Widget> screenTable() {
+    const Color cream = Color::rgb8(250, 240, 215);
+    auto act = [](void (GameController::*f)()) { return [f] { (GameController::Instance().*f)(); }; };
+    auto buttonLabel = [](const char* name, const char* parent, const std::string& text) {
+        return kit::Widget{.name = name, .parent = parent, .tall = fill(),
+                           .caption = kit::Caption{.text = text, .size = 22, .bold = true}};
+    };
+    return {
+        {.name = "panelGAME", .tall = fill()},
+        {.name = "textScore", .parent = "panelGAME", .tall = at({0.5f, 1}, {0, -60}, {200, 60}),
+         .caption = kit::Caption{.text = "0", .size = 48, .bold = true}},
+        {.name = "panelContinue", .parent = "panelGAME", .tall = at({0.5f, 0.5f}, {0, 0}, {320, 240}),
+         .picture = kit::Picture{.color = Color::rgb8(60, 36, 24, 240), .cornerRadius = 18}},
+        {.name = "title", .parent = "panelContinue", .tall = span({0, 1}, {1, 1}, {12, -62}, {-12, -16}),
+         .caption = kit::Caption{.text = GameTexts::get(GameText::ContinueTitle), .size = 34, .color = cream, .bold = true}},
+        {.name = "info", .parent = "panelContinue", .tall = span({0, 1}, {1, 1}, {12, -122}, {-12, -66}),
+         .caption = kit::Caption{.text = GameTexts::get(GameText::ContinueInfo), .size = 17,
+                                 .color = Color::rgb8(235, 215, 180)}},
+        // Accept first, then reject: the bot and the tests rely on that order.
+        {.name = "buttonAccept", .parent = "panelContinue", .tall = at({0.5f, 0.5f}, {-76, -72}, {140, 56}),
+         .picture = kit::Picture{.color = Color::rgb8(200, 120, 40), .cornerRadius = 14},
+         .onClick = act(&GameController::ContinueAccept), .firstFocus = true},
+        buttonLabel("buttonAccept/label", "buttonAccept", GameTexts::get(GameText::ContinueAccept)),
+        {.name = "buttonReject", .parent = "panelContinue", .tall = at({0.5f, 0.5f}, {76, -72}, {140, 56}),
+         .picture = kit::Picture{.color = Color::rgb8(110, 70, 50), .cornerRadius = 14},
+         .onClick = act(&GameController::ContinueReject), .back = true},
+        buttonLabel("buttonReject/label", "buttonReject", GameTexts::get(GameText::ContinueReject)),
+        {.name = "panelMENU", .tall = fill()},
+        // While it is shown it holds every touch.
+        {.name = "darkCover", .tall = fill(), .picture = kit::Picture{.color = Color::black()}},
+    };
+}
+
 Ui makeUi(Scene& scene) {
     GameObject& canvas = scene.createObject("Canvas");
     canvas.addComponent<Canvas>();
     canvas.addComponent<RectTransform>().stretch();
-
-    RectTransform& game = uiObject(scene, "panelGAME", canvas.transform());
-    game.stretch();
-    RectTransform& score = uiObject(scene, "textScore", game.transform());
-    score.anchorMin = score.anchorMax = {0.5f, 1};
-    score.offsetMin = {-100, -90};
-    score.offsetMax = {100, -30};
-    Text& label = score.gameObject().addComponent<Text>();
-    label.fontSize = 48;
-    label.bold = true;
-    label.text = "0";
-
-    // The continue offer: a card in the middle of the screen with the question and two buttons.
-    RectTransform& cont = uiObject(scene, "panelContinue", game.transform());
-    cont.offsetMin = {-160, -120};
-    cont.offsetMax = {160, 120};
-    Image& contBack = cont.gameObject().addComponent<Image>();
-    contBack.color = Color::rgb8(60, 36, 24, 240);
-    contBack.cornerRadius = 18;
-    auto text = [&](const char* name, const char* caption, float y0, float y1, float size, Color c, bool bold) {
-        RectTransform& r = uiObject(scene, name, cont.transform());
-        r.anchorMin = {0, 1};
-        r.anchorMax = {1, 1};
-        r.offsetMin = {12, y0};
-        r.offsetMax = {-12, y1};
-        Text& t = r.gameObject().addComponent<Text>();
-        t.text = caption;
-        t.fontSize = size;
-        t.color = c;
-        t.bold = bold;
-    };
-    text("title", GameTexts::get(GameText::ContinueTitle).c_str(), -62, -16, 34, Color::rgb8(250, 240, 215), true);
-    text("info", GameTexts::get(GameText::ContinueInfo).c_str(), -122, -66, 17,
-         Color::rgb8(235, 215, 180), false);
-    auto button = [&](const char* name, const char* caption, float x, Color color, void (GameController::*act)()) {
-        RectTransform& r = uiObject(scene, name, cont.transform());
-        r.offsetMin = {x - 70, -100};
-        r.offsetMax = {x + 70, -44};
-        Image& img = r.gameObject().addComponent<Image>();
-        img.color = color;
-        img.cornerRadius = 14;
-        Button& b = r.gameObject().addComponent<Button>();
-        b.onClick = [act] { (GameController::Instance().*act)(); };
-        b.preferredFocus = act == &GameController::ContinueAccept;
-        b.isBack = act == &GameController::ContinueReject;
-        RectTransform& t = uiObject(scene, "label", r.transform());
-        t.stretch();
-        Text& buttonText = t.gameObject().addComponent<Text>();
-        buttonText.text = caption;
-        buttonText.fontSize = 22;
-        buttonText.bold = true;
-    };
-    // Accept first, then reject: the bot and the tests rely on that order.
-    button("buttonAccept", GameTexts::get(GameText::ContinueAccept).c_str(), -76, Color::rgb8(200, 120, 40), &GameController::ContinueAccept);
-    button("buttonReject", GameTexts::get(GameText::ContinueReject).c_str(), 76, Color::rgb8(110, 70, 50), &GameController::ContinueReject);
-
-    RectTransform& menu = uiObject(scene, "panelMENU", canvas.transform());
-    menu.stretch();
-
-    // Last, so it lies over everything else; while it is shown it holds every touch.
-    RectTransform& cover = uiObject(scene, "darkCover", canvas.transform());
-    cover.stretch();
-    Image& coverImage = cover.gameObject().addComponent<Image>();
-    coverImage.color = Color::black();
-
-    return {&canvas, &game.gameObject(), &menu.gameObject(), &label, &coverImage, &cont};
+    const kit::Sheet sheet = kit::build(scene, canvas.transform(), screenTable());
+    // The two screens keep clear of the notch and the rounded corners; the cover hides all.
+    sheet.object("panelGAME").addComponent<SafeArea>();
+    sheet.object("panelMENU").addComponent<SafeArea>();
+    return {&canvas,
+            &sheet.object("panelGAME"),
+            &sheet.object("panelMENU"),
+            &sheet.text("textScore"),
+            &sheet.image("darkCover"),
+            &sheet.rect("panelContinue")};
 }
 
 SpriteRenderer& makeTutorial(Scene& scene, Transform& containerGame) {

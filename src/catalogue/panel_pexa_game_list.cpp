@@ -24,7 +24,10 @@ void paint(const simit::Ref<simit::Text>& text, const simit::Color* color) {
     if (text && color) text->color = *color;
 }
 
-void layoutNow() { simit::UiSystem::layout(simit::scene(), simit::engine().screen().size()); }
+void layoutNow() {
+    const simit::Screen& screen = simit::engine().screen();
+    simit::UiSystem::layout(simit::scene(), screen.size(), true, screen.safeArea);
+}
 
 }  // namespace
 

@@ -72,7 +72,7 @@ simit::Routine PexaGameList::DownloadWholeDataAsJSON() {
     simit::HttpResponse reply = co_await httpGet(catalogueConfig().baseUrl + "/rawdata");
     if (!reply.ok) {
         slog::info("ERROR: " + reply.error);
-        if (reply.error == "body too large") slog::error("The catalogue reply is over the size limit and was refused");
+        if (reply.failure == simit::HttpFailure::BodyTooLarge) slog::error("The catalogue reply is over the size limit and was refused");
     } else {
         const std::int32_t week = WEEK_ID();
         ReplyResult read = readCatalogueReply(reply.body);
@@ -151,7 +151,7 @@ simit::Routine PexaGameList::DownloadImageAsJSON(std::string id, std::string lan
     simit::HttpResponse reply = co_await httpGet(url);
     if (!reply.ok) {
         slog::info("ERROR: " + reply.error);
-        if (reply.error == "body too large") slog::error("The picture reply for {} is over the size limit and was refused", path);
+        if (reply.failure == simit::HttpFailure::BodyTooLarge) slog::error("The picture reply for {} is over the size limit and was refused", path);
         co_return;
     }
     PictureResult picture = decodePictureReply(reply.body, maxSide);

@@ -268,7 +268,11 @@ void MenuController::Show3DObjects() {
 }
 
 void MenuController::RearrangeContentForBanner() {
-    if (auto* rt = gameObject().getComponent<RectTransform>()) rt->offsetMin = {0, AdsController::adHeight()};
+    if (auto* rt = gameObject().getComponent<RectTransform>()) {
+        // The ads service measures on a canvas as wide as the screen; ours may be wider.
+        const Screen& screen = engine().screen();
+        rt->offsetMin = {0, UiSystem::fromWidthUnits(AdsController::adHeight(), screen.size(), screen.safeArea)};
+    }
 }
 
 // --- the shop ------------------------------------------------------------------

@@ -34,6 +34,7 @@ struct Screen {
     int width = 720;    // pixels
     int height = 1280;  // pixels
     float dpi = 320;
+    Insets safeArea;  // pixels kept by the system along each edge
     Vector2 size() const { return {static_cast<float>(width), static_cast<float>(height)}; }
 };
 

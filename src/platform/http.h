@@ -9,10 +9,11 @@
 // is destroyed are dropped without their completions.
 //
 // Only http and https are spoken, on redirects too; https verifies the peer's
-// certificate and host name. Failures come back as values: `ok` is false and
-// `error` says why (the status line for a non-2xx reply, "body too large" for
-// a body over the cap, the transfer library's reason otherwise). Main thread
-// only; nothing throws.
+// certificate and host name. Failures come back as values: `ok` is false,
+// `failure` says what kind of failure it was, and `error` says why in words for
+// the log (the status line for a non-2xx reply, "body too large" for a body
+// over the cap, the transfer library's reason otherwise). Main thread only;
+// nothing throws.
 #pragma once
 
 #include <cstddef>
@@ -35,8 +36,17 @@ struct HttpSettings {
     std::string caFile{};
 };
 
+enum class HttpFailure {
+    None,          // a 2xx reply
+    NotStarted,    // the transfer never began (no client, a refused address or scheme)
+    Transfer,      // the connection or the transfer failed (time-out, name, TLS, reset)
+    Status,        // a reply came, with a status outside 2xx
+    BodyTooLarge,  // the body went over the cap and was dropped
+};
+
 struct HttpResponse {
     bool ok = false;     // the transfer completed with a 2xx status
+    HttpFailure failure = HttpFailure::NotStarted;
     long status = 0;     // the last reply's status, 0 when none came
     std::string body;    // the reply's body; empty when the transfer failed
     std::string error;   // empty when ok

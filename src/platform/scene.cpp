@@ -49,7 +49,7 @@ void Scene::registerKinds(Component& c) {
         if (!o.uiRect_) o.uiRect_ = &c;
         return;
     }
-    if (dynamic_cast<AspectRatioFitter*>(&c) || dynamic_cast<LayoutGroup*>(&c)) {
+    if (dynamic_cast<AspectRatioFitter*>(&c) || dynamic_cast<LayoutGroup*>(&c) || dynamic_cast<SafeArea*>(&c)) {
         ++o.layoutHelpers_;
         return;
     }
@@ -61,7 +61,9 @@ void Scene::registerKinds(Component& c) {
 void Scene::unregisterKinds(const Component& c) {
     GameObject& o = *c.owner_;
     if (o.uiRect_ == &c) o.uiRect_ = nullptr;
-    if (dynamic_cast<const AspectRatioFitter*>(&c) || dynamic_cast<const LayoutGroup*>(&c)) --o.layoutHelpers_;
+    if (dynamic_cast<const AspectRatioFitter*>(&c) || dynamic_cast<const LayoutGroup*>(&c) ||
+        dynamic_cast<const SafeArea*>(&c))
+        --o.layoutHelpers_;
     auto drop = [&c](auto& list) {
         list.erase(std::remove_if(list.begin(), list.end(),
                                   [&c](const auto* p) { return static_cast<const Component*>(p) == &c; }),

@@ -23,14 +23,32 @@ void RectTransform::stretch(float left, float bottom, float right, float top) {
     offsetMax = {-right, -top};
 }
 
-Vector2 UiSystem::screenToCanvas(Vector2 pixel, Vector2 screen, float referenceWidth) {
-    const float k = screen.x > 0 ? referenceWidth / screen.x : 1;
-    return pixel * k;
+CanvasFit UiSystem::fit(Vector2 screen, const Insets& inset) {
+    CanvasFit f;
+    if (screen.x <= 0 || screen.y <= 0) return f;
+    // Insets larger than the screen leave a safe area of one pixel rather than none.
+    const float safeW = std::max(1.0f, screen.x - std::max(0.0f, inset.left) - std::max(0.0f, inset.right));
+    const float safeH = std::max(1.0f, screen.y - std::max(0.0f, inset.bottom) - std::max(0.0f, inset.top));
+    const float k = std::min(safeW / kReferenceWidth, safeH / kReferenceHeight);
+    f.pixelsPerUnit = k;
+    f.size = screen / k;
+    const float left = std::clamp(inset.left, 0.0f, screen.x - safeW);
+    const float bottom = std::clamp(inset.bottom, 0.0f, screen.y - safeH);
+    f.safe = {left / k, bottom / k, safeW / k, safeH / k};
+    return f;
 }
 
-Vector2 UiSystem::canvasToScreen(Vector2 p, Vector2 screen, float referenceWidth) {
-    const float k = screen.x > 0 ? screen.x / referenceWidth : 1;
-    return p * k;
+Vector2 UiSystem::screenToCanvas(Vector2 pixel, Vector2 screen, const Insets& safeArea) {
+    return pixel / fit(screen, safeArea).pixelsPerUnit;
+}
+
+Vector2 UiSystem::canvasToScreen(Vector2 p, Vector2 screen, const Insets& safeArea) {
+    return p * fit(screen, safeArea).pixelsPerUnit;
+}
+
+float UiSystem::fromWidthUnits(float length, Vector2 screen, const Insets& safeArea) {
+    if (screen.x <= 0) return length;
+    return length * screen.x / kReferenceWidth / fit(screen, safeArea).pixelsPerUnit;
 }
 
 namespace {
@@ -39,12 +57,15 @@ void layoutChildren(GameObject& o, const Rect& r, float scale);
 
 // Set for the frame loop's pass: what lies under a hidden object is left out.
 bool g_skipHidden = false;
+// The safe area of the canvas being laid out.
+Rect g_safe;
 
 // Own rectangle from anchors and offsets, then the children.
-void layoutNode(GameObject& o, const Rect& parent, float parentScale) {
-    Rect r = parent;
+void layoutNode(GameObject& o, const Rect& parentRect, float parentScale) {
+    Rect r = parentRect;
     float scale = parentScale;
     if (auto* rt = static_cast<RectTransform*>(o.uiRect())) {
+        const Rect& parent = o.hasLayoutHelpers() && o.getComponent<SafeArea>() ? g_safe : parentRect;
         float x0 = parent.x + parent.width * rt->anchorMin.x + rt->offsetMin.x * parentScale;
         float x1 = parent.x + parent.width * rt->anchorMax.x + rt->offsetMax.x * parentScale;
         float y0 = parent.y + parent.height * rt->anchorMin.y + rt->offsetMin.y * parentScale;
@@ -251,18 +272,17 @@ void click(Button* b) {
 
 }  // namespace
 
-void UiSystem::layout(Scene& scene, Vector2 screen, bool includeHidden) {
+void UiSystem::layout(Scene& scene, Vector2 screen, bool includeHidden, const Insets& safeArea) {
     g_skipHidden = !includeHidden;
     // Kept between frames: the layout runs every frame and must not allocate. It calls out to
     // nothing, so it is never re-entered.
     static std::vector<Canvas*> list;
     canvases(scene, list);
+    const CanvasFit shape = fit(screen, safeArea);
+    g_safe = shape.safe;
     for (Canvas* c : list) {
-        const float w = c->referenceWidth;
-        const float h = screen.x > 0 ? w * screen.y / screen.x : w;
-        c->size_ = {w, h};
-        c->pixelsPerUnit_ = screen.x > 0 ? screen.x / w : 1;
-        const Rect full{0, 0, w, h};
+        c->fit_ = shape;
+        const Rect full{0, 0, shape.size.x, shape.size.y};
         GameObject& root = c->gameObject();
         if (auto* rt = root.getComponent<RectTransform>()) {
             rt->setComputed(full, 1);
@@ -296,10 +316,10 @@ void UiSystem::forEachVisible(Scene& scene,
         for (Transform* k : c->gameObject().transform().children()) visit(k->gameObject(), 1, f);
 }
 
-void UiSystem::handleInput(Scene& scene, Input& input, Vector2 screen) {
+void UiSystem::handleInput(Scene& scene, Input& input, Vector2 screen, const Insets& safeArea) {
     if (input.touchCount() == 0) return;
     for (const Touch& t : input.touches()) {
-        const Vector2 p = screenToCanvas(t.position, screen);
+        const Vector2 p = screenToCanvas(t.position, screen, safeArea);
         if (t.phase == TouchPhase::Began) {
             const Target top = topTarget(scene, p, nullptr);
             if (top.object) input.claim(t.fingerId);
@@ -346,16 +366,16 @@ Button* UiSystem::buttonAt(Scene& scene, Vector2 p) { return topTarget(scene, p,
 
 bool UiSystem::targetAt(Scene& scene, Vector2 p) { return topTarget(scene, p, nullptr).object != nullptr; }
 
-std::vector<Button*> UiSystem::focusable(Scene& scene, Vector2 screen) {
-    return focusableIn(visibleObjects(scene), screenToCanvas(screen, screen));
+std::vector<Button*> UiSystem::focusable(Scene& scene, Vector2 screen, const Insets& safeArea) {
+    return focusableIn(visibleObjects(scene), fit(screen, safeArea).size);
 }
 
-void UiSystem::handleNavigation(Scene& scene, Input& input, Vector2 screen, UiFocus& focus) {
+void UiSystem::handleNavigation(Scene& scene, Input& input, Vector2 screen, const Insets& safeArea, UiFocus& focus) {
     for (const Touch& t : input.touches())
         if (t.phase == TouchPhase::Began) focus.visible = false;
     for (NavCommand cmd : input.navCommands()) {
         focus.visible = true;
-        const std::vector<Button*> list = focusable(scene, screen);
+        const std::vector<Button*> list = focusable(scene, screen, safeArea);
         Button* current = focus.focused.get();
         if (std::find(list.begin(), list.end(), current) == list.end()) current = nullptr;
         switch (cmd) {
@@ -382,7 +402,7 @@ void UiSystem::handleNavigation(Scene& scene, Input& input, Vector2 screen, UiFo
                 break;
             }
             const Vector2 centre = screen * 0.5f;
-            if (!targetAt(scene, screenToCanvas(centre, screen))) input.tapNow(kNavFinger, centre);
+            if (!targetAt(scene, screenToCanvas(centre, screen, safeArea))) input.tapNow(kNavFinger, centre);
             break;
         }
         case NavCommand::Back: {
@@ -396,7 +416,7 @@ void UiSystem::handleNavigation(Scene& scene, Input& input, Vector2 screen, UiFo
     }
     // The focus never rests on a button that can no longer be reached.
     if (focus.visible && focus.focused) {
-        const std::vector<Button*> list = focusable(scene, screen);
+        const std::vector<Button*> list = focusable(scene, screen, safeArea);
         if (std::find(list.begin(), list.end(), focus.focused.get()) == list.end()) focus.focused = preferredOf(list);
     }
     if (FocusRing* ring = focus.ring.get()) {

@@ -1,5 +1,6 @@
-// The UI model: a canvas of fixed reference width (400 units) over the whole
-// screen, rectangles with anchors, images, text labels, buttons, aspect-ratio
+// The UI model: a canvas over the whole screen, scaled so that a reference
+// portrait rectangle (400 × 711.1 units) fits inside the screen's safe area;
+// rectangles with anchors, images, text labels, buttons, aspect-ratio
 // fitters, row/column layouts and a vertical scroll area. Plain components;
 // the layout pass and the button hit test run in the frame loop, a backend
 // draws (desktop) or ignores (headless) the result. Main thread only.
@@ -19,11 +20,13 @@
 // target lies there. The focus ring shows only after a key or pad press and
 // hides at the next touch.
 //
-// Canvas units: origin at the bottom left of the screen, y up, width 400,
-// height 400 × screen height / screen width. A rectangle is placed by its
-// anchors (fractions of the parent rectangle) and offsets (canvas units),
-// then moved by its transform's local position and scaled about its pivot
-// by its local scale.
+// Canvas units: origin at the bottom left of the screen, y up. One unit is
+// min(safe width / 400, safe height / 711.1) pixels, so the canvas is at least
+// 400 units wide and 711.1 tall, and grows along whichever side the screen has
+// to spare. A rectangle is placed by its anchors (fractions of the parent
+// rectangle) and offsets (canvas units), then moved by its transform's local
+// position and scaled about its pivot by its local scale. An object with a
+// SafeArea takes the canvas's safe rectangle as its parent rectangle.
 #pragma once
 
 #include <functional>
@@ -43,21 +46,49 @@ class Input;
 struct Rect {
     float x = 0, y = 0, width = 0, height = 0;
     bool contains(Vector2 p) const { return p.x >= x && p.x <= x + width && p.y >= y && p.y <= y + height; }
+    // Whether `inner` lies wholly inside, give or take `slack`.
+    bool contains(const Rect& inner, float slack = 0.01f) const {
+        return inner.x >= x - slack && inner.y >= y - slack && inner.x + inner.width <= x + width + slack &&
+               inner.y + inner.height <= y + height + slack;
+    }
+    bool overlaps(const Rect& o, float slack = 0.01f) const {
+        return x + slack < o.x + o.width && o.x + slack < x + width && y + slack < o.y + o.height &&
+               o.y + slack < y + height;
+    }
     Vector2 center() const { return {x + width / 2, y + height / 2}; }
+    float right() const { return x + width; }
+    float top() const { return y + height; }
+};
+
+// Edges of the screen that the system keeps for itself (a notch, rounded corners, a
+// gesture bar), in pixels.
+struct Insets {
+    float left = 0, bottom = 0, right = 0, top = 0;
+};
+
+// How the canvas lies on a screen: its size in units, the pixels per unit, and the
+// safe rectangle (the screen less its insets) in canvas units.
+struct CanvasFit {
+    Vector2 size{400, 711.1f};
+    float pixelsPerUnit = 1;
+    Rect safe{0, 0, 400, 711.1f};
 };
 
 class Canvas : public Component {
 public:
-    float referenceWidth = 400;
     int sortOrder = 0;  // canvases draw in increasing order
-    Vector2 size() const { return size_; }
-    float pixelsPerUnit() const { return pixelsPerUnit_; }
+    Vector2 size() const { return fit_.size; }
+    float pixelsPerUnit() const { return fit_.pixelsPerUnit; }
+    const Rect& safeArea() const { return fit_.safe; }
 
 private:
     friend struct UiSystem;
-    Vector2 size_{400, 711.1f};
-    float pixelsPerUnit_ = 1;
+    CanvasFit fit_;
 };
+
+// Marks a rectangle whose anchors refer to the canvas's safe area rather than to its
+// parent's rectangle (a screen's panel, so that no control sits under a notch).
+class SafeArea : public CloneableComponent<SafeArea> {};
 
 class RectTransform : public CloneableComponent<RectTransform> {
 public:
@@ -177,18 +208,26 @@ inline constexpr int kNavFinger = 1000;
 
 // Layout and hit testing, run by the frame loop.
 struct UiSystem {
+    // The portrait rectangle every screen is laid out to fit.
+    static constexpr float kReferenceWidth = 400;
+    static constexpr float kReferenceHeight = 711.1f;
+
+    // The canvas for a screen of that size in pixels with those insets. An empty
+    // screen gets the reference canvas at one pixel per unit.
+    static CanvasFit fit(Vector2 screenPixels, const Insets& safeArea = {});
     // Computes every rectangle for a screen of that size in pixels. The frame
     // loop leaves out what lies under a hidden object (the hidden object's own
     // rectangle is still computed), since nothing there is drawn or touched;
     // a caller that measures hidden content asks for everything.
-    static void layout(Scene& scene, Vector2 screenPixels, bool includeHidden = true);
+    static void layout(Scene& scene, Vector2 screenPixels, bool includeHidden = true, const Insets& safeArea = {});
     // Presses and clicks: a button is clicked when a touch that began on it
-    // ends on it. A touch on a button still reaches the game.
+    // ends on it.
     // Touches that begin on a UI target are claimed from the game (Input::claim).
-    static void handleInput(Scene& scene, Input& input, Vector2 screenPixels);
+    static void handleInput(Scene& scene, Input& input, Vector2 screenPixels, const Insets& safeArea = {});
     // This frame's navigation commands against the focus; keeps the focus on a
     // reachable button and the ring's visibility up to date.
-    static void handleNavigation(Scene& scene, Input& input, Vector2 screenPixels, UiFocus& focus);
+    static void handleNavigation(Scene& scene, Input& input, Vector2 screenPixels, const Insets& safeArea,
+                                 UiFocus& focus);
     // Puts the ring around the focused button (after the layout pass).
     static void placeFocusRing(UiFocus& focus);
     // The button a touch at this canvas point would press, if any (nullptr
@@ -197,12 +236,15 @@ struct UiSystem {
     // Whether a UI target (image or button) lies at this canvas point.
     static bool targetAt(Scene& scene, Vector2 canvasPoint);
     // The buttons the focus can reach now, in drawing order.
-    static std::vector<Button*> focusable(Scene& scene, Vector2 screenPixels);
+    static std::vector<Button*> focusable(Scene& scene, Vector2 screenPixels, const Insets& safeArea = {});
     // Visits every visible UI object of every canvas in drawing order.
     static void forEachVisible(Scene& scene, const std::function<void(GameObject&, const RectTransform&, float alpha)>& f);
-    static Vector2 screenToCanvas(Vector2 pixel, Vector2 screenPixels, float referenceWidth = 400);
+    static Vector2 screenToCanvas(Vector2 pixel, Vector2 screenPixels, const Insets& safeArea = {});
     // The centre of a UI rectangle in screen pixels (scripts tap there).
-    static Vector2 canvasToScreen(Vector2 canvasPoint, Vector2 screenPixels, float referenceWidth = 400);
+    static Vector2 canvasToScreen(Vector2 canvasPoint, Vector2 screenPixels, const Insets& safeArea = {});
+    // A length measured on a canvas 400 units across the screen's width (how the ads
+    // service states the banner's height), in this canvas's units.
+    static float fromWidthUnits(float length, Vector2 screenPixels, const Insets& safeArea = {});
 };
 
 }  // namespace simit

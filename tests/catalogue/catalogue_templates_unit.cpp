@@ -1,4 +1,6 @@
 // The panels are tested on the real templates of the start scene. The test
 // folder links the catalogue layer only, so that one file of the app layer
-// is compiled in here; it depends on the catalogue and the engine alone.
+// is compiled in here, with the UI kit it is built from; both depend on the
+// catalogue and the engine alone.
 #include "app/catalogue_templates.cpp"  // NOLINT(bugprone-suspicious-include)
+#include "app/ui_kit.cpp"             // NOLINT(bugprone-suspicious-include)

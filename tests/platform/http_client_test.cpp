@@ -46,6 +46,7 @@ TEST_F(HttpClientTest, OkReplyGivesItsBody) {
     EXPECT_EQ(r.status, 200);
     EXPECT_EQ(r.body, R"([{"_id":"a"}])");
     EXPECT_EQ(r.error, "");
+    EXPECT_EQ(r.failure, HttpFailure::None);
     EXPECT_EQ(server.requests("/rawdata"), 1);
 }
 
@@ -63,11 +64,13 @@ TEST_F(HttpClientTest, ErrorStatusIsAFailureWithTheStatusLine) {
     EXPECT_FALSE(missing.ok);
     EXPECT_EQ(missing.status, 404);
     EXPECT_EQ(missing.error, "HTTP/1.1 404 Not Found");
+    EXPECT_EQ(missing.failure, HttpFailure::Status);
     EXPECT_EQ(missing.body, "not found");
     const HttpResponse broken = fetch(*c, server.url("/broken"));
     EXPECT_FALSE(broken.ok);
     EXPECT_EQ(broken.status, 500);
     EXPECT_EQ(broken.error, "HTTP/1.1 500 Internal Server Error");
+    EXPECT_EQ(broken.failure, HttpFailure::Status);
 }
 
 TEST_F(HttpClientTest, FollowsRedirectsUpToTheLimit) {
@@ -83,6 +86,7 @@ TEST_F(HttpClientTest, FollowsRedirectsUpToTheLimit) {
     EXPECT_FALSE(over.ok);
     EXPECT_EQ(over.body, "");
     EXPECT_NE(over.error.find("redirect"), std::string::npos) << over.error;
+    EXPECT_EQ(over.failure, HttpFailure::Transfer);
 }
 
 TEST_F(HttpClientTest, RedirectLoopStopsAfterTheLimit) {
@@ -106,6 +110,7 @@ TEST_F(HttpClientTest, OnlyHttpAndHttpsAreSpokenOnRedirectsToo) {
         EXPECT_FALSE(r.ok);
         EXPECT_EQ(r.body, "");
         EXPECT_FALSE(r.error.empty());
+        EXPECT_NE(r.failure, HttpFailure::None);
     }
 }
 
@@ -127,6 +132,7 @@ TEST_F(HttpClientTest, BodyOverTheCapIsRefused) {
         const HttpResponse r = fetch(*c, server.url(path));
         EXPECT_FALSE(r.ok);
         EXPECT_EQ(r.error, "body too large");
+        EXPECT_EQ(r.failure, HttpFailure::BodyTooLarge);
         EXPECT_EQ(r.body, "");
     }
     EXPECT_EQ(fetch(*c, server.url("/exact")).body.size(), 4096u);
@@ -146,6 +152,7 @@ TEST_F(HttpClientTest, SlowServersTimeOut) {
     const HttpResponse total = fetch(*client({.totalTimeoutMs = 300}), server.url("/silent"));
     EXPECT_FALSE(total.ok);
     EXPECT_NE(total.error.find("imed out"), std::string::npos) << total.error;
+    EXPECT_EQ(total.failure, HttpFailure::Transfer);
 
     const HttpResponse slow =
         fetch(*client({.lowSpeedBytesPerSec = 1000, .lowSpeedTimeS = 1}), server.url("/drip"));
@@ -165,6 +172,7 @@ TEST_F(HttpClientTest, NothingListeningIsAFailure) {
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(r.status, 0);
     EXPECT_FALSE(r.error.empty());
+    EXPECT_EQ(r.failure, HttpFailure::Transfer);
 }
 
 TEST_F(HttpClientTest, CompletionsRunOnlyInsidePumpOnTheCallingThread) {

@@ -150,7 +150,8 @@ protected:
         frames(1);
     }
     void tapUi(const simit::RectTransform& rt) {
-        tapScreen(simit::UiSystem::canvasToScreen(rt.rect().center(), engine->screen().size()));
+        tapScreen(simit::UiSystem::canvasToScreen(rt.rect().center(), engine->screen().size(),
+                                                    engine->screen().safeArea));
     }
     simit::Vector2 playButtonPoint() const {
         simit::Camera* cam = gc->cameraMain.get();

@@ -461,9 +461,10 @@ void GlRenderer::drawUi(Engine& engine, int width, int height) {
     if (!uiProgram_) return;
     uiVertices_.clear();
     uiCommands_.clear();
-    const float canvasW = 400;
-    const float canvasH = canvasW * static_cast<float>(height) / static_cast<float>(width);
-    const float ppu = static_cast<float>(width) / canvasW;
+    const CanvasFit fit = UiSystem::fit({static_cast<float>(width), static_cast<float>(height)}, engine.screen().safeArea);
+    const float canvasW = fit.size.x;
+    const float canvasH = fit.size.y;
+    const float ppu = fit.pixelsPerUnit;
     const Scene& scene = engine.scene();
     UiSystem::forEachVisible(engine.scene(), [this, &scene](GameObject& o, const RectTransform& rt, float alpha) {
         const Rect& r = rt.rect();

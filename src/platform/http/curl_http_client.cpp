@@ -165,13 +165,17 @@ private:
         HttpResponse r;
         curl_easy_getinfo(t.easy.get(), CURLINFO_RESPONSE_CODE, &r.status);
         if (t.tooLarge || result == CURLE_FILESIZE_EXCEEDED) {
+            r.failure = HttpFailure::BodyTooLarge;
             r.error = "body too large";
         } else if (result != CURLE_OK) {
+            r.failure = HttpFailure::Transfer;
             r.error = t.errorText[0] ? std::string(t.errorText) : std::string(curl_easy_strerror(result));
         } else if (r.status >= 200 && r.status <= 299) {
             r.ok = true;
+            r.failure = HttpFailure::None;
             r.body = std::move(t.body);
         } else {
+            r.failure = HttpFailure::Status;
             r.error = t.statusLine.empty() ? fmt::format("HTTP {}", r.status) : t.statusLine;
             r.body = std::move(t.body);
         }
