@@ -13,6 +13,7 @@
 #include "platform/physics.h"
 #include "platform/render.h"
 #include "platform/ui.h"
+#include "services/game_texts.h"
 
 namespace simit::app {
 
@@ -53,6 +54,12 @@ const std::vector<kit::Widget>& tileTable() {
     return table;
 }
 
+kit::Caption titleCaption() {
+    kit::Caption c = caption(30, kGold, true);
+    c.text = GameTexts::get(GameText::Title);
+    return c;
+}
+
 // The menu, as two areas: the play area (the 3D stage with the round buttons about it) and the
 // shop area (scores over the two shop rows). On a tall canvas both are the same middle column,
 // the scores at the top and the shop at the bottom; on a wide one they stand side by side.
@@ -66,6 +73,9 @@ std::vector<kit::Widget> menuTable() {
         {.name = "areaPlay", .tall = column, .wide = span({0, 0}, {0.5f, 1})},
         {.name = "areaShop", .tall = column, .wide = span({0.5f, 0}, {1, 1})},
 
+        // The game's name: beside the total on a tall canvas, over the stage on a wide one.
+        {.name = "title", .parent = "areaPlay", .tall = at({0, 1}, {58, -110}, {100, 40}),
+         .wide = at({0.5f, 1}, {0, -40}, {240, 56}), .caption = titleCaption()},
         {.name = "textScoreBest", .parent = "areaShop", .tall = at({0.5f, 1}, {0, -34}, {360, 40}),
          .caption = caption(30, kCream, true)},
         {.name = "textScoreLast", .parent = "areaShop", .tall = at({0.5f, 1}, {0, -70}, {360, 30}),
@@ -90,15 +100,11 @@ std::vector<kit::Widget> menuTable() {
          .wide = at({0, 1}, {44, -44}, {54, 54}), .picture = sprite("Sprites/ui/badge"),
          .onClick = menu(&MenuController::ToggleSound)},
         {.name = "buttonRate", .parent = "areaPlay", .tall = at({1, 1}, {-34, -230}, {54, 54}),
-         .wide = at({0, 1}, {44, -106}, {54, 54}), .picture = sprite("Sprites/ui/badge", kWood),
+         .wide = at({0, 1}, {44, -106}, {54, 54}), .picture = sprite("Sprites/button_rate"),
          .onClick = menu(&MenuController::RateGame)},
-        {.name = "buttonRate/icon", .parent = "buttonRate", .tall = at({0.5f, 0.5f}, {0, 0}, {34, 34}),
-         .picture = decoration("Sprites/ui/selected", kGold)},
         {.name = "buttonShare", .parent = "areaPlay", .tall = at({1, 1}, {-34, -290}, {54, 54}),
-         .wide = at({0, 1}, {44, -168}, {54, 54}), .picture = sprite("Sprites/ui/badge", kWood),
+         .wide = at({0, 1}, {44, -168}, {54, 54}), .picture = sprite("Sprites/button_share"),
          .onClick = menu(&MenuController::ShareGame)},
-        {.name = "buttonShare/icon", .parent = "buttonShare", .tall = at({0.5f, 0.5f}, {0, 0}, {34, 34}),
-         .picture = decoration("Sprites/ui/play", kCream)},
 
         {.name = "panelReward", .parent = "areaPlay", .tall = at({0, 1}, {50, -180}, {84, 84}),
          .wide = at({0, 0}, {50, 72}, {84, 84}), .picture = sprite("Sprites/ui/reward_button"),

@@ -87,7 +87,9 @@ std::vector<kit::Widget> screenTable() {
     };
     return {
         {.name = "panelGAME", .tall = fill()},
-        {.name = "textScore", .parent = "panelGAME", .tall = at({0.5f, 1}, {0, -60}, {200, 60}),
+        // On a dark plate, so that it reads over the cream tiles as well as the dark wood.
+        {.name = "textScore", .parent = "panelGAME", .tall = at({0.5f, 1}, {0, -60}, {130, 64}),
+         .picture = kit::Picture{.color = Color::rgb8(40, 24, 16, 170), .cornerRadius = 20, .catchesTaps = false},
          .caption = kit::Caption{.text = "0", .size = 48, .bold = true}},
         {.name = "panelContinue", .parent = "panelGAME", .tall = at({0.5f, 0.5f}, {0, 0}, {320, 240}),
          .picture = kit::Picture{.color = Color::rgb8(60, 36, 24, 240), .cornerRadius = 18}},

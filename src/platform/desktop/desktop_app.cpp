@@ -66,7 +66,9 @@ int runDesktop(const DesktopOptions& options, std::function<void(Engine&)> assem
                                    .height = options.height,
                                    .fullscreen = options.fullscreen,
                                    .rememberPlacement = options.rememberWindow && !capture,
-                                   .vsync = options.vsync && !capture});
+                                   .vsync = options.vsync && !capture,
+                                   // The game's own icon, the bagel of the shop's first tile (also the desktop entry's).
+                                   .iconPath = paths::assets() + "/Sprites/gamegoods/item_simitA.png"});
     if (!window) {
         fonts.wait();
         return 1;
