@@ -1,5 +1,6 @@
 #include "app/play_scene.h"
 
+#include "app/feel/round_feel.h"
 #include "app/meshes/meshes.h"
 #include "app/ui_kit.h"
 #include "front/game_progress.h"
@@ -87,10 +88,10 @@ std::vector<kit::Widget> screenTable() {
     };
     return {
         {.name = "panelGAME", .tall = fill()},
-        // On a dark plate, so that it reads over the cream tiles as well as the dark wood.
-        {.name = "textScore", .parent = "panelGAME", .tall = at({0.5f, 1}, {0, -60}, {130, 64}),
-         .picture = kit::Picture{.color = Color::rgb8(40, 24, 16, 170), .cornerRadius = 20, .catchesTaps = false},
-         .caption = kit::Caption{.text = "0", .size = 48, .bold = true}},
+        // Outlined in dark brown, so that it reads over the cream tiles as well as the dark wood.
+        {.name = "textScore", .parent = "panelGAME", .tall = at({0.5f, 1}, {0, -60}, {200, 60}),
+         .caption = kit::Caption{.text = "0", .size = 48, .bold = true, .outline = Color::rgb8(45, 26, 16, 235),
+                                 .outlineWidth = 2.5f}},
         {.name = "panelContinue", .parent = "panelGAME", .tall = at({0.5f, 0.5f}, {0, 0}, {320, 240}),
          .picture = kit::Picture{.color = Color::rgb8(60, 36, 24, 240), .cornerRadius = 18}},
         {.name = "title", .parent = "panelContinue", .tall = span({0, 1}, {1, 1}, {12, -62}, {-12, -16}),
@@ -171,6 +172,16 @@ PlayScene buildPlayScene(Scene& scene) {
     gc.panelGAME = ui.panelGAME;
     gc.panelMENU = ui.panelMENU;
     gc.panelContinue = ui.panelContinue;
+
+    addRoundFeel(scene, {.controller = gc,
+                         .camera = *camera.getComponent<Camera>(),
+                         .playRoot = containerGame,
+                         .playPanel = *ui.panelGAME,
+                         .badge = badge,
+                         .score = *ui.textScore,
+                         .fork = fork.gameObject(),
+                         .forkShadow = fork.shadow.get(),
+                         .tutorialFrames = &tutorial});
 
     return {&gc, ui.canvas, ui.panelMENU, &containerMenu};
 }

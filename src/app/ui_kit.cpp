@@ -85,6 +85,8 @@ Sheet build(Scene& scene, Transform& parent, const std::vector<Widget>& table) {
             t.bold = w.caption->bold;
             t.alignment = w.caption->align;
             t.wrap = w.caption->wrap;
+            t.outline = w.caption->outline;
+            t.outlineWidth = w.caption->outlineWidth;
         }
         if (w.onClick) {
             Button& b = o.addComponent<Button>();

@@ -56,6 +56,8 @@ struct Caption {
     bool bold = false;
     TextAlign align = TextAlign::Center;
     bool wrap = true;
+    Color outline = Color::clear();
+    float outlineWidth = 0;  // canvas units; 0: no outline
 };
 
 // One row of a screen's table.

@@ -140,6 +140,9 @@ public:
     bool bold = false;
     bool wrap = true;
     bool enabled = true;
+    // An outline drawn around every letter, so the text reads on light and dark ground alike.
+    Color outline = Color::clear();
+    float outlineWidth = 0;  // canvas units; 0: none
 };
 
 class Button : public Component {

@@ -512,6 +512,21 @@ void GlRenderer::drawUi(Engine& engine, int width, int height) {
                 glyphs_.clear();
                 const float size = txt->fontSize * rt.scale();
                 font.layout(txt->text, size, r, txt->alignment, txt->wrap, glyphs_);
+                if (txt->outlineWidth > 0 && txt->outline.a > 0) {
+                    Color oc = txt->outline;
+                    oc.a *= alpha;
+                    const float w = txt->outlineWidth * rt.scale();
+                    // The letters stamped in the outline's colour around their place, then drawn over it.
+                    constexpr float kDiagonal = 0.7071f;
+                    const float offsets[8][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}, {kDiagonal, kDiagonal},
+                                                 {-kDiagonal, kDiagonal}, {kDiagonal, -kDiagonal},
+                                                 {-kDiagonal, -kDiagonal}};
+                    for (const auto& d : offsets)
+                        for (const GlyphQuad& g : glyphs_)
+                            addQuad(2, font.texture(), oc,
+                                    {g.x0 + d[0] * w, g.y0 + d[1] * w, g.x1 - g.x0, g.y1 - g.y0}, 0, g.u0, g.v0, g.u1,
+                                    g.v1);
+                }
                 for (const GlyphQuad& g : glyphs_)
                     addQuad(2, font.texture(), c, {g.x0, g.y0, g.x1 - g.x0, g.y1 - g.y0}, 0, g.u0, g.v0, g.u1, g.v1);
             }
