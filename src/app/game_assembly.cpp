@@ -92,7 +92,7 @@ void provideSeams(Engine& engine, const Settings& s, GameSeams seams) {
     catalogue.androidWebPrefix = s.get("store.android_web_prefix");
     catalogue.iosWebPrefix = s.get("store.ios_web_prefix");
     catalogue.http = http;
-    catalogue.maxImageSide = static_cast<int>(s.getNumber("images.max_side", kDefaultMaxImageSide));
+    catalogue.maxImageSide = static_cast<int>(s.getNumber("images.max_side", Pexa::GameList::kCardPictureMaxSide));
     Pexa::GameList::setCatalogueConfig(std::move(catalogue));
 }
 

@@ -1,7 +1,5 @@
 #include "platform/wav.h"
 
-#include <fstream>
-#include <iterator>
 #include <vector>
 
 #include "platform/files.h"
@@ -79,13 +77,13 @@ Result decode(std::span<const std::uint8_t> bytes, const std::string& name) {
 }
 
 std::shared_ptr<AudioClip> loadFile(const std::string& file, const std::string& name) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
+    // One read of the whole file (the music is most of a megabyte).
+    const std::optional<std::vector<std::uint8_t>> bytes = files::readBytes(file);
+    if (!bytes) {
         log::warning("Sound file not found: {}", file);
         return nullptr;
     }
-    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    Result r = decode(bytes, name);
+    Result r = decode(*bytes, name);
     if (!r.clip) {
         log::warning("Sound file {} is not a 16-bit PCM WAV ({})", file, r.error);
         return nullptr;

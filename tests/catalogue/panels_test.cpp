@@ -138,9 +138,10 @@ TEST_F(PanelTest, ASecondShowGamesMakesNoNewCardsAndRefillsThem) {
     EXPECT_EQ(panel->cards()[0]->textTitle->text, "\u00C7ay");
     EXPECT_EQ(panel->cards()[0]->textDetail->text, "\u00C7ay d\u00F6k");
     EXPECT_EQ(panel->cards()[1]->textTitle->text, "Chess");
-    // "tr" pictures for tea are new; the others fall back to the stored "en" ones.
-    EXPECT_TRUE(panel->cards()[1]->imageGame->gameObject().activeSelf());
+    // "tr" pictures for tea are new; the others fall back to the stored "en" ones,
+    // read back on a worker and shown a frame or so later.
     world.settle();
+    EXPECT_TRUE(panel->cards()[1]->imageGame->gameObject().activeSelf());
     EXPECT_EQ(world.server.requests("/image"), requests + 1);
 }
 

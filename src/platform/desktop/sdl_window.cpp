@@ -5,8 +5,10 @@
 
 #include <cstdio>
 #include <fstream>
+#include <sstream>
 #include <string>
 
+#include "platform/files.h"
 #include "platform/image.h"
 #include "platform/log.h"
 #include "platform/paths.h"
@@ -15,8 +17,13 @@ namespace simit {
 
 WindowPlacement readPlacement(const std::string& file) {
     WindowPlacement p;
-    std::ifstream in(file);
-    if (!in) return p;
+    const files::FileRead read = files::readFile(file, files::caps::kWindowPlacement);
+    if (read.failure == files::ReadFailure::Missing) return p;
+    if (!read.ok()) {
+        log::warning("window placement file {} cannot be used ({}); using the default size", file, read.error);
+        return p;
+    }
+    std::istringstream in(std::string(read.bytes.begin(), read.bytes.end()));
     WindowPlacement r;
     int fs = 0;
     if (!(in >> r.width >> r.height >> fs) || r.width < 100 || r.height < 100 || r.width > 16384 || r.height > 16384) {
