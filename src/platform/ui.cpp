@@ -262,6 +262,23 @@ Button* neighbour(const std::vector<Button*>& list, const Button& from, Vector2 
     return best;
 }
 
+// A focused button inside a scroll area is scrolled into the area's view
+// (the layout pass keeps the scroll within the content).
+void scrollIntoView(const Button& b) {
+    auto* rt = b.gameObject().getComponent<RectTransform>();
+    if (!rt) return;
+    for (Transform* t = b.gameObject().transform().parent(); t; t = t->parent()) {
+        auto* scroll = t->gameObject().getComponent<ScrollRect>();
+        auto* area = scroll ? t->gameObject().getComponent<RectTransform>() : nullptr;
+        if (!area) continue;
+        const Rect v = area->rect(), r = rt->rect();
+        const float k = std::max(area->scale(), 1e-6f);
+        if (r.y < v.y) scroll->scrollY += (v.y - r.y) / k;
+        else if (r.y + r.height > v.y + v.height) scroll->scrollY -= (r.y + r.height - v.y - v.height) / k;
+        return;
+    }
+}
+
 void click(Button* b) {
     Ref<Button> keep(b);
     if (keep && keep->onClick) {
@@ -414,6 +431,8 @@ void UiSystem::handleNavigation(Scene& scene, Input& input, Vector2 screen, cons
         }
         }
     }
+    if (!input.navCommands().empty())
+        if (Button* f = focus.focused.get()) scrollIntoView(*f);
     // The focus never rests on a button that can no longer be reached.
     if (focus.visible && focus.focused) {
         const std::vector<Button*> list = focusable(scene, screen, safeArea);
