@@ -139,7 +139,9 @@ Game assembleGame(Engine& engine, const Settings& settings, GameSeams seams) {
     setPrefs(std::make_unique<Prefs>(paths::config()));
     provideSeams(engine, settings, std::move(seams));
 
-    registerTemplates(res);
+    // A software rasteriser gets the lighter round meshes.
+    const meshes::Detail detail = engine.screen().softwareRenderer ? meshes::Detail::Light : meshes::Detail::Full;
+    registerTemplates(res, detail);
     registerCatalogueTemplates(res);
     registerMenuTemplates(res);
 
@@ -150,7 +152,7 @@ Game assembleGame(Engine& engine, const Settings& settings, GameSeams seams) {
         scene.createObject("AdsController").addComponent<AdsController>();
         scene.createObject("PexaGameList").addComponent<Pexa::GameList::PexaGameList>();
         game.play = buildPlayScene(scene);
-        game.menu = &buildMenuScene(scene, game.play);
+        game.menu = &buildMenuScene(scene, game.play, detail);
         addMenuFeel(scene, *game.menu, *game.play.panelMENU);
         buildAdOverlay(scene);
     });

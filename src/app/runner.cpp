@@ -46,6 +46,8 @@ int runWindowed(const Options& o, const Settings& settings) {
     d.screenshotPath = o.screenshot;
     d.frames = static_cast<int>(o.frames.value_or(o.screenshot.empty() ? 0 : 120));
     d.seed = o.seed.value_or(0);
+    d.vsync = !o.noVsync;
+    d.framesInFlight = o.framesInFlight;
     d.reportStart = o.reportStart;
     const bool mute = o.mute;
     BotOptions bot;

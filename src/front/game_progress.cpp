@@ -117,8 +117,7 @@ void GameProgress::setAsideUnreadable(const std::string& path, const std::string
 void GameProgress::Save() {
     const std::string path = SavePath();
     if (keepOffSaveFile) {
-        if (!warnedKeptOff) simit::log::warning("GameProgress is not saved to {} during this launch (see above)", path);
-        warnedKeptOff = true;
+        keptOff.warning(fmt::format("GameProgress is not saved to {} during this launch (see above)", path));
         saveFailed_ = true;  // this launch's progress will not be kept either
         return;
     }

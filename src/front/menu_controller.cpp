@@ -112,7 +112,7 @@ void MenuController::StartTotalCounter(int from, int to) {
 }
 
 // A count-up that still runs, or waits, would write its old target over the label.
-void MenuController::StopTotalCounter() { tweens().kill(&counterOwner_); }
+void MenuController::StopTotalCounter() { tweens().kill(counterOwner_); }
 
 void MenuController::ActivateMenu() {
     menuEnabled = true;
@@ -192,7 +192,7 @@ void MenuController::ShowNotice(const std::string& message) {
     if (!t) return;
     t->text = message;
     t->gameObject().setActive(true);
-    tweens().kill(t);
+    tweens().kill(static_cast<const Referable&>(*t));
     t->color.a = 1;
     Ref<Text> label(t);
     tweens().fade(*t, t->color, 0.0f, 0.5f).setDelay(3.0f).onComplete([label] {

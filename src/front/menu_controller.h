@@ -71,7 +71,7 @@ public:
 
     bool isMenuEnabled() const { return menuEnabled; }
     // What the total's count-up tween animates (tests ask whether one runs).
-    const void* totalCounterTarget() const { return &counterOwner_; }
+    const simit::Referable* totalCounterTarget() const { return &counterOwner_; }
 
 protected:
     void onCreate() override;
