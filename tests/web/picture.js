@@ -127,17 +127,18 @@ function isRound(r) {
   return aspect > 0.75 && aspect < 1.33 && r.fill > 0.4 && r.fill < 0.9;
 }
 
-// The 3D play button: the largest red disc, at least a fifth of the screen's short side.
+// The 3D play button: the largest red disc, more than an eighth of the screen's short side.
 function findPlayButton(img) {
   const side = Math.min(img.width, img.height);
-  return regions(img, KINDS.buttonRed).find((r) => isRound(r) && r.w > side / 5) || null;
+  return regions(img, KINDS.buttonRed).find((r) => isRound(r) && r.w > side / 8) || null;
 }
 
-// The sound switch: a red disc in the top half, right of the middle, smaller than the play button.
+// The sound switch: the topmost of the red round buttons, between a sixteenth and
+// an eighth of the short side (the coin in the total's badge is smaller).
 function findSoundButton(img) {
   const side = Math.min(img.width, img.height);
-  return regions(img, KINDS.buttonRed).find((r) => isRound(r) && r.cx > img.width / 2 && r.cy < img.height / 2 &&
-    r.w < side / 5 && r.w > side / 30) || null;
+  const small = regions(img, KINDS.buttonRed).filter((r) => isRound(r) && r.w <= side / 8 && r.w > side / 16);
+  return small.sort((a, b) => a.y - b.y)[0] || null;
 }
 
 function inside(r, img, margin = 2) {
