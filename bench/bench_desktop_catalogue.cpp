@@ -5,14 +5,16 @@
 // a catalogue of 20,000 entries (2.4 MB). Each case is one whole session on a
 // fresh data folder: launch, the catalogue's download, the panel opened (its
 // pictures downloaded), closed, and opened again (its pictures from disk).
-// Counters: the longest frame of each phase in milliseconds, and the longest
-// frame of the session as a ratio to the development catalogue's in the same
-// mode (headless, or rendered).
+// Counters: the longest frame of each phase in milliseconds (the session's
+// first frame, with the scene's first-frame work, falls in the launch), and the
+// longest frame of the session and of the panel's openings as ratios to the
+// development catalogue's in the same mode (headless, or rendered).
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <cstdlib>
 #include <filesystem>
 #include <fmt/format.h>
@@ -100,14 +102,31 @@ Catalogue longCatalogue() {
     return c;
 }
 
-struct Phases {
-    double launchMs = 0, firstOpenMs = 0, secondOpenMs = 0;
-    std::size_t cards = 0, pictures = 0;  // after the second opening: cards made, pictures on them
-    double longest() const { return std::max({launchMs, firstOpenMs, secondOpenMs}); }
+// The main thread's own CPU time: unlike the wall clock, it does not grow when
+// a busy machine takes the CPU away, and it leaves out the workers' part.
+double threadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+struct Longest {
+    double wallMs = 0, cpuMs = 0;
 };
 
-// The development catalogue's longest frame, measured first (headless, rendered).
+struct Phases {
+    double launchMs = 0, firstOpenMs = 0, secondOpenMs = 0;
+    double openCpuMs = 0;  // the longest main-thread CPU time of a frame during the openings
+    std::size_t cards = 0, pictures = 0;  // after the second opening: cards made, pictures on them
+    double longest() const { return std::max({launchMs, firstOpenMs, secondOpenMs}); }
+    double openLongest() const { return std::max(firstOpenMs, secondOpenMs); }
+};
+
+// The development catalogue's longest frames, measured first (headless, rendered):
+// of the whole session, and of the panel's openings.
 double gReferenceMs[2] = {0, 0};
+double gReferenceOpenMs[2] = {0, 0};
+double gReferenceOpenCpuMs[2] = {0, 0};
 
 class Session {
 public:
@@ -148,15 +167,16 @@ public:
         Phases p;
         MenuController* menu = game_.menu.get();
         auto& list = Pexa::GameList::PexaGameList::Instance();
-        p.launchMs = framesUntil([&] { return list.isLoadingCompleted && engine_->time().time > 2; });
+        p.launchMs = framesUntil([&] { return list.isLoadingCompleted && engine_->time().time > 2; }).wallMs;
         menu->OpenPexaGames();
-        p.firstOpenMs = framesUntil([&] { return settled() && engine_->time().time > openedAt_ + 2; });
+        const Longest first = framesUntil([&] { return settled() && engine_->time().time > openedAt_ + 2; });
         menu->panelPexaGameList->HidePanel();
-        p.secondOpenMs = framesUntil([&] { return engine_->time().time > openedAt_ + 1; });  // the slide out
+        const Longest out = framesUntil([&] { return engine_->time().time > openedAt_ + 1; });  // the slide out
         menu->OpenPexaGames();
-        p.secondOpenMs = std::max(p.secondOpenMs, framesUntil([&] {
-                                      return settled() && engine_->time().time > openedAt_ + 2;
-                                  }));
+        const Longest second = framesUntil([&] { return settled() && engine_->time().time > openedAt_ + 2; });
+        p.firstOpenMs = first.wallMs;
+        p.secondOpenMs = std::max(out.wallMs, second.wallMs);
+        p.openCpuMs = std::max({first.cpuMs, out.cpuMs, second.cpuMs});
         for (const auto& card : menu->panelPexaGameList->cards()) {
             ++p.cards;
             p.pictures += card && card->imageGame && card->imageGame->gameObject().activeSelf();
@@ -169,19 +189,23 @@ private:
         return engine_->get<HttpClient>()->inFlight() == 0 && JobPool::of(*engine_).pending() == 0;
     }
     // Frames (of 1/60 s of game time each) until `done`, at most 30 s of real
-    // time; the longest frame's wall time in milliseconds, the swap included.
-    double framesUntil(const std::function<bool()>& done) {
+    // time; the longest frame's wall time and main-thread CPU time in
+    // milliseconds, the swap included.
+    Longest framesUntil(const std::function<bool()>& done) {
         openedAt_ = engine_->time().time;
-        double longest = 0;
+        Longest longest;
         const auto deadline = Clock::now() + std::chrono::seconds(30);
         while (!done() && Clock::now() < deadline) {
             const auto start = Clock::now();
+            const double cpuStart = threadCpuMs();
             engine_->frame(1.0f / 60);
             if (window_) {
                 window_->swap();
                 glFinish();
             }
-            longest = std::max(longest, std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+            longest.wallMs =
+                std::max(longest.wallMs, std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+            longest.cpuMs = std::max(longest.cpuMs, threadCpuMs() - cpuStart);
             std::this_thread::sleep_for(std::chrono::milliseconds(1));  // the loopback server's threads get the CPU
         }
         return longest;
@@ -196,14 +220,18 @@ private:
     double openedAt_ = 0;
 };
 
-void report(benchmark::State& state, const Phases& p, double referenceMs) {
+void report(benchmark::State& state, const Phases& p, double referenceMs, double referenceOpenMs,
+            double referenceOpenCpuMs) {
     state.counters["launch_longest_ms"] = p.launchMs;
     state.counters["first_open_longest_ms"] = p.firstOpenMs;
     state.counters["second_open_longest_ms"] = p.secondOpenMs;
     state.counters["longest_ms"] = p.longest();
+    state.counters["open_cpu_longest_ms"] = p.openCpuMs;
     state.counters["cards"] = static_cast<double>(p.cards);
     state.counters["pictures"] = static_cast<double>(p.pictures);
     if (referenceMs > 0) state.counters["longest_vs_dev"] = p.longest() / referenceMs;
+    if (referenceOpenMs > 0) state.counters["open_longest_vs_dev"] = p.openLongest() / referenceOpenMs;
+    if (referenceOpenCpuMs > 0) state.counters["open_cpu_vs_dev"] = p.openCpuMs / referenceOpenCpuMs;
 }
 
 // Argument: 1 with the renderer on the offscreen driver (Mesa's software
@@ -218,8 +246,12 @@ void runCase(benchmark::State& state, const Catalogue& catalogue, bool reference
             return;
         }
         const Phases p = session.run();
-        if (reference) gReferenceMs[rendered] = p.longest();
-        report(state, p, gReferenceMs[rendered]);
+        if (reference) {
+            gReferenceMs[rendered] = p.longest();
+            gReferenceOpenMs[rendered] = p.openLongest();
+            gReferenceOpenCpuMs[rendered] = p.openCpuMs;
+        }
+        report(state, p, gReferenceMs[rendered], gReferenceOpenMs[rendered], gReferenceOpenCpuMs[rendered]);
     }
 }
 

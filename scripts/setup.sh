@@ -11,7 +11,7 @@ PACKAGES=(
   build-essential cmake pkg-config
   libsdl2-dev libsdl2-mixer-dev libepoxy-dev libgl1-mesa-dri libegl-mesa0 libegl1
   libcurl4-openssl-dev ca-certificates
-  rapidjson-dev libstb-dev libglm-dev libfmt-dev zlib1g-dev
+  rapidjson-dev libstb-dev libglm-dev libfmt-dev zlib1g-dev libvorbis-dev
   fonts-dejavu-core
 )
 # Tests, benchmarks, the sanitizer and fuzzing builds, the save-format peer, the test servers.

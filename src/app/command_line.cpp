@@ -1,5 +1,7 @@
 #include "app/command_line.h"
 
+#include <string>
+
 #include "platform/number_text.h"
 
 namespace simit::app {
@@ -30,6 +32,8 @@ std::string usage() {
            "  --fullscreen           start in fullscreen (F11 or Alt+Enter toggles)\n"
            "  --mute                 start with sound off for this launch\n"
            "  --screenshot PATH      with --frames N: save the last frame as PNG and exit\n"
+           "  --no-vsync             draw frames as fast as they come (no vsync, no pacing)\n"
+           "  --frames-in-flight N   presented frames the driver may still be drawing (default 2, 0: no bound)\n"
            "  --report-start         print the time from process start to the first frame shown\n"
            "  --help, --version\n";
 }
@@ -38,13 +42,21 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
     Options o;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
+        // A value-taking flag followed by another flag has no value: the next word is that flag.
+        std::string takenFlag;
         auto value = [&](std::string& out) -> bool {
             if (i + 1 >= args.size()) return false;
+            if (args[i + 1].rfind("--", 0) == 0) {
+                takenFlag = args[i + 1];
+                return false;
+            }
             out = args[++i];
             return true;
         };
         std::string v;
-        auto fail = [&](const std::string& why) { return ParseResult{std::nullopt, why}; };
+        auto fail = [&](const std::string& why) {
+            return ParseResult{std::nullopt, takenFlag.empty() ? why : why + ", but " + takenFlag + " follows it"};
+        };
         if (a == "--headless") o.headless = true;
         else if (a == "--help" || a == "-h") o.help = true;
         else if (a == "--version") o.version = true;
@@ -52,6 +64,7 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
         else if (a == "--bot-decline-continue") o.botDeclineContinue = true;
         else if (a == "--fullscreen") o.fullscreen = true;
         else if (a == "--mute") o.mute = true;
+        else if (a == "--no-vsync") o.noVsync = true;
         else if (a == "--report-start") o.reportStart = true;
         else if (a == "--data-dir") {
             if (!value(o.dataDir)) return fail("--data-dir needs a folder");
@@ -80,6 +93,12 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
             if (x == std::string::npos || !number(v.substr(0, x), o.width) || !number(v.substr(x + 1), o.height) ||
                 o.width < 64 || o.height < 64)
                 return fail("--size needs WxH, for example 450x800");
+            if (o.width > kMaxWindowSide || o.height > kMaxWindowSide)
+                return fail("--size " + v + " is larger than a window can be (at most " +
+                            std::to_string(kMaxWindowSide) + " on a side)");
+        } else if (a == "--frames-in-flight") {
+            if (!value(v) || !number(v, o.framesInFlight) || o.framesInFlight < 0 || o.framesInFlight > 4)
+                return fail("--frames-in-flight needs a number from 0 to 4");
         } else if (a == "--screenshot") {
             if (!value(o.screenshot)) return fail("--screenshot needs a file");
         } else {

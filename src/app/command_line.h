@@ -30,7 +30,12 @@ struct Options {
     bool mute = false;
     bool reportStart = false;
     std::string screenshot;
+    bool noVsync = false;       // no vsync and no pacing: frames as fast as they come
+    int framesInFlight = 2;     // presented frames left to the driver; 0: no bound
 };
+
+// The largest window side --size accepts (what SDL and the GL drivers allow).
+inline constexpr int kMaxWindowSide = 16384;
 
 struct ParseResult {
     std::optional<Options> options;

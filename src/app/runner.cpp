@@ -44,6 +44,8 @@ int runWindowed(const Options& o, const Settings& settings) {
     d.screenshotPath = o.screenshot;
     d.frames = static_cast<int>(o.frames.value_or(o.screenshot.empty() ? 0 : 120));
     d.seed = o.seed.value_or(0);
+    d.vsync = !o.noVsync;
+    d.framesInFlight = o.framesInFlight;
     d.reportStart = o.reportStart;
     const bool mute = o.mute;
     BotOptions bot;
@@ -63,7 +65,6 @@ int runWindowed(const Options& o, const Settings& settings) {
                 hooks->onPause = [audio] { audio->pauseAll(); };
                 hooks->onResume = [audio] { audio->resumeAll(); };
             }
-            hooks->onBack = goBack;
         }
         seams.share = std::shared_ptr<ShareSheet>(makeDesktopShareSheet());
         seams.urlOpener = std::shared_ptr<UrlOpener>(makeDesktopUrlOpener());
@@ -93,7 +94,7 @@ int run(int argc, char** argv) {
     }
     Settings settings;
     if (!o.settingsFile.empty() && !settings.loadFile(o.settingsFile)) return 2;
-    for (const std::string& kv : o.sets) settings.setFromArgument(kv);
+    for (const std::string& kv : o.sets) settings.setFromCommandLine(kv);
     setFolders(o);
     // Before anything reads or writes the data folder: one launch at a time on it.
     std::unique_ptr<FolderLock> folderLock;

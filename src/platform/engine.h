@@ -1,6 +1,7 @@
 // The engine: owns the scene and every engine subsystem, and runs one frame
 // at a time in the house order:
-//   input gathered -> button clicks (on the layout last drawn) -> physics steps of 0.02 s
+//   input gathered -> button clicks and the focus's commands (on the layout last
+//   drawn; touches the UI took are hidden from the game) -> physics steps of 0.02 s
 //   as the elapsed time asks (per-step hooks, then trigger detection) ->
 //   first-frame hooks of new components -> per-frame hooks -> tweens advance
 //   (completion actions run here) -> pumps (transfers) and routines resume ->
@@ -34,6 +35,9 @@ struct Screen {
     int height = 1280;  // pixels
     float dpi = 320;
     Insets safeArea;  // pixels kept by the system along each edge
+    // Drawn by a software rasteriser, where every vertex and pixel costs CPU
+    // time: the game builds its round meshes with fewer segments.
+    bool softwareRenderer = false;
     Vector2 size() const { return {static_cast<float>(width), static_cast<float>(height)}; }
 };
 
@@ -64,6 +68,7 @@ public:
     Physics& physics() { return physics_; }
     Resources& resources() { return resources_; }
     Screen& screen() { return screen_; }
+    UiFocus& uiFocus() { return focus_; }
 
     // The main camera: the first active camera in the scene (cached until destroyed).
     Camera* mainCamera();
@@ -105,6 +110,7 @@ private:
     Physics physics_;
     Resources resources_;
     Screen screen_;
+    UiFocus focus_;
     Renderer* renderer_ = nullptr;
     Ref<Camera> mainCamera_;
     double physicsAccumulator_ = 0;

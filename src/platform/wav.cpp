@@ -5,6 +5,7 @@
 #include "platform/files.h"
 #include "platform/log.h"
 #include "platform/resources.h"
+#include "platform/vorbis.h"
 
 namespace simit::wav {
 
@@ -93,8 +94,18 @@ std::shared_ptr<AudioClip> loadFile(const std::string& file, const std::string& 
 
 void installLoader(Resources& resources) {
     Resources* res = &resources;
-    resources.setLoader<AudioClip>([res](const std::string& path) {
-        return loadFile(res->assetFile(path, ".wav"), path);
+    resources.setLoader<AudioClip>([res](const std::string& path) -> std::shared_ptr<AudioClip> {
+        // The music ships as Ogg Vorbis, the short effects as WAV.
+        const std::string ogg = res->assetFile(path, ".ogg");
+        if (!files::exists(ogg)) return loadFile(res->assetFile(path, ".wav"), path);
+        std::string why;
+        const auto bytes = files::readBytes(ogg, &why);
+        Result r = bytes ? vorbis::decode(*bytes, path) : Result{std::nullopt, why};
+        if (!r.clip) {
+            log::warning("Sound file {} cannot be decoded ({})", ogg, r.error);
+            return nullptr;
+        }
+        return std::make_shared<AudioClip>(std::move(*r.clip));
     });
 }
 

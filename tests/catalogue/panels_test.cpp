@@ -145,6 +145,27 @@ TEST_F(PanelTest, ASecondShowGamesMakesNoNewCardsAndRefillsThem) {
     EXPECT_EQ(world.server.requests("/image"), requests + 1);
 }
 
+TEST_F(PanelTest, ALongListGetsItsFirstCardsAtOnceAndTheRestAFewAFrame) {
+    std::vector<Game> games = {{.id = "simit"}};
+    const std::size_t n = PG::PanelPexaGameList::kCardsAtOnce + 3 * PG::PanelPexaGameList::kCardsPerFrame + 1;
+    for (std::size_t i = 0; i < n; ++i) games.push_back({.id = "game" + std::to_string(i)});
+    open(games);
+    panel->ShowGames("en", nullptr);
+    EXPECT_EQ(panel->cardCount(), PG::PanelPexaGameList::kCardsAtOnce);
+    const float firstHeight = panel->scrollAreaContainer->sizeDelta().y;
+    world.frames(1);
+    EXPECT_EQ(panel->cardCount(), PG::PanelPexaGameList::kCardsAtOnce + PG::PanelPexaGameList::kCardsPerFrame);
+    world.frames(5);
+    ASSERT_EQ(panel->cardCount(), n);
+    EXPECT_EQ(objectsNamed("PexaGameDetail"), static_cast<int>(n));
+    const float cardHeight = firstHeight / static_cast<float>(PG::PanelPexaGameList::kCardsAtOnce);
+    EXPECT_NEAR(panel->scrollAreaContainer->sizeDelta().y, cardHeight * static_cast<float>(n), 0.5f);
+    EXPECT_EQ(panel->cards().back()->textTitle->text, "Name");
+    ASSERT_TRUE(world.settle());
+    EXPECT_EQ(world.server.requests("/image"), static_cast<int>(n)) << "every card asks for its picture";
+    for (const auto& card : panel->cards()) EXPECT_TRUE(card->imageGame->gameObject().activeSelf());
+}
+
 TEST_F(PanelTest, NoOtherGamesGivesAnEmptyPanelThatStillSlidesIn) {
     open({{.id = "simit"}});
     panel->ShowGames("en", nullptr);
@@ -258,6 +279,40 @@ TEST_F(PanelTest, DownloadAndRateOpenOnlyStoreLinks) {
               (std::vector<std::string>{"market://details?id=com.example", "market://details?id=com.pexa.simit"}));
     EXPECT_TRUE(world.log.hasContaining(LogLevel::Error, "\"javascript:alert(1)\" is not opened"));
     EXPECT_TRUE(world.log.hasContaining(LogLevel::Info, "_id: simit"));
+}
+
+TEST_F(PanelTest, WithoutAStoreAppTheStoresWebPagesAreOpened) {
+    // A desktop or a browser: no handler for the store apps' own schemes.
+    auto desktop = std::make_shared<simit::HeadlessUrlOpener>(false);
+    world.engine->provide<simit::UrlOpener>(desktop);
+    struct Case {
+        std::string link;
+        std::string opened;  // empty: nothing
+    };
+    const std::vector<Case> cases = {
+        {"market://details?id=com.pexa.simit", "https://play.example/store/apps/details?id=com.pexa.simit"},
+        {"itms-apps://itunes.apple.com/app/id1", "https://apps.itunes.apple.com/app/id1"},
+        {"https://example.test/page", "https://example.test/page"},
+        {"javascript:alert(1)", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.link);
+        const std::size_t before = desktop->opened().size();
+        EXPECT_EQ(PG::openStoreLink(c.link), !c.opened.empty());
+        if (c.opened.empty()) {
+            EXPECT_EQ(desktop->opened().size(), before);
+        } else {
+            ASSERT_EQ(desktop->opened().size(), before + 1);
+            EXPECT_EQ(desktop->opened().back(), c.opened);
+        }
+    }
+    // A store web prefix that is not a secure web address opens nothing.
+    PG::CatalogueConfig config = PG::catalogueConfig();
+    config.androidWebPrefix = "file:///tmp/";
+    PG::setCatalogueConfig(config);
+    EXPECT_FALSE(PG::openStoreLink("market://details?id=x"));
+    EXPECT_EQ(desktop->opened().size(), 3u);
+    EXPECT_TRUE(world.log.hasContaining(LogLevel::Error, "has no secure web page"));
 }
 
 TEST_F(PanelTest, RateWithoutAHostEntryOpensNothing) {

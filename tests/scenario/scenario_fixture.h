@@ -74,6 +74,7 @@ protected:
     GameController* gc = nullptr;
     MenuController* menu = nullptr;
     simit::HeadlessAudio* audio = nullptr;
+    simit::app::GameSeams seams;  // a test may put its own platform edges in before launch()
 
     void SetUp() override {
         simit::paths::set({tmp.path(), tmp.path(), SIMIT_BINARY_DIR "/assets"});
@@ -82,6 +83,8 @@ protected:
         // Every ad load fills, quickly: a rewarded video is ready soon after launch.
         settings.set("ads.simulated.force", "fill");
         settings.set("ads.simulated.delay", "0.1");
+        // English whatever the machine's locale says; a test that wants Turkish sets it.
+        settings.set("language", "en");
     }
     void TearDown() override {
         game = {};
@@ -96,7 +99,7 @@ protected:
     void launch(std::uint64_t seed = 1) {
         engine = std::make_unique<simit::Engine>(seed);
         engine->screen() = {720, 1280, 320};
-        game = simit::app::assembleGame(*engine, settings);
+        game = simit::app::assembleGame(*engine, settings, seams);
         gc = game.play.controller.get();
         menu = game.menu.get();
         audio = dynamic_cast<simit::HeadlessAudio*>(engine->get<simit::AudioBackend>());
@@ -178,8 +181,14 @@ protected:
         return card() == nullptr;
     }
 
-    // From the menu: the play button, the fade, the set-up; an interstitial is closed when one shows.
+    // The fade cover holds every touch while it is shown: wait until it has gone.
+    bool coverShown() const { return gc->darkCover && gc->darkCover->gameObject().activeSelf(); }
+    bool waitForCover() { return playUntil([&] { return !coverShown(); }, 200); }
+
+    // From the menu: the play button, the fade, the set-up; an interstitial is closed when one shows;
+    // returns once the cover has faded from the run.
     bool startRun() {
+        waitForCover();
         tapPlayButton();
         if (!playUntil([&] { return gc->gameState == State::Swinging; }, 200)) {
             ADD_FAILURE() << "no run started; menu enabled " << menu->isMenuEnabled() << ", card " << (card() != nullptr);
@@ -189,6 +198,7 @@ protected:
             ADD_FAILURE() << "the interstitial did not close";
             return false;
         }
+        waitForCover();
         return gc->gameState == State::Swinging;
     }
 
@@ -205,6 +215,33 @@ protected:
     }
     bool continuePanelHidden() const {
         return glm::distance(gc->panelContinue->transform().localPosition(), gc->panelContinuePositionHide) < 1e-3f;
+    }
+
+    // Keys and pads: one navigation command, then a frame.
+    void press(simit::NavCommand c) {
+        engine->input().navigate(c);
+        frames(1);
+    }
+    simit::Button* focused() { return engine->uiFocus().focused.get(); }
+    static simit::Vector2 centre(const simit::Button& b) {
+        return b.gameObject().getComponent<simit::RectTransform>()->rect().center();
+    }
+    // Walks the focus to `target` with arrow presses only; false when the arrows cannot get there.
+    bool walkTo(simit::Button& target) {
+        if (!focused()) press(simit::NavCommand::Down);
+        for (int i = 0; i < 24 && focused() != &target; ++i) {
+            simit::Button* from = focused();
+            if (!from) return false;
+            const simit::Vector2 d = centre(target) - centre(*from);
+            const simit::NavCommand along = std::fabs(d.x) > std::fabs(d.y) ? (d.x > 0 ? simit::NavCommand::Right : simit::NavCommand::Left)
+                                                             : (d.y > 0 ? simit::NavCommand::Up : simit::NavCommand::Down);
+            const simit::NavCommand across = std::fabs(d.x) > std::fabs(d.y) ? (d.y > 0 ? simit::NavCommand::Up : simit::NavCommand::Down)
+                                                              : (d.x > 0 ? simit::NavCommand::Right : simit::NavCommand::Left);
+            press(along);
+            if (focused() == from) press(across);
+            if (focused() == from) return false;
+        }
+        return focused() == &target;
     }
 
     // This swing's treat: the newest one (a caught one may still be flying to the badge).
@@ -241,7 +278,7 @@ protected:
         }
         frames(best - 1);
         if (gc->gameState != State::Swinging) return false;
-        engine->input().press(0, {20, 20});
+        engine->input().press(0, engine->screen().size() * 0.5f);  // anywhere off the banner: a touch is a tap
         frames(1);
         engine->input().release(0);
         return gc->gameState == State::Moving;

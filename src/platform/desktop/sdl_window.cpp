@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/files.h"
+#include "platform/image.h"
 #include "platform/log.h"
 #include "platform/paths.h"
 
@@ -70,6 +71,25 @@ SDL_Window* makeWindow(const WindowOptions& o, int w, int h, bool fullscreen, SD
     return win;
 }
 
+// The window's icon from a PNG; the window keeps its own copy of the pixels.
+void setIcon(SDL_Window* win, const std::string& path) {
+    if (path.empty()) return;
+    ImageResult icon = loadPng(path, 1024);
+    if (!icon.ok()) {
+        log::warning("desktop: no window icon: {}", icon.error);
+        return;
+    }
+    PixelImage& im = icon.image;
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(im.rgba.data(), im.width, im.height, 32, im.width * 4,
+                                                              SDL_PIXELFORMAT_RGBA32);
+    if (!surface) {
+        log::warning("desktop: no window icon: {}", SDL_GetError());
+        return;
+    }
+    SDL_SetWindowIcon(win, surface);
+    SDL_FreeSurface(surface);
+}
+
 }  // namespace
 
 std::unique_ptr<SdlWindow> SdlWindow::open(const WindowOptions& o) {
@@ -101,6 +121,7 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const WindowOptions& o) {
     }
     self->window_ = win;
     self->context_ = ctx;
+    setIcon(win, o.iconPath);
     self->fullscreen_ = place.fullscreen;
     if (epoxy_gl_version() < 33) {
         log::error("desktop: OpenGL {}.{} is too old; 3.3 is needed", epoxy_gl_version() / 10, epoxy_gl_version() % 10);
@@ -108,8 +129,13 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const WindowOptions& o) {
     }
     const std::string renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     self->software_ = renderer.find("llvmpipe") != std::string::npos || renderer.find("softpipe") != std::string::npos;
-    if (o.vsync && SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
-    if (!o.vsync) SDL_GL_SetSwapInterval(0);
+    if (o.vsync) {
+        const bool interval = SDL_GL_SetSwapInterval(-1) == 0 || SDL_GL_SetSwapInterval(1) == 0;
+        const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+        self->vsync_ = interval && driver != "offscreen" && driver != "dummy";
+    } else {
+        SDL_GL_SetSwapInterval(0);
+    }
     log::info("desktop: OpenGL {} on {}", reinterpret_cast<const char*>(glGetString(GL_VERSION)), renderer);
     return self;
 }
@@ -154,6 +180,14 @@ float SdlWindow::dpi() const {
     // No figure from the display: a desktop's usual 96 per point, times the high-DPI scale.
     const int w = width();
     return w > 0 ? 96.0f * static_cast<float>(pixelWidth()) / static_cast<float>(w) : 96.0f;
+}
+
+double SdlWindow::refreshRate() const {
+    SDL_DisplayMode mode{};
+    if (SDL_GetWindowDisplayMode(window_, &mode) == 0 && mode.refresh_rate > 0) return mode.refresh_rate;
+    const int display = SDL_GetWindowDisplayIndex(window_);
+    if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0) return mode.refresh_rate;
+    return 60;
 }
 
 void SdlWindow::toggleFullscreen() {

@@ -25,6 +25,7 @@ struct WindowOptions {
     bool fullscreen = false;
     bool rememberPlacement = true;  // read and write the placement file
     bool vsync = true;
+    std::string iconPath;  // a PNG for the window's icon; empty or unreadable: the system's default
 };
 
 // The remembered placement: "width height fullscreen" in one line.
@@ -54,6 +55,11 @@ public:
     float dpi() const;
     // Mesa's llvmpipe or softpipe: every pixel costs CPU time.
     bool softwareRenderer() const { return software_; }
+    // The driver took a swap interval and the surface is shown on a display
+    // (the offscreen and dummy drivers never wait for one).
+    bool vsyncClaimed() const { return vsync_; }
+    // The display's refresh rate in Hz; 60 when it does not say.
+    double refreshRate() const;
 
     void toggleFullscreen();
     bool fullscreen() const { return fullscreen_; }
@@ -67,6 +73,7 @@ private:
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
     bool software_ = false;
+    bool vsync_ = false;
     bool fullscreen_ = false;
     bool controllersStarted_ = false;
     bool remember_ = true;
