@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "app/camera_framing.h"
 #include "app/catalogue_templates.h"
 #include "app/meshes/meshes.h"
 #include "app/meshes/skins.h"
@@ -192,6 +193,7 @@ MenuController& buildMenuScene(Scene& scene, const PlayScene& play) {
     menu.panelReward = &sheet.object("panelReward");
     menu.textRewardAmount = &sheet.text("textRewardAmount");
     menu.imageRewardButton = &sheet.image("panelReward");
+    if (CameraFraming* framing = play.framing.get()) framing->menuStage = &sheet.rect("stage");
     return menu;
 }
 

@@ -1,5 +1,7 @@
 #include "app/play_scene.h"
 
+#include "app/banner_clearance.h"
+#include "app/camera_framing.h"
 #include "app/meshes/meshes.h"
 #include "app/ui_kit.h"
 #include "front/game_progress.h"
@@ -86,6 +88,7 @@ std::vector<kit::Widget> screenTable() {
     return {
         {.name = "panelGAME", .tall = fill()},
         {.name = "textScore", .parent = "panelGAME", .tall = at({0.5f, 1}, {0, -60}, {200, 60}),
+         .wide = at({0, 1}, {120, -50}, {200, 60}),
          .caption = kit::Caption{.text = "0", .size = 48, .bold = true}},
         {.name = "panelContinue", .parent = "panelGAME", .tall = at({0.5f, 0.5f}, {0, 0}, {320, 240}),
          .picture = kit::Picture{.color = Color::rgb8(60, 36, 24, 240), .cornerRadius = 18}},
@@ -167,7 +170,15 @@ PlayScene buildPlayScene(Scene& scene) {
     gc.panelMENU = ui.panelMENU;
     gc.panelContinue = ui.panelContinue;
 
-    return {&gc, ui.canvas, ui.panelMENU, &containerMenu};
+    auto& framing = camera.addComponent<CameraFraming>();
+    framing.camera = camera.getComponent<Camera>();
+    framing.menuRoot = &containerMenu;
+    framing.playArea = ui.panelGAME->getComponent<RectTransform>();
+    auto& clearance = ui.canvas->addComponent<BannerClearance>();
+    clearance.playPanel = ui.panelGAME->getComponent<RectTransform>();
+    clearance.menuPanel = ui.panelMENU->getComponent<RectTransform>();
+
+    return {&gc, ui.canvas, ui.panelMENU, &containerMenu, &framing};
 }
 
 }  // namespace simit::app

@@ -74,6 +74,7 @@ protected:
     GameController* gc = nullptr;
     MenuController* menu = nullptr;
     simit::HeadlessAudio* audio = nullptr;
+    simit::Screen screenAtLaunch{720, 1280, 320};
 
     void SetUp() override {
         simit::paths::set({tmp.path(), tmp.path(), SIMIT_BINARY_DIR "/assets"});
@@ -95,7 +96,7 @@ protected:
     // Assembles the game and runs its first frame (the cover starts to fade).
     void launch(std::uint64_t seed = 1) {
         engine = std::make_unique<simit::Engine>(seed);
-        engine->screen() = {720, 1280, 320};
+        engine->screen() = screenAtLaunch;
         game = simit::app::assembleGame(*engine, settings);
         gc = game.play.controller.get();
         menu = game.menu.get();
@@ -113,8 +114,12 @@ protected:
     }
 
     void frames(int n = 1) {
-        for (int i = 0; i < n; ++i) engine->frame(kFrame);
+        for (int i = 0; i < n; ++i) {
+            engine->frame(kFrame);
+            if (afterFrame) afterFrame();
+        }
     }
+    std::function<void()> afterFrame;  // a check a test runs after every frame
     void seconds(float s) { frames(static_cast<int>(std::lround(s / kFrame))); }
     // Frames until `done` holds (checked before each frame); false when it never did.
     bool playUntil(const std::function<bool()>& done, int maxFrames = 1200) {
