@@ -152,9 +152,12 @@ void CameraFraming::measureMenu() {
         const Vector3 scale = t->lossyScale();
         const float grow = std::max({std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)});
         if (auto* mr = t->gameObject().getComponent<MeshRenderer>(); mr && mr->mesh) {
+            // The smallest sphere about the bounds' middle that holds every vertex: it does not
+            // change as the bagel spins.
             const Vector3 middle = (mr->mesh->boundsMin + mr->mesh->boundsMax) * 0.5f;
-            const float half = glm::length(mr->mesh->boundsMax - mr->mesh->boundsMin) * 0.5f;
-            menuWorld_.push_back({t->transformPoint(middle), half * grow});
+            float reach = 0;
+            for (const Vertex& v : mr->mesh->vertices) reach = std::max(reach, glm::length(v.position - middle));
+            menuWorld_.push_back({t->transformPoint(middle), reach * grow});
         }
         if (auto* col = t->gameObject().getComponent<SphereCollider>())
             menuWorld_.push_back({t->position(), col->radius * grow});  // a tap there starts a run

@@ -66,18 +66,19 @@ std::vector<kit::Widget> menuTable() {
         {.name = "areaPlay", .tall = column, .wide = span({0, 0}, {0.5f, 1})},
         {.name = "areaShop", .tall = column, .wide = span({0.5f, 0}, {1, 1})},
 
+        // On a wide canvas the scores and the shop stand as one block in the middle of their half.
         {.name = "textScoreBest", .parent = "areaShop", .tall = at({0.5f, 1}, {0, -34}, {360, 40}),
-         .caption = caption(30, kCream, true)},
+         .wide = at({0.5f, 0.5f}, {0, 142}, {360, 40}), .caption = caption(30, kCream, true)},
         {.name = "textScoreLast", .parent = "areaShop", .tall = at({0.5f, 1}, {0, -70}, {360, 30}),
-         .caption = caption(22, kCream)},
+         .wide = at({0.5f, 0.5f}, {0, 106}, {360, 30}), .caption = caption(22, kCream)},
         {.name = "total", .parent = "areaShop", .tall = at({0.5f, 1}, {0, -110}, {170, 42}),
-         .picture = kit::Picture{.color = kWood, .cornerRadius = 21}},
+         .wide = at({0.5f, 0.5f}, {0, 66}, {170, 42}), .picture = kit::Picture{.color = kWood, .cornerRadius = 21}},
         {.name = "coin", .parent = "total", .tall = at({0, 0.5f}, {22, 0}, {34, 34}), .picture = decoration("Sprites/ui/badge")},
         {.name = "textScoreTotal", .parent = "total", .tall = at({0.5f, 0.5f}, {14, 0}, {120, 40}),
          .caption = caption(26, kGold, true)},
 
         {.name = "shop", .parent = "areaShop", .tall = span({0, 0}, {1, 0}, {6, 10}, {-6, 206}),
-         .wide = span({0.5f, 1}, {0.5f, 1}, {-194, -352}, {194, -156}),
+         .wide = span({0.5f, 0.5f}, {0.5f, 0.5f}, {-194, -176}, {194, 20}),
          .picture = kit::Picture{.color = Color::rgb8(40, 24, 16, 150), .cornerRadius = 14}},
         {.name = "rowSimits", .parent = "shop", .tall = span({0, 1}, {1, 1}, {10, -90}, {-10, -6})},
         {.name = "rowPlates", .parent = "shop", .tall = span({0, 0}, {1, 0}, {10, 6}, {-10, 90})},

@@ -207,9 +207,13 @@ TEST_P(LayoutScenario, MenuWithShopRewardAndOtherGamesUnderEitherBanner) {
             for (simit::Transform* k : o->transform().children()) open.push_back(&k->gameObject());
             const float grow = o->transform().lossyScale().x;
             std::vector<std::pair<Vector3, float>> spheres;
-            if (auto* mr = o->getComponent<simit::MeshRenderer>(); mr && mr->mesh)
-                spheres.push_back({o->transform().transformPoint((mr->mesh->boundsMin + mr->mesh->boundsMax) * 0.5f),
-                                   glm::length(mr->mesh->boundsMax - mr->mesh->boundsMin) * 0.5f * grow});
+            if (auto* mr = o->getComponent<simit::MeshRenderer>(); mr && mr->mesh) {
+                // Every vertex, seen from the middle of the mesh's bounds.
+                const Vector3 middle = (mr->mesh->boundsMin + mr->mesh->boundsMax) * 0.5f;
+                float reach = 0;
+                for (const simit::Vertex& v : mr->mesh->vertices) reach = std::max(reach, glm::length(v.position - middle));
+                spheres.push_back({o->transform().transformPoint(middle), reach * grow});
+            }
             if (auto* col = o->getComponent<simit::SphereCollider>())
                 spheres.push_back({o->transform().position(), col->radius * grow});
             for (const auto& [centre, radius] : spheres) {
