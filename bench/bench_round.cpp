@@ -2,7 +2,8 @@
 // 10 glasses, 2 bagels with their 100 crumbs, the treat, the fork, the
 // camera): the cost of one frame of 1/60 s during a swing and during a leap
 // (table recycling on), with the heap allocations of a steady-state frame
-// (operator new is counted below), and the bot's simulated frames per second.
+// (operator new is counted below), the frames of a miss's shake and dimming,
+// and the bot's simulated frames per second.
 // Goals: <= 20 us and 0 allocations per frame in both.
 #include <benchmark/benchmark.h>
 
@@ -14,6 +15,7 @@
 #include <new>
 
 #include "app/bot.h"
+#include "app/feel/round_feel.h"
 #include "app/game_assembly.h"
 #include "platform/engine.h"
 #include "platform/log.h"
@@ -45,6 +47,7 @@ struct World {
         play = app::assembleGame(*engine, settings).play;
         engine->frame(kFrame);
         gc = play.controller.get();
+        feel = engine->scene().findComponent<app::RoundFeel>(true);
     }
     ~World() {
         engine.reset();
@@ -83,6 +86,7 @@ struct World {
     std::unique_ptr<Engine> engine;
     app::PlayScene play;
     GameController* gc = nullptr;
+    app::RoundFeel* feel = nullptr;
 };
 
 void BM_SwingFrame(benchmark::State& state) {
@@ -127,6 +131,35 @@ void BM_LeapFrame(benchmark::State& state) {
     state.counters["allocs_per_frame"] = static_cast<double>(allocs) / static_cast<double>(std::max(frames, 1LL));
 }
 BENCHMARK(BM_LeapFrame)->Unit(benchmark::kMicrosecond)->UseManualTime()->Iterations(100);
+
+// The frames just after a miss, while the view shakes and the table dims (the save and the
+// start of the fade happen in the miss's own frame, before the measured ones).
+void BM_MissFeelFrame(benchmark::State& state) {
+    World w;
+    w.startMissingLeap();
+    w.frames(200);
+    long long allocs = 0, frames = 0;
+    constexpr int kShakeFrames = 18;  // of the shake's 21
+    for (auto _ : state) {
+        w.startMissingLeap();
+        for (int i = 0; i < 60 && w.feel && !w.feel->jolt.running(); ++i) w.engine->frame(kFrame);
+        if (!w.feel || !w.feel->jolt.running()) {
+            state.SkipWithError("no miss");
+            break;
+        }
+        w.engine->frame(kFrame);
+        const long long before = bench::allocations.load();
+        const auto t0 = std::chrono::steady_clock::now();
+        for (int i = 0; i < kShakeFrames; ++i) w.engine->frame(kFrame);
+        const auto t1 = std::chrono::steady_clock::now();
+        allocs += bench::allocations.load() - before;
+        frames += kShakeFrames;
+        state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count() / kShakeFrames);
+        w.frames(80);
+    }
+    state.counters["allocs_per_frame"] = static_cast<double>(allocs) / static_cast<double>(std::max(frames, 1LL));
+}
+BENCHMARK(BM_MissFeelFrame)->Unit(benchmark::kMicrosecond)->UseManualTime()->Iterations(50);
 
 void BM_BotPlay(benchmark::State& state) {
     World w;

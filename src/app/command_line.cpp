@@ -25,11 +25,13 @@ std::string usage() {
            "  --bot                  let the bot play (with --headless: as fast as the machine allows)\n"
            "  --runs N               runs the bot plays (default 1)\n"
            "  --bot-miss-after K     the bot misses on purpose once a run's score reaches K\n"
+           "  --bot-reaction FRAMES  spread of the bot's tap timing error (default 2; 0: a perfect player)\n"
            "  --bot-decline-continue the bot declines the continue offer\n"
            "  --size WxH             window size in pixels\n"
            "  --fullscreen           start in fullscreen (F11 or Alt+Enter toggles)\n"
            "  --mute                 start with sound off for this launch\n"
            "  --screenshot PATH      with --frames N: save the last frame as PNG and exit\n"
+           "  --report-start         print the time from process start to the first frame shown\n"
            "  --help, --version\n";
 }
 
@@ -51,6 +53,7 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
         else if (a == "--bot-decline-continue") o.botDeclineContinue = true;
         else if (a == "--fullscreen") o.fullscreen = true;
         else if (a == "--mute") o.mute = true;
+        else if (a == "--report-start") o.reportStart = true;
         else if (a == "--data-dir") {
             if (!value(o.dataDir)) return fail("--data-dir needs a folder");
         } else if (a == "--settings") {
@@ -70,6 +73,9 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
             if (!value(v) || !number(v, o.runs) || o.runs < 1) return fail("--runs needs a positive number");
         } else if (a == "--bot-miss-after") {
             if (!value(v) || !number(v, o.botMissAfter) || o.botMissAfter < 0) return fail("--bot-miss-after needs a score");
+        } else if (a == "--bot-reaction") {
+            if (!value(v) || !number(v, o.botReactionFrames) || !(o.botReactionFrames >= 0) || o.botReactionFrames > 600)
+                return fail("--bot-reaction needs a number of frames (0 to 600)");
         } else if (a == "--size") {
             const auto x = value(v) ? v.find('x') : std::string::npos;
             if (x == std::string::npos || !number(v.substr(0, x), o.width) || !number(v.substr(x + 1), o.height) ||

@@ -22,11 +22,13 @@ struct Options {
     bool bot = false;
     int runs = 1;
     int botMissAfter = -1;
+    float botReactionFrames = 2.0f;  // spread of the bot's tap timing error (0: a perfect player)
     bool botDeclineContinue = false;
     // Desktop.
     int width = 0, height = 0;  // 0: remembered or default
     bool fullscreen = false;
     bool mute = false;
+    bool reportStart = false;
     std::string screenshot;
 };
 

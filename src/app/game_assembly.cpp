@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "app/ad_overlay.h"
+#include "app/feel/menu_feel.h"
 #include "app/catalogue_templates.h"
 #include "app/menu_scene.h"
 #include "app/templates.h"
@@ -133,6 +134,7 @@ Game assembleGame(Engine& engine, const Settings& settings, GameSeams seams) {
         scene.createObject("PexaGameList").addComponent<Pexa::GameList::PexaGameList>();
         game.play = buildPlayScene(scene);
         game.menu = &buildMenuScene(scene, game.play);
+        addMenuFeel(scene, *game.menu, *game.play.panelMENU);
         buildAdOverlay(scene);
     });
     return game;

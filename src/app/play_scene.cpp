@@ -2,6 +2,7 @@
 
 #include "app/banner_clearance.h"
 #include "app/camera_framing.h"
+#include "app/feel/round_feel.h"
 #include "app/meshes/meshes.h"
 #include "app/ui_kit.h"
 #include "front/game_progress.h"
@@ -177,6 +178,16 @@ PlayScene buildPlayScene(Scene& scene) {
     auto& clearance = ui.canvas->addComponent<BannerClearance>();
     clearance.playPanel = ui.panelGAME->getComponent<RectTransform>();
     clearance.menuPanel = ui.panelMENU->getComponent<RectTransform>();
+
+    addRoundFeel(scene, {.controller = gc,
+                         .camera = *camera.getComponent<Camera>(),
+                         .playRoot = containerGame,
+                         .playPanel = *ui.panelGAME,
+                         .badge = badge,
+                         .score = *ui.textScore,
+                         .fork = fork.gameObject(),
+                         .forkShadow = fork.shadow.get(),
+                         .tutorialFrames = &tutorial});
 
     return {&gc, ui.canvas, ui.panelMENU, &containerMenu, &framing};
 }

@@ -63,11 +63,13 @@ int runWindowed(const Options& o, const Settings& settings) {
     d.screenshotPath = o.screenshot;
     d.frames = static_cast<int>(o.frames.value_or(o.screenshot.empty() ? 0 : 120));
     d.seed = o.seed.value_or(0);
+    d.reportStart = o.reportStart;
     const bool mute = o.mute;
     BotOptions bot;
     bot.runs = o.bot ? o.runs : 0;
     bot.seed = o.seed.value_or(1);
     bot.missAfter = o.botMissAfter;
+    bot.reactionFrames = o.botReactionFrames;
     bot.declineContinue = o.botDeclineContinue;
     return runDesktop(d, [&settings, mute, bot](Engine& engine) {
         GameSeams seams;
@@ -118,6 +120,7 @@ int run(int argc, char** argv) {
         b.runs = o.runs;
         b.seed = o.seed.value_or(1);
         b.missAfter = o.botMissAfter;
+        b.reactionFrames = o.botReactionFrames;
         b.declineContinue = o.botDeclineContinue;
         return runBot(b, settings);
     }

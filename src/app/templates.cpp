@@ -1,6 +1,7 @@
 #include "app/templates.h"
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -30,49 +31,73 @@ MeshPtr share(MeshData m, const std::string& name) {
     return std::make_shared<const MeshData>(std::move(m));
 }
 
+// A mesh built the first time an object needs it: the skins nobody has picked
+// cost nothing at start (the shop shows them as pictures).
+class LazyMesh {
+public:
+    LazyMesh(std::function<MeshData()> make, std::string name) : make_(std::move(make)), name_(std::move(name)) {}
+    const MeshPtr& get() {
+        if (!mesh_) {
+            mesh_ = share(make_(), name_);
+            make_ = nullptr;
+        }
+        return mesh_;
+    }
+
+private:
+    std::function<MeshData()> make_;
+    std::string name_;
+    MeshPtr mesh_;
+};
+using LazyMeshPtr = std::shared_ptr<LazyMesh>;
+
+LazyMeshPtr lazy(std::function<MeshData()> make, const std::string& name) {
+    return std::make_shared<LazyMesh>(std::move(make), name);
+}
+
 }  // namespace
 
 void registerTemplates(Resources& resources) {
     const std::array<std::string, 4> bagelPaths{"Prefabs/simitA", "Prefabs/simitB", "Prefabs/simitC",
                                                 "Prefabs/simitD"};
     for (std::size_t i = 0; i < bagelPaths.size(); ++i) {
-        MeshPtr mesh = share(meshes::bagel(meshes::kBagelSkins[i]), bagelPaths[i]);
+        LazyMeshPtr mesh = lazy([i] { return meshes::bagel(meshes::kBagelSkins[i]); }, bagelPaths[i]);
         resources.registerTemplate(bagelPaths[i], [mesh](Scene& s) -> GameObject& {
-            return meshObject(s, "simit", mesh);
+            return meshObject(s, "simit", mesh->get());
         });
     }
 
-    std::array<MeshPtr, 4> plates;
+    std::array<LazyMeshPtr, 4> plates;
     for (std::size_t i = 0; i < plates.size(); ++i) {
         const std::string path = "Prefabs/tabak" + std::to_string(i + 1);
-        plates[i] = share(meshes::plate(meshes::kPlateSkins[i]), path);
+        plates[i] = lazy([i] { return meshes::plate(meshes::kPlateSkins[i]); }, path);
         resources.registerTemplate(path, [mesh = plates[i]](Scene& s) -> GameObject& {
-            return meshObject(s, "tabak", mesh);
+            return meshObject(s, "tabak", mesh->get());
         });
     }
 
     // Exactly kTableWidth across at unit scale: tables are scaled by 2000 and spaced 40 apart.
-    MeshPtr table = share(meshes::tableTop(), "table");
+    LazyMeshPtr table = lazy(meshes::tableTop, "table");
     resources.registerTemplate("Prefabs/table", [table](Scene& s) -> GameObject& {
-        return meshObject(s, "table", table);
+        return meshObject(s, "table", table->get());
     });
 
-    MeshPtr treat = share(meshes::treat(), "karper");
+    LazyMeshPtr treat = lazy(meshes::treat, "karper");
     resources.registerTemplate("Prefabs/karper", [treat](Scene& s) -> GameObject& {
         GameObject& root = s.createObject("karper");
         root.setTag("Karper");
         auto& volume = root.addComponent<SphereCollider>();
         volume.radius = 0.6f;
         volume.isTrigger = true;
-        GameObject& spin = meshObject(s, "spin", treat, &root.transform());
+        GameObject& spin = meshObject(s, "spin", treat->get(), &root.transform());
         auto& agent = root.addComponent<AgentKarper>();
         agent.container = &spin;
         return root;
     });
 
-    MeshPtr glass = share(meshes::teaGlass(), "glass");
-    MeshPtr tea = share(meshes::teaInGlass(), "tea");
-    MeshPtr firstPlate = plates[0];
+    LazyMeshPtr glass = lazy(meshes::teaGlass, "glass");
+    LazyMeshPtr tea = lazy(meshes::teaInGlass, "tea");
+    LazyMeshPtr firstPlate = plates[0];
     resources.registerTemplate("Prefabs/glass", [glass, tea, firstPlate](Scene& s) -> GameObject& {
         GameObject& root = s.createObject("glass");
         // The plate volume sits on the glass's own object, so a contact reaches the touched glass.
@@ -81,11 +106,11 @@ void registerTemplates(Resources& resources) {
         volume.radius = meshes::kPlateRadius;
         volume.isTrigger = true;
         // The glass stands in the plate's well; it is drawn see-through, the tea inside it opaque.
-        GameObject& cup = meshObject(s, "tea_glass", glass, &root.transform());
+        GameObject& cup = meshObject(s, "tea_glass", glass->get(), &root.transform());
         cup.transform().setLocalPosition({0, meshes::kPlateWellTop, 0});
         cup.getComponent<MeshRenderer>()->material.transparent = true;
-        meshObject(s, "tea", tea, &cup.transform());
-        GameObject& plate = meshObject(s, "plate", firstPlate, &root.transform());
+        meshObject(s, "tea", tea->get(), &cup.transform());
+        GameObject& plate = meshObject(s, "plate", firstPlate->get(), &root.transform());
         auto& agent = root.addComponent<AgentGlass>();
         agent.plate = &plate;
         return root;

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "front/progress_codec.h"
+#include "front/progress_salvage.h"
 #include "platform/files.h"
 #include "platform/log.h"
 #include "platform/paths.h"
@@ -41,52 +42,85 @@ void GameProgress::onCreate() {
 void GameProgress::Load() {
     const std::string path = SavePath();
     simit::log::info(path);
-    if (!simit::files::exists(path)) {
-        simit::log::info("GameProgress File Doesnt Exist");
-        data = Data();
-    } else {
-        std::string readError;
-        const auto bytes = simit::files::readBytes(path, &readError);
-        progress_codec::Decoded decoded;
-        if (bytes) {
-            decoded = progress_codec::decode(*bytes);
-        } else {
-            decoded.error = "cannot read it: " + readError;
-        }
-        switch (decoded.status) {
-            case progress_codec::Status::Ok: data = std::move(*decoded.record); break;
-            case progress_codec::Status::GoodsBroken:
-                // The points are the player's; the goods come back as the default catalogue.
-                data = Data();
-                data.scoreBest = decoded.scores->scoreBest;
-                data.scoreTotal = decoded.scores->scoreTotal;
-                setAsideUnreadable(path, decoded.error, true);
-                break;
-            case progress_codec::Status::Unreadable:
-                data = Data();
-                setAsideUnreadable(path, decoded.error, false);
-                break;
-        }
+    keepOffSaveFile = false;
+    std::string why;
+    if (const auto removed = simit::files::removeStaleTemporaries(simit::paths::persistentData(), kSaveName, &why))
+        simit::log::info("Removed {} temporary files that interrupted saves left behind", removed);
+    if (!why.empty()) simit::log::warning("Leftover temporary save files cannot be cleared: {}", why);
+
+    const simit::files::FileRead file = simit::files::readFile(path, simit::files::caps::kSave);
+    switch (file.failure) {
+        case simit::files::ReadFailure::Missing:
+            simit::log::info("GameProgress File Doesnt Exist");
+            data = Data();
+            break;
+        case simit::files::ReadFailure::NotARegularFile:
+        case simit::files::ReadFailure::TooLarge:
+            data = Data();
+            setAsideUnreadable(path, file.error, "started a fresh record");
+            break;
+        case simit::files::ReadFailure::CannotRead:
+            // The bytes may be a good save this launch cannot see: never replace them.
+            simit::log::error(
+                "GameProgress save {} cannot be read ({}); it is left as it is and not written during this launch; "
+                "playing with a fresh record",
+                path, file.error);
+            data = Data();
+            keepOffSaveFile = true;
+            break;
+        case simit::files::ReadFailure::None: useSavedBytes(path, file.bytes); break;
     }
     data.scoreLast = 0;
     Save();
 }
 
-void GameProgress::setAsideUnreadable(const std::string& path, const std::string& reason, bool scoresKept) {
+void GameProgress::useSavedBytes(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+    progress_codec::Decoded decoded = progress_codec::decode(bytes);
+    switch (decoded.status) {
+        case progress_codec::Status::Ok: data = std::move(*decoded.record); break;
+        case progress_codec::Status::NullMembers:
+            // A record the formatter wrote without some of its goods: nothing to set aside.
+            data = rebuiltFrom(*decoded.salvage);
+            simit::log::warning("GameProgress save {}: {}; kept the scores and rebuilt the goods", path, decoded.error);
+            break;
+        case progress_codec::Status::GoodsBroken: {
+            // The points (and what purchases still read) are the player's; the rest is the default catalogue.
+            data = rebuiltFrom(*decoded.salvage);
+            std::size_t kept = 0;
+            for (const auto& [id, good] : data.goodsAll) kept += good->isBought && good->price > 0;
+            setAsideUnreadable(path, decoded.error,
+                               fmt::format("kept its scores and {} purchases, and rebuilt the goods", kept));
+            break;
+        }
+        case progress_codec::Status::Unreadable:
+            data = Data();
+            setAsideUnreadable(path, decoded.error, "started a fresh record");
+            break;
+    }
+}
+
+void GameProgress::setAsideUnreadable(const std::string& path, const std::string& reason, const std::string& outcome) {
     std::string moveError;
     const auto aside = simit::files::moveAside(path, "damaged", &moveError);
-    const char* outcome = scoresKept ? "kept its scores and rebuilt the goods" : "started a fresh record";
     if (aside) {
         simit::log::error("GameProgress save {} cannot be used ({}); moved it to {} and {}", path, reason, *aside,
                           outcome);
     } else {
-        simit::log::error("GameProgress save {} cannot be used ({}) nor moved aside ({}); {}", path, reason,
-                          moveError, outcome);
+        // Left where it is, and not written over: its bytes are all that is left of it.
+        keepOffSaveFile = true;
+        simit::log::error("GameProgress save {} cannot be used ({}) nor moved aside ({}); {}; it is not written during "
+                          "this launch",
+                          path, reason, moveError, outcome);
     }
 }
 
 void GameProgress::Save() {
     const std::string path = SavePath();
+    if (keepOffSaveFile) {
+        if (!warnedKeptOff) simit::log::warning("GameProgress is not saved to {} during this launch (see above)", path);
+        warnedKeptOff = true;
+        return;
+    }
     const auto bytes = progress_codec::encode(data);
     if (bytes.empty()) return;  // the encoder logged why
     std::string error;

@@ -3,13 +3,20 @@
 // <persistent data folder>/GameProgress.dat, rewritten after every change.
 // Main thread only.
 //
-// Failures never stop the game: a save file that cannot be read is moved
-// aside (never deleted) and the store goes on with a fresh record, keeping
-// the scores when only the goods were damaged; a save that cannot be written
-// is logged and the record in memory stays valid.
+// Failures never stop the game. A save file that is damaged (its bytes were
+// read and do not decode, or it is not a regular file, or it is far larger
+// than any save) is moved aside (never deleted) and the store goes on with a
+// fresh record, keeping the scores and the purchases that still read. A save
+// that cannot be read at all (no permission, an I/O error) is left exactly
+// where it is and not written during this launch; the game plays with a fresh
+// record in memory. A save that cannot be written is logged and the record in
+// memory stays valid. At load the temporary files of interrupted saves are
+// removed.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "front/game_content.h"
 #include "front/progress_data.h"
@@ -44,5 +51,10 @@ protected:
     void onCreate() override;
 
 private:
-    void setAsideUnreadable(const std::string& path, const std::string& reason, bool scoresKept);
+    static constexpr const char* kSaveName = "GameProgress.dat";
+    void useSavedBytes(const std::string& path, const std::vector<std::uint8_t>& bytes);
+    void setAsideUnreadable(const std::string& path, const std::string& reason, const std::string& outcome);
+
+    bool keepOffSaveFile = false;  // the file on disk must not be replaced during this launch
+    bool warnedKeptOff = false;
 };

@@ -145,23 +145,29 @@ public:
 
         auto all = map(root);
         if (!all) return std::nullopt;
-        if (all->size() != byId_.size()) {
+        if (!nulls_.goodsAll && all->size() != byId_.size()) {
             for (const auto& [id, good] : byId_) {
                 if (!all->contains(id)) return broken(fmt::format("good {} of the lists is not in goodsAll", id));
             }
         }
         d.goodsAll = std::move(*all);
 
-        d.selectedSimit = selected(root, "selectedSimit", "goodsSimit", Good::Type::Simit);
-        if (!d.selectedSimit) return std::nullopt;
-        d.selectedPlate = selected(root, "selectedPlate", "goodsPlate", Good::Type::Tabak);
-        if (!d.selectedPlate) return std::nullopt;
+        bool isNull = false;
+        d.selectedSimit = selected(root, "selectedSimit", "goodsSimit", Good::Type::Simit, isNull);
+        if (!d.selectedSimit && !isNull) return std::nullopt;
+        nulls_.selectedSimit = isNull;
+        d.selectedPlate = selected(root, "selectedPlate", "goodsPlate", Good::Type::Tabak, isNull);
+        if (!d.selectedPlate && !isNull) return std::nullopt;
+        nulls_.selectedPlate = isNull;
         return d;
     }
 
     const std::string& error() const { return error_; }
+    const NullMembers& nulls() const { return nulls_; }
 
 private:
+    bool listIsNull(Good::Type kind) const { return kind == Good::Type::Tabak ? nulls_.goodsPlate : nulls_.goodsSimit; }
+
     std::nullopt_t broken(std::string why) {
         if (error_.empty()) error_ = std::move(why);
         return std::nullopt;
@@ -207,6 +213,10 @@ private:
 
     std::optional<GoodsList> list(const nrbf::ClassObject& root, std::string_view name, Good::Type kind) {
         const nrbf::Value* v = root.member(name);
+        if (v && std::holds_alternative<nrbf::Null>(*v)) {
+            (name == "goodsSimit" ? nulls_.goodsSimit : nulls_.goodsPlate) = true;
+            return GoodsList{};
+        }
         const auto* c = v ? g_.classAt(*v) : nullptr;
         if (!c || c->info->name != schema::kList) {
             return broken(fmt::format("{} is {}, not a list of goods", name, v ? describeObject(g_, *v) : "missing"));
@@ -236,6 +246,10 @@ private:
 
     std::optional<GoodsMap> map(const nrbf::ClassObject& root) {
         const nrbf::Value* v = root.member("goodsAll");
+        if (v && std::holds_alternative<nrbf::Null>(*v)) {
+            nulls_.goodsAll = true;
+            return GoodsMap{};
+        }
         const auto* c = v ? g_.classAt(*v) : nullptr;
         if (!c || c->info->name != schema::kMap) {
             return broken(fmt::format("goodsAll is {}, not a map of goods", v ? describeObject(g_, *v) : "missing"));
@@ -261,7 +275,8 @@ private:
                 GoodPtr g = good(*value, where);
                 if (!g) return std::nullopt;
                 const auto inList = byId_.find(*key);
-                if (g->id != *key || inList == byId_.end() || inList->second != g) {
+                // A good whose list was written as null has no entry to be.
+                if (g->id != *key || (!listIsNull(g->type) && (inList == byId_.end() || inList->second != g))) {
                     return broken(where + " is not the list entry with that id");
                 }
                 entries.emplace_back(*key, std::move(g));
@@ -273,16 +288,18 @@ private:
     }
 
     GoodPtr selected(const nrbf::ClassObject& root, std::string_view name, std::string_view listName,
-                     Good::Type kind) {
+                     Good::Type kind, bool& isNull) {
         const nrbf::Value* v = root.member(name);
+        isNull = v && std::holds_alternative<nrbf::Null>(*v);
         if (!v) {
             broken(fmt::format("the record has no {}", name));
             return nullptr;
         }
+        if (isNull) return nullptr;
         GoodPtr g = good(*v, std::string(name));
         if (!g) return nullptr;
         const auto inList = byId_.find(g->id);
-        if (g->type != kind || inList == byId_.end() || inList->second != g) {
+        if (g->type != kind || (!listIsNull(kind) && (inList == byId_.end() || inList->second != g))) {
             broken(fmt::format("{} (id {}) is not an entry of {}", name, g->id, listName));
             return nullptr;
         }
@@ -293,7 +310,98 @@ private:
     std::unordered_map<std::uint32_t, GoodPtr> goods_;  // graph object -> good
     std::unordered_map<std::int32_t, GoodPtr> byId_;    // the goods of both lists
     std::string error_;
+    NullMembers nulls_;
 };
+
+// The id, kind and flags of a good object whose members all read.
+std::optional<Salvage::Good> salvageGood(const nrbf::Graph& g, const nrbf::ClassObject& c) {
+    if (c.info->name != schema::kGood) return std::nullopt;
+    const nrbf::Value* typeValue = c.member("type");
+    const auto* type = typeValue ? g.classAt(*typeValue) : nullptr;
+    const auto* raw = type && type->info->name == schema::kGoodType ? memberAs<std::int32_t>(*type, "value__") : nullptr;
+    const auto* id = memberAs<std::int32_t>(c, "id");
+    const auto* price = memberAs<std::int32_t>(c, "price");
+    const auto* isSelected = memberAs<bool>(c, "isSelected");
+    const auto* isAvailable = memberAs<bool>(c, "isAvailable");
+    const auto* isBought = memberAs<bool>(c, "isBought");
+    const nrbf::Value* image = c.member("imageName");
+    const nrbf::Value* templ = c.member("templatePath");
+    if (!raw || (*raw != 0 && *raw != 1) || !id || !price || !isSelected || !isAvailable || !isBought || !image ||
+        !templ || !g.stringAt(*image) || !g.stringAt(*templ)) {
+        return std::nullopt;
+    }
+    return Salvage::Good{*id, static_cast<Good::Type>(*raw), *isSelected, *isAvailable, *isBought};
+}
+
+// Whatever the graph still tells of a root whose scores read: the version,
+// every good that read whole (wherever it stands), the selections' ids.
+Salvage salvage(const nrbf::Graph& g, const nrbf::ClassObject& root, const Scores& scores) {
+    Salvage out;
+    out.scores = scores;
+    if (const nrbf::Value* v = root.member("currentVersion")) {
+        if (const auto* s = g.stringAt(*v)) {
+            out.versionRead = true;
+            out.currentVersion = s->text;
+        } else if (std::holds_alternative<nrbf::Null>(*v)) {
+            out.versionRead = true;
+        }
+    }
+    for (std::uint32_t i = 0; i < g.size(); ++i) {
+        const auto* c = std::get_if<nrbf::ClassObject>(&g[nrbf::Ref{i}].body);
+        if (!c) continue;
+        const auto good = salvageGood(g, *c);
+        if (!good) continue;
+        const bool known = std::any_of(out.goods.begin(), out.goods.end(),
+                                       [&](const Salvage::Good& k) { return k.id == good->id; });
+        if (!known) out.goods.push_back(*good);
+    }
+    auto selection = [&](std::string_view name) -> std::optional<std::int32_t> {
+        const nrbf::Value* v = root.member(name);
+        const auto* c = v ? g.classAt(*v) : nullptr;
+        const auto good = c ? salvageGood(g, *c) : std::nullopt;
+        return good ? std::optional<std::int32_t>(good->id) : std::nullopt;
+    };
+    out.selectedSimit = selection("selectedSimit");
+    out.selectedPlate = selection("selectedPlate");
+    return out;
+}
+
+// The root record and its three scores, or the reason there are none.
+const nrbf::ClassObject* progressRoot(const nrbf::Graph& g, std::string& error) {
+    if (!g.root) {
+        error = "the root object was not read";
+        return nullptr;
+    }
+    const auto* root = g.classAt(*g.root);
+    if (!root || root->info->name != schema::kRoot) {
+        error = "the root object is " + describeObject(g, *g.root) + ", not " + std::string(schema::kRoot);
+        return nullptr;
+    }
+    return root;
+}
+
+std::optional<Scores> scoresOf(const nrbf::ClassObject& root) {
+    const auto* last = memberAs<std::int32_t>(root, "scoreLast");
+    const auto* best = memberAs<std::int32_t>(root, "scoreBest");
+    const auto* total = memberAs<std::int32_t>(root, "scoreTotal");
+    if (!last || !best || !total) return std::nullopt;
+    return Scores{*last, *best, *total};
+}
+
+// A graph that does not read whole: the scores and goods that its readable part holds.
+Decoded decodeCut(std::span<const std::uint8_t> bytes, std::string wholeError) {
+    Decoded out;
+    out.error = "not a readable object graph: " + wholeError;
+    const nrbf::Partial partial = nrbf::readPartial(bytes);
+    std::string why;
+    const auto* root = progressRoot(partial.graph, why);
+    const auto scores = root ? scoresOf(*root) : std::nullopt;
+    if (!scores) return out;
+    out.status = Status::GoodsBroken;
+    out.scores = scores;
+    out.salvage = salvage(partial.graph, *root, *scores);
+    return out;
+}
 
 }  // namespace
 
@@ -307,34 +415,32 @@ std::vector<std::uint8_t> encode(const GameProgressData& data) {
 }
 
 Decoded decode(std::span<const std::uint8_t> bytes) {
-    Decoded out;
     auto doc = nrbf::read(bytes);
-    if (!doc) {
-        out.error = "not a readable object graph: " + doc.error().message;
-        return out;
-    }
+    if (!doc) return decodeCut(bytes, doc.error().message);
+    Decoded out;
     out.graphEnd = doc->graphEnd;
     const nrbf::Graph& g = doc->graph;
-    const nrbf::Value rootValue = *g.root;
-    const auto* root = g.classAt(rootValue);
-    if (!root || root->info->name != schema::kRoot) {
-        out.error = "the root object is " + describeObject(g, rootValue) + ", not " + std::string(schema::kRoot);
-        return out;
-    }
-    const auto* last = memberAs<std::int32_t>(*root, "scoreLast");
-    const auto* best = memberAs<std::int32_t>(*root, "scoreBest");
-    const auto* total = memberAs<std::int32_t>(*root, "scoreTotal");
-    if (!last || !best || !total) {
+    const auto* root = progressRoot(g, out.error);
+    if (!root) return out;
+    out.scores = scoresOf(*root);
+    if (!out.scores) {
         out.error = "the record lacks an Int32 scoreLast, scoreBest or scoreTotal";
         return out;
     }
-    out.scores = Scores{*last, *best, *total};
 
     Decoder decoder(g);
     out.record = decoder.record(*root, *out.scores);
     if (!out.record) {
         out.status = Status::GoodsBroken;
         out.error = decoder.error();
+        out.salvage = salvage(g, *root, *out.scores);
+        return out;
+    }
+    out.nulls = decoder.nulls();
+    if (out.nulls.any()) {
+        out.status = Status::NullMembers;
+        out.error = "some of its lists, map or selections are null";
+        out.salvage = salvage(g, *root, *out.scores);
         return out;
     }
     out.status = Status::Ok;

@@ -86,15 +86,21 @@ bool sharedAll(const GameProgressData& d) {
     return true;
 }
 
-std::string describe(const GameProgressData& d) {
+std::string describe(const GameProgressData& d) { return describe(d, progress_codec::NullMembers{}); }
+
+std::string describe(const GameProgressData& d, const progress_codec::NullMembers& nulls) {
     std::string out;
     out.reserve(4096);
     out += "{\n  \"goodsSimit\": ";
-    list(out, d.goodsSimit);
+    if (nulls.goodsSimit) out += "null";
+    else list(out, d.goodsSimit);
     out += ",\n  \"goodsPlate\": ";
-    list(out, d.goodsPlate);
+    if (nulls.goodsPlate) out += "null";
+    else list(out, d.goodsPlate);
     out += ",\n  \"goodsAll\": ";
-    if (d.goodsAll.empty()) {
+    if (nulls.goodsAll) {
+        out += "null";
+    } else if (d.goodsAll.empty()) {
         out += "[]";
     } else {
         out += "[\n";
@@ -120,7 +126,7 @@ std::string describe(const GameProgressData& d) {
         out += "null";
     }
     out += fmt::format(",\n  \"sharedSimit\": {},\n  \"sharedPlate\": {},\n  \"sharedAll\": {}\n}}\n", sharedSimit(d),
-                       sharedPlate(d), sharedAll(d));
+                       sharedPlate(d), !nulls.goodsAll && sharedAll(d));
     return out;
 }
 

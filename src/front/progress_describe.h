@@ -6,11 +6,14 @@
 
 #include <string>
 
+#include "front/progress_codec.h"
 #include "front/progress_data.h"
 
 namespace progress_describe {
 
 std::string describe(const GameProgressData& data);
+// A record read with some of its object members null: those print as null.
+std::string describe(const GameProgressData& data, const progress_codec::NullMembers& nulls);
 
 // Sharing results, as the peer defines them.
 bool sharedSimit(const GameProgressData& data);  // selectedSimit is its goodsSimit entry and goodsAll[id]

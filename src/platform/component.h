@@ -3,6 +3,7 @@
 // them itself. Hooks must not throw.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 #include "platform/ref.h"
@@ -43,9 +44,9 @@ protected:
     // Once, before the component's first onFrame, while its object is active.
     virtual void onFirstFrame() {}
     // Once per frame while its object is active.
-    virtual void onFrame() {}
+    virtual void onFrame() { lacksFrameHook_ = true; }
     // Once per physics step (0.02 s of game time) while its object is active.
-    virtual void onPhysicsStep() {}
+    virtual void onPhysicsStep() { lacksStepHook_ = true; }
     // When a volume of this object starts to overlap `other` and one of them is a trigger.
     virtual void onTriggerEnter(Collider& other) { (void)other; }
     // When the component or its object is destroyed (at the end of the frame).
@@ -53,9 +54,14 @@ protected:
 
 private:
     GameObject* owner_ = nullptr;
+    std::uint64_t sequence_ = 0;  // the scene's count of components when this one was added
     bool created_ = false;
     bool started_ = false;
     bool destroyed_ = false;
+    // Set by the base onFrame / onPhysicsStep: the component does not override
+    // that hook, and the scene stops calling it.
+    bool lacksFrameHook_ = false;
+    bool lacksStepHook_ = false;
 };
 
 // Base for engine components copied by value when their object is cloned.

@@ -7,8 +7,8 @@
 #include <cerrno>
 #include <cstring>
 #include <ctime>
+#include <algorithm>
 #include <filesystem>
-#include <fstream>
 
 namespace simit::files {
 
@@ -39,30 +39,119 @@ bool createDirectories(const std::string& path, std::string* error) {
     return false;
 }
 
+FileRead readFile(const std::string& path, std::size_t maxBytes) {
+    FileRead r;
+    auto failWith = [&r](ReadFailure f, std::string why) {
+        r.failure = f;
+        r.error = std::move(why);
+        r.bytes.clear();
+        return std::move(r);
+    };
+    // Non-blocking, so that opening a FIFO with no writer returns at once.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) {
+        const int e = errno;
+        if (e == ENOENT) return failWith(ReadFailure::Missing, "no such file");
+        if (e == ENXIO) return failWith(ReadFailure::NotARegularFile, "not a regular file (a socket or device)");
+        return failWith(ReadFailure::CannotRead, std::strerror(e));
+    }
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) return failWith(ReadFailure::CannotRead, errnoText());
+    if (!S_ISREG(st.st_mode)) {
+        const char* what = S_ISDIR(st.st_mode)    ? "a folder"
+                           : S_ISFIFO(st.st_mode) ? "a FIFO"
+                           : S_ISSOCK(st.st_mode) ? "a socket"
+                                                  : "a device";
+        return failWith(ReadFailure::NotARegularFile, std::string("not a regular file but ") + what);
+    }
+    const auto size = static_cast<std::uintmax_t>(st.st_size);
+    auto tooLarge = [&](std::uintmax_t bytes) {
+        return failWith(ReadFailure::TooLarge,
+                        "it holds " + std::to_string(bytes) + " bytes, over the cap of " + std::to_string(maxBytes));
+    };
+    if (size > maxBytes) return tooLarge(size);
+    r.bytes.resize(static_cast<std::size_t>(size));
+    std::size_t done = 0;
+    for (;;) {
+        if (done == r.bytes.size()) {
+            // The file may have grown since fstat: read on, within the cap.
+            if (r.bytes.size() >= maxBytes + 1) return tooLarge(done);
+            r.bytes.resize(std::min<std::size_t>(maxBytes + 1, std::max<std::size_t>(r.bytes.size() * 2, 4096)));
+        }
+        const ssize_t n = ::read(fd, r.bytes.data() + done, r.bytes.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return failWith(ReadFailure::CannotRead, errnoText());
+        }
+        if (n == 0) break;
+        done += static_cast<std::size_t>(n);
+    }
+    if (done > maxBytes) return tooLarge(done);
+    r.bytes.resize(done);
+    return r;
+}
+
 std::optional<std::vector<std::uint8_t>> readBytes(const std::string& path, std::string* error) {
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    if (!in) {
-        setError(error, errnoText());
+    FileRead r = readFile(path, caps::kAnyFile);
+    if (!r.ok()) {
+        setError(error, r.error);
         return std::nullopt;
     }
-    const std::streamoff size = in.tellg();
-    std::vector<std::uint8_t> bytes;
-    if (size > 0) {
-        bytes.resize(static_cast<std::size_t>(size));
-        in.seekg(0);
-        in.read(reinterpret_cast<char*>(bytes.data()), size);
-        if (in.gcount() != size) {
-            setError(error, "read failed");
-            return std::nullopt;
-        }
-    }
-    return bytes;
+    return std::move(r.bytes);
 }
 
 std::optional<std::string> readText(const std::string& path, std::string* error) {
     auto bytes = readBytes(path, error);
     if (!bytes) return std::nullopt;
     return std::string(bytes->begin(), bytes->end());
+}
+
+bool isTemporaryOf(std::string_view entry, std::string_view name) {
+    constexpr std::string_view kTail = ".tmp-";
+    if (entry.size() < 1 + kTail.size() + 6 || entry.front() != '.') return false;
+    const std::string_view base = entry.substr(1, entry.size() - 1 - kTail.size() - 6);
+    if (entry.substr(1 + base.size(), kTail.size()) != kTail) return false;
+    if (!name.empty() && name.front() == '*') {
+        const std::string_view suffix = name.substr(1);
+        if (base.size() <= suffix.size() || base.substr(base.size() - suffix.size()) != suffix) return false;
+    } else if (base != name) {
+        return false;
+    }
+    for (const char c : entry.substr(entry.size() - 6)) {
+        const bool alnum = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+        if (!alnum) return false;
+    }
+    return true;
+}
+
+std::size_t removeStaleTemporaries(const std::string& folder, std::string_view name, std::string* error) {
+    std::size_t removed = 0;
+    std::error_code ec;
+    fs::directory_iterator it(folder, ec);
+    if (ec) {
+        if (ec != std::errc::no_such_file_or_directory) setError(error, folder + ": " + ec.message());
+        return 0;
+    }
+    for (; it != fs::directory_iterator(); it.increment(ec)) {
+        if (ec) {
+            setError(error, folder + ": " + ec.message());
+            break;
+        }
+        const std::string entry = it->path().filename().string();
+        if (!isTemporaryOf(entry, name)) continue;
+        std::error_code typeError;
+        if (!fs::is_regular_file(fs::symlink_status(it->path(), typeError))) continue;
+        if (::unlink(it->path().c_str()) == 0) {
+            ++removed;
+        } else {
+            setError(error, it->path().string() + ": " + errnoText());
+        }
+    }
+    return removed;
 }
 
 std::string join(std::string_view a, std::string_view b) {
@@ -74,7 +163,24 @@ std::string join(std::string_view a, std::string_view b) {
     return out;
 }
 
-bool writeAtomic(const std::string& path, std::span<const std::uint8_t> bytes, std::string* error) {
+namespace {
+// Where a write of `path` lands: the path itself, or the file a link at it points at.
+std::optional<fs::path> writeTarget(const std::string& path, std::string* error) {
+    std::error_code ec;
+    if (!fs::is_symlink(fs::symlink_status(path, ec))) return fs::path(path);
+    const fs::path resolved = fs::canonical(path, ec);
+    if (ec) {
+        setError(error, path + " is a symbolic link that points at nothing usable (" + ec.message() + ")");
+        return std::nullopt;
+    }
+    return resolved;
+}
+}  // namespace
+
+bool writeAtomic(const std::string& requested, std::span<const std::uint8_t> bytes, std::string* error) {
+    const auto resolved = writeTarget(requested, error);
+    if (!resolved) return false;
+    const std::string path = resolved->string();
     const fs::path target(path);
     const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
     std::string tmpl = (folder / ("." + target.filename().string() + ".tmp-XXXXXX")).string();

@@ -8,10 +8,18 @@ GameObject::GameObject(Scene& scene, std::string name) : scene_(scene), name_(st
 
 GameObject::~GameObject() = default;
 
-bool GameObject::activeInHierarchy() const {
-    for (const Transform* t = &transform_; t; t = t->parent())
-        if (!t->gameObject().active_) return false;
-    return true;
+void GameObject::setActive(bool active) {
+    if (active == active_) return;
+    active_ = active;
+    refreshActiveInHierarchy();
+}
+
+void GameObject::refreshActiveInHierarchy() {
+    const Transform* parent = transform_.parent();
+    const bool now = active_ && (!parent || parent->gameObject().activeInHierarchy_);
+    if (now == activeInHierarchy_) return;  // the subtree depends on this flag alone
+    activeInHierarchy_ = now;
+    for (Transform* child : transform_.children()) child->gameObject().refreshActiveInHierarchy();
 }
 
 void GameObject::markSurviveSceneLoad() {

@@ -33,8 +33,9 @@ public:
     bool compareTag(std::string_view t) const { return tag_ == t; }
 
     bool activeSelf() const { return active_; }
-    bool activeInHierarchy() const;
-    void setActive(bool active) { active_ = active; }
+    // Active itself and every ancestor active (kept up to date as flags and parents change).
+    bool activeInHierarchy() const { return activeInHierarchy_; }
+    void setActive(bool active);
 
     // Kept when another scene is loaded.
     bool survivesSceneLoad() const { return survives_; }
@@ -71,12 +72,17 @@ public:
 
 private:
     friend class Scene;
+    friend class Transform;
     void attach(std::unique_ptr<Component> c);
+    // Recomputes activeInHierarchy from the parent's, and passes a change down.
+    void refreshActiveInHierarchy();
 
     Scene& scene_;
+    std::uint64_t sequence_ = 0;  // creation order within the scene
     std::string name_;
     std::string tag_ = "Untagged";
     bool active_ = true;
+    bool activeInHierarchy_ = true;
     bool survives_ = false;
     bool pendingDestroy_ = false;
     Transform transform_;

@@ -43,6 +43,22 @@ void setStderr(bool on);
 
 }  // namespace log
 
+// A line that is written the first time only, for a condition that would
+// otherwise repeat at every call (a missing seam, a folder that is not there).
+class LogOnce {
+public:
+    void write(LogLevel level, std::string_view text) {
+        if (done_) return;
+        done_ = true;
+        log::write(level, text);
+    }
+    void warning(std::string_view text) { write(LogLevel::Warning, text); }
+    void error(std::string_view text) { write(LogLevel::Error, text); }
+
+private:
+    bool done_ = false;
+};
+
 // Collects every line written while it lives (and still lets stderr output
 // through only if asked). Nesting is allowed; each capture sees every line.
 class LogCapture {

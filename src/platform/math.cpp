@@ -9,9 +9,35 @@ Quaternion angleAxis(float degrees, const Vector3& axis) {
     return glm::angleAxis(degrees * kDeg2Rad, glm::normalize(axis));
 }
 
+namespace {
+
+// A turn about one of the unit axes (0 x, 1 y, 2 z): the same numbers as
+// angleAxis gives, without normalising an axis that is already unit length.
+Quaternion axisTurn(float degrees, int axis) {
+    const float half = degrees * kDeg2Rad * 0.5f;
+    const float c = std::cos(half), s = std::sin(half);
+    if (axis == 0) return {c, s, 0, 0};
+    if (axis == 1) return {c, 0, s, 0};
+    return {c, 0, 0, s};
+}
+
+}  // namespace
+
 Quaternion eulerDegrees(float x, float y, float z) {
-    // Applied z first, then x, then y: q = qy * qx * qz.
-    return angleAxis(y, kUp) * angleAxis(x, kRight) * angleAxis(z, kForward);
+    // Applied z first, then x, then y: q = qy * qx * qz. A zero angle is the
+    // identity and is left out, so the common turn about one axis costs one
+    // sine and cosine (tweens turn hundreds of objects a frame).
+    Quaternion q{1, 0, 0, 0};
+    bool any = false;
+    auto apply = [&](float degrees, int axis) {
+        if (degrees == 0) return;
+        q = any ? q * axisTurn(degrees, axis) : axisTurn(degrees, axis);
+        any = true;
+    };
+    apply(y, 1);
+    apply(x, 0);
+    apply(z, 2);
+    return q;
 }
 
 static float wrapDegrees(float d) {

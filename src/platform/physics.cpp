@@ -10,45 +10,44 @@ namespace simit {
 
 namespace {
 
-struct WorldSphere {
-    Vector3 c;
-    float r;
-};
+using WorldVolume = Physics::WorldVolume;
 
 float maxAbs(const Vector3& v) { return std::max({std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}); }
 
-WorldSphere worldSphere(const SphereCollider& s) {
-    const Transform& t = s.transform();
-    return {t.transformPoint(s.center), s.radius * maxAbs(t.lossyScale())};
+WorldVolume place(const Collider& c) {
+    WorldVolume v;
+    v.trigger = c.isTrigger;
+    v.object = &c.gameObject();
+    const Transform& t = c.transform();
+    if (c.shape() == Collider::Shape::Sphere) {
+        const auto& s = static_cast<const SphereCollider&>(c);
+        v.centre = t.transformPoint(s.center);
+        v.radius = s.radius * maxAbs(t.lossyScale());
+    } else {
+        const auto& b = static_cast<const BoxCollider&>(c);
+        v.sphere = false;
+        v.toWorld = t.localToWorld() * glm::translate(Matrix4(1.0f), b.center);
+        v.toLocal = glm::inverse(v.toWorld);
+        v.half = b.size * 0.5f;
+    }
+    return v;
 }
 
-// A box as its local-to-world matrix and half size, for point and ray tests in its own frame.
-struct WorldBox {
-    Matrix4 toWorld;
-    Matrix4 toLocal;
-    Vector3 half;
-};
-
-WorldBox worldBox(const BoxCollider& b) {
-    const Matrix4 m = b.transform().localToWorld() * glm::translate(Matrix4(1.0f), b.center);
-    return {m, glm::inverse(m), b.size * 0.5f};
-}
-
-Vector3 closestPointOnBox(const WorldBox& box, const Vector3& worldPoint) {
+Vector3 closestPointOnBox(const WorldVolume& box, const Vector3& worldPoint) {
     const Vector3 local = Vector3(box.toLocal * Vector4(worldPoint, 1.0f));
     const Vector3 clamped = glm::clamp(local, -box.half, box.half);
     return Vector3(box.toWorld * Vector4(clamped, 1.0f));
 }
 
-bool sphereBox(const WorldSphere& s, const WorldBox& b) {
-    const Vector3 p = closestPointOnBox(b, s.c);
-    const Vector3 d = p - s.c;
-    return glm::dot(d, d) <= s.r * s.r;
+bool sphereBox(const WorldVolume& s, const WorldVolume& b) {
+    const Vector3 p = closestPointOnBox(b, s.centre);
+    const Vector3 d = p - s.centre;
+    return glm::dot(d, d) <= s.radius * s.radius;
 }
 
 // Separating-axis test of two oriented boxes.
-bool boxBox(const WorldBox& a, const WorldBox& b) {
-    auto axes = [](const WorldBox& w, Vector3 out[3], Vector3& ext, Vector3& c) {
+bool boxBox(const WorldVolume& a, const WorldVolume& b) {
+    auto axes = [](const WorldVolume& w, Vector3 out[3], Vector3& ext, Vector3& c) {
         for (int i = 0; i < 3; ++i) {
             Vector3 col = Vector3(w.toWorld[i]);
             const float len = glm::length(col);
@@ -78,6 +77,17 @@ bool boxBox(const WorldBox& a, const WorldBox& b) {
     return true;
 }
 
+bool overlap(const WorldVolume& a, const WorldVolume& b) {
+    if (a.sphere && b.sphere) {
+        const Vector3 d = a.centre - b.centre;
+        const float r = a.radius + b.radius;
+        return glm::dot(d, d) <= r * r;
+    }
+    if (a.sphere) return sphereBox(a, b);
+    if (b.sphere) return sphereBox(b, a);
+    return boxBox(a, b);
+}
+
 bool usable(const Collider& c) {
     const GameObject& o = c.gameObject();
     return c.isCreated() && !o.isPendingDestroy() && o.activeInHierarchy();
@@ -85,36 +95,28 @@ bool usable(const Collider& c) {
 
 }  // namespace
 
-bool Physics::overlaps(const Collider& a, const Collider& b) {
-    using S = Collider::Shape;
-    if (a.shape() == S::Sphere && b.shape() == S::Sphere) {
-        const WorldSphere sa = worldSphere(static_cast<const SphereCollider&>(a));
-        const WorldSphere sb = worldSphere(static_cast<const SphereCollider&>(b));
-        const Vector3 d = sa.c - sb.c;
-        const float r = sa.r + sb.r;
-        return glm::dot(d, d) <= r * r;
-    }
-    if (a.shape() == S::Sphere)
-        return sphereBox(worldSphere(static_cast<const SphereCollider&>(a)), worldBox(static_cast<const BoxCollider&>(b)));
-    if (b.shape() == S::Sphere)
-        return sphereBox(worldSphere(static_cast<const SphereCollider&>(b)), worldBox(static_cast<const BoxCollider&>(a)));
-    return boxBox(worldBox(static_cast<const BoxCollider&>(a)), worldBox(static_cast<const BoxCollider&>(b)));
-}
+bool Physics::overlaps(const Collider& a, const Collider& b) { return overlap(place(a), place(b)); }
 
 void Physics::step(Scene& scene) {
-    colliders_.clear();
-    for (Collider* col : scene.colliders())
-        if (usable(*col)) colliders_.push_back(col);
+    // Every usable collider is placed in the world once; the pair tests below read these.
+    volumes_.clear();
+    for (Collider* col : scene.colliders()) {
+        if (!usable(*col)) continue;
+        volumes_.push_back(place(*col));
+        volumes_.back().collider = col;
+    }
     current_.clear();
     enterA_.clear();
     enterB_.clear();
-    for (std::size_t i = 0; i < colliders_.size(); ++i) {
-        for (std::size_t j = i + 1; j < colliders_.size(); ++j) {
-            Collider* a = colliders_[i];
-            Collider* b = colliders_[j];
-            if (&a->gameObject() == &b->gameObject()) continue;
-            if (!a->isTrigger && !b->isTrigger) continue;
-            if (!overlaps(*a, *b)) continue;
+    for (std::size_t i = 0; i < volumes_.size(); ++i) {
+        const WorldVolume& va = volumes_[i];
+        for (std::size_t j = i + 1; j < volumes_.size(); ++j) {
+            const WorldVolume& vb = volumes_[j];
+            if (va.object == vb.object) continue;
+            if (!va.trigger && !vb.trigger) continue;
+            if (!overlap(va, vb)) continue;
+            Collider* a = va.collider;
+            Collider* b = vb.collider;
             Pair p = a < b ? Pair{a, b} : Pair{b, a};
             current_.push_back(p);
             if (!std::binary_search(overlapping_.begin(), overlapping_.end(), p)) {
@@ -151,16 +153,16 @@ std::optional<RaycastHit> Physics::raycast(Scene& scene, const Ray& ray, float m
             if (!usable(*col)) continue;
             float dist = -1;
             if (col->shape() == Collider::Shape::Sphere) {
-                const WorldSphere s = worldSphere(static_cast<const SphereCollider&>(*col));
-                const Vector3 oc = ray.origin - s.c;
+                const WorldVolume s = place(*col);
+                const Vector3 oc = ray.origin - s.centre;
                 const float b = glm::dot(oc, ray.direction);
-                const float c = glm::dot(oc, oc) - s.r * s.r;
+                const float c = glm::dot(oc, oc) - s.radius * s.radius;
                 const float disc = b * b - c;
                 if (disc < 0) continue;
                 const float sq = std::sqrt(disc);
                 dist = -b - sq >= 0 ? -b - sq : -b + sq;
             } else {
-                const WorldBox box = worldBox(static_cast<const BoxCollider&>(*col));
+                const WorldVolume box = place(*col);
                 const Vector3 lo = Vector3(box.toLocal * Vector4(ray.origin, 1.0f));
                 const Vector3 ld = Vector3(box.toLocal * Vector4(ray.direction, 0.0f));
                 float tmin = -1e30f, tmax = 1e30f;

@@ -16,6 +16,7 @@
 
 namespace simit {
 
+class GameObject;
 class Scene;
 
 class Collider : public Component {
@@ -55,7 +56,7 @@ struct RaycastHit {
 
 class Physics {
 public:
-    Physics() { overlapping_.reserve(256); current_.reserve(256); colliders_.reserve(128); }
+    Physics() { overlapping_.reserve(256); current_.reserve(256); volumes_.reserve(128); }
 
     // Detects new overlaps among the scene's active colliders and reports them.
     void step(Scene& scene);
@@ -63,6 +64,20 @@ public:
     std::optional<RaycastHit> raycast(Scene& scene, const Ray& ray, float maxDistance = 1e30f) const;
 
     static bool overlaps(const Collider& a, const Collider& b);
+
+    // A collider's volume in world space: a sphere (centre, radius) or a box (its
+    // local-to-world matrix, the inverse, the half size).
+    struct WorldVolume {
+        Collider* collider = nullptr;
+        const GameObject* object = nullptr;
+        bool trigger = false;
+        bool sphere = true;
+        Vector3 centre{0};
+        float radius = 0;
+        Matrix4 toWorld{1.0f};
+        Matrix4 toLocal{1.0f};
+        Vector3 half{0};
+    };
 
 private:
     struct Pair {
@@ -73,7 +88,7 @@ private:
     };
     std::vector<Pair> overlapping_;  // sorted
     std::vector<Pair> current_;
-    std::vector<Collider*> colliders_;
+    std::vector<WorldVolume> volumes_;  // this step's usable colliders, each placed once
     std::vector<Ref<Collider>> enterA_, enterB_;
 };
 

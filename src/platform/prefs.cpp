@@ -190,8 +190,7 @@ void Prefs::SetString(std::string_view key, std::string_view value) {
 
 bool Prefs::Save() {
     if (folder_.empty()) {
-        if (!warnedNoFolder_) log::warning("Preferences have no folder; they are kept for this run only");
-        warnedNoFolder_ = true;
+        noFolder_.warning("Preferences have no folder; they are kept for this run only");
         return false;
     }
     std::string text;

@@ -19,6 +19,8 @@
 #include <string_view>
 #include <variant>
 
+#include "platform/log.h"
+
 namespace simit {
 
 class Prefs {
@@ -45,7 +47,7 @@ private:
     std::map<std::string, Entry, std::less<>> entries_;
     std::string folder_;
     std::string path_;
-    bool warnedNoFolder_ = false;
+    LogOnce noFolder_;
 
     void load();
 };

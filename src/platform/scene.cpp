@@ -16,6 +16,7 @@ Scene::~Scene() {
 GameObject& Scene::createObject(std::string name, Transform* parent) {
     objects_.push_back(std::make_unique<GameObject>(*this, std::move(name)));
     GameObject& o = *objects_.back();
+    o.sequence_ = ++objectsMade_;
     if (parent) o.transform().setParent(parent, false);
     return o;
 }
@@ -23,7 +24,7 @@ GameObject& Scene::createObject(std::string name, Transform* parent) {
 GameObject& Scene::instantiate(const GameObject& original, Transform* parent) {
     GameObject& copy = createObject(original.name(), parent);
     copy.tag_ = original.tag_;
-    copy.active_ = original.active_;
+    copy.setActive(original.active_);
     const Transform& src = original.transform();
     Transform& dst = copy.transform();
     if (parent) {
@@ -75,7 +76,9 @@ void Scene::unregisterKinds(const Component& c) {
 }
 
 void Scene::componentAdded(Component& c) {
+    c.sequence_ = ++componentsAdded_;
     registerKinds(c);
+    if (c.started_) enlistHooks(c);  // a copy of a started component
     if (assembling_) {
         pendingCreate_.emplace_back(&c);
         return;
@@ -91,6 +94,30 @@ void Scene::runCreate(Component& c) {
 }
 
 void Scene::ensureCreated(Component& c) { runCreate(c); }
+
+void Scene::enlistHooks(Component& c) {
+    if (runningHooks_) enlistLater_.emplace_back(&c);
+    else insertHooks(c);
+}
+
+void Scene::insertHooks(Component& c) {
+    // Components start mostly in creation order, so the place is nearly always the end.
+    auto before = [](const Component* a, const Component* b) {
+        const std::uint64_t oa = a->owner_->sequence_, ob = b->owner_->sequence_;
+        return oa < ob || (oa == ob && a->sequence_ < b->sequence_);
+    };
+    for (auto* list : {&frameHooks_, &stepHooks_}) {
+        if ((list == &frameHooks_ ? c.lacksFrameHook_ : c.lacksStepHook_)) continue;
+        list->insert(std::upper_bound(list->begin(), list->end(), &c, before), &c);
+    }
+}
+
+void Scene::dropDestroyedHooks() {
+    auto gone = [](const Component* c) { return c->destroyed_; };
+    std::erase_if(frameHooks_, gone);
+    std::erase_if(stepHooks_, gone);
+    std::erase_if(enlistLater_, [](const Ref<Component>& r) { return !r || r->destroyed_; });
+}
 
 void Scene::beginAssembly() { assembling_ = true; }
 
@@ -159,6 +186,7 @@ void Scene::flushDestroys() {
             c->releaseToken();
             unregisterKinds(*c);
         }
+        if (!comps.empty()) dropDestroyedHooks();
         for (Component* c : comps) {
             auto& list = c->owner_->components_;
             list.erase(std::remove_if(list.begin(), list.end(), [c](const auto& p) { return p.get() == c; }),
@@ -184,6 +212,7 @@ void Scene::flushDestroys() {
         }
         auto it = std::stable_partition(objects_.begin(), objects_.end(),
                                         [](const auto& o) { return !o->pendingDestroy_; });
+        if (it != objects_.end()) dropDestroyedHooks();
         std::vector<std::unique_ptr<GameObject>> doomed(std::make_move_iterator(it),
                                                          std::make_move_iterator(objects_.end()));
         objects_.erase(it, objects_.end());
@@ -205,6 +234,7 @@ void Scene::runFirstFrameHooks() {
         }
         if (!c->owner_->activeInHierarchy()) continue;
         c->started_ = true;
+        enlistHooks(*c);
         any = true;
         c->onFirstFrame();
     }
@@ -218,28 +248,29 @@ void Scene::runFirstFrameHooks() {
     }
 }
 
-void Scene::runFrameHooks() {
-    for (std::size_t i = 0; i < objects_.size(); ++i) {
-        GameObject* o = objects_[i].get();
-        if (!o->activeInHierarchy()) continue;
-        for (std::size_t j = 0; j < o->components_.size(); ++j) {
-            Component* c = o->components_[j].get();
-            if (c->started_ && !c->destroyed_) c->onFrame();
-            if (!o->activeInHierarchy()) break;
-        }
+template <bool Component::*Lacks, void (Component::*Hook)()>
+void Scene::runHooks(std::vector<Component*>& list) {
+    runningHooks_ = true;
+    bool lacking = false;
+    // By index: a hook may destroy (marks only) but never reorders the list.
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        Component* c = list[i];
+        if (c->destroyed_ || !c->owner_->activeInHierarchy_) continue;
+        (c->*Hook)();
+        lacking = lacking || c->*Lacks;
+    }
+    runningHooks_ = false;
+    if (lacking) std::erase_if(list, [](const Component* c) { return c->*Lacks; });
+    if (!enlistLater_.empty()) {
+        std::vector<Ref<Component>> later;
+        later.swap(enlistLater_);
+        for (const Ref<Component>& r : later)
+            if (Component* c = r.get(); c && !c->destroyed_) insertHooks(*c);
     }
 }
 
-void Scene::runPhysicsStepHooks() {
-    for (std::size_t i = 0; i < objects_.size(); ++i) {
-        GameObject* o = objects_[i].get();
-        if (!o->activeInHierarchy()) continue;
-        for (std::size_t j = 0; j < o->components_.size(); ++j) {
-            Component* c = o->components_[j].get();
-            if (c->started_ && !c->destroyed_) c->onPhysicsStep();
-            if (!o->activeInHierarchy()) break;
-        }
-    }
-}
+void Scene::runFrameHooks() { runHooks<&Component::lacksFrameHook_, &Component::onFrame>(frameHooks_); }
+
+void Scene::runPhysicsStepHooks() { runHooks<&Component::lacksStepHook_, &Component::onPhysicsStep>(stepHooks_); }
 
 }  // namespace simit

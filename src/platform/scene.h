@@ -85,6 +85,13 @@ private:
     void destroyNow(GameObject& o);
     void registerKinds(Component& c);
     void unregisterKinds(const Component& c);
+    // The per-frame and per-step hooks run from lists of started components,
+    // kept in the order of their objects' creation and then their own.
+    void enlistHooks(Component& c);
+    void insertHooks(Component& c);
+    void dropDestroyedHooks();
+    template <bool Component::*Lacks, void (Component::*Hook)()>
+    void runHooks(std::vector<Component*>& list);
 
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Ref<Component>> pendingCreate_;
@@ -93,6 +100,12 @@ private:
     std::vector<Collider*> colliders_;
     std::vector<Canvas*> canvases_;
     std::vector<ScrollRect*> scrollRects_;
+    std::vector<Component*> frameHooks_;
+    std::vector<Component*> stepHooks_;
+    std::vector<Ref<Component>> enlistLater_;  // started while a hook list was being run
+    std::uint64_t objectsMade_ = 0;
+    std::uint64_t componentsAdded_ = 0;
+    bool runningHooks_ = false;
     bool destroysPending_ = false;
     bool assembling_ = false;
 };

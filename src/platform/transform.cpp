@@ -2,12 +2,35 @@
 
 #include <algorithm>
 
+#include "platform/game_object.h"
+
 namespace simit {
 
-Matrix4 Transform::localToWorld() const {
-    Matrix4 local = glm::translate(Matrix4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
-                    glm::scale(Matrix4(1.0f), localScale_);
-    return parent_ ? parent_->localToWorld() * local : local;
+void Transform::markSubtreeMoved() {
+    stale_ = true;
+    for (Transform* child : children_) child->markMoved();
+}
+
+void Transform::refreshWorld() const {
+    if (!stale_) return;
+    const Matrix4 local = glm::translate(Matrix4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
+                          glm::scale(Matrix4(1.0f), localScale_);
+    if (parent_) {
+        parent_->refreshWorld();
+        world_ = parent_->world_ * local;
+        worldRotation_ = parent_->worldRotation_ * localRotation_;
+        worldScale_ = parent_->worldScale_ * localScale_;
+    } else {
+        world_ = local;
+        worldRotation_ = localRotation_;
+        worldScale_ = localScale_;
+    }
+    stale_ = false;
+}
+
+const Matrix4& Transform::localToWorld() const {
+    refreshWorld();
+    return world_;
 }
 
 Vector3 Transform::position() const {
@@ -16,19 +39,21 @@ Vector3 Transform::position() const {
 }
 
 void Transform::setPosition(const Vector3& world) {
-    localPosition_ = parent_ ? parent_->inverseTransformPoint(world) : world;
+    setLocalPosition(parent_ ? parent_->inverseTransformPoint(world) : world);
 }
 
 Quaternion Transform::rotation() const {
-    return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+    refreshWorld();
+    return worldRotation_;
 }
 
 void Transform::setRotation(const Quaternion& world) {
-    localRotation_ = parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * world) : world;
+    setLocalRotation(parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * world) : world);
 }
 
 Vector3 Transform::lossyScale() const {
-    return parent_ ? parent_->lossyScale() * localScale_ : localScale_;
+    refreshWorld();
+    return worldScale_;
 }
 
 Vector3 Transform::transformPoint(const Vector3& local) const {
@@ -69,15 +94,17 @@ void Transform::setParent(Transform* parent, bool keepWorld) {
     if (parent_) parent_->detachChild(this);
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);
+    markMoved();
+    owner_.refreshActiveInHierarchy();
     if (keepWorld) {
         setPosition(worldPos);
         setRotation(worldRot);
         if (parent_) {
             const Vector3 ps = parent_->lossyScale();
             auto safeDiv = [](float a, float b) { return b == 0.0f ? 0.0f : a / b; };
-            localScale_ = {safeDiv(worldScale.x, ps.x), safeDiv(worldScale.y, ps.y), safeDiv(worldScale.z, ps.z)};
+            setLocalScale({safeDiv(worldScale.x, ps.x), safeDiv(worldScale.y, ps.y), safeDiv(worldScale.z, ps.z)});
         } else {
-            localScale_ = worldScale;
+            setLocalScale(worldScale);
         }
     }
 }

@@ -1,7 +1,10 @@
 // Transform of a scene object: local position, rotation and scale under an
-// optional parent. World placement is computed from the parent chain on demand.
-// Main thread only. The parent outlives its children (destroying a parent
-// destroys its children), so the raw parent and child pointers stay valid.
+// optional parent. World placement is computed from the parent chain when it
+// is first asked for and kept until the object or one of its ancestors moves
+// (a change marks the whole subtree stale, so a query walks up only to the
+// first fresh ancestor). Main thread only. The parent outlives its children
+// (destroying a parent destroys its children), so the raw parent and child
+// pointers stay valid.
 #pragma once
 
 #include <vector>
@@ -24,11 +27,20 @@ public:
     const Vector3& localPosition() const { return localPosition_; }
     const Quaternion& localRotation() const { return localRotation_; }
     const Vector3& localScale() const { return localScale_; }
-    void setLocalPosition(const Vector3& p) { localPosition_ = p; }
-    void setLocalRotation(const Quaternion& q) { localRotation_ = q; }
-    void setLocalScale(const Vector3& s) { localScale_ = s; }
+    void setLocalPosition(const Vector3& p) {
+        localPosition_ = p;
+        markMoved();
+    }
+    void setLocalRotation(const Quaternion& q) {
+        localRotation_ = q;
+        markMoved();
+    }
+    void setLocalScale(const Vector3& s) {
+        localScale_ = s;
+        markMoved();
+    }
     Vector3 localEulerAngles() const { return toEulerDegrees(localRotation_); }
-    void setLocalEulerAngles(const Vector3& e) { localRotation_ = eulerDegrees(e); }
+    void setLocalEulerAngles(const Vector3& e) { setLocalRotation(eulerDegrees(e)); }
 
     // World placement.
     Vector3 position() const;
@@ -40,7 +52,7 @@ public:
     // Product of the scales up the chain, ignoring rotation (an approximation under rotated parents).
     Vector3 lossyScale() const;
 
-    Matrix4 localToWorld() const;
+    const Matrix4& localToWorld() const;
     Matrix4 worldToLocal() const { return glm::inverse(localToWorld()); }
     Vector3 transformPoint(const Vector3& local) const;
     Vector3 inverseTransformPoint(const Vector3& world) const;
@@ -63,6 +75,13 @@ public:
 private:
     friend class Scene;
     void detachChild(Transform* child);
+    // Marks this transform and its subtree stale. A stale transform's subtree is
+    // stale too, so the walk stops at the first one already marked.
+    void markMoved() {
+        if (!stale_) markSubtreeMoved();
+    }
+    void markSubtreeMoved();
+    void refreshWorld() const;
 
     GameObject& owner_;
     Vector3 localPosition_{0, 0, 0};
@@ -70,6 +89,11 @@ private:
     Vector3 localScale_{1, 1, 1};
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
+    // World placement, valid while !stale_.
+    mutable Matrix4 world_{1.0f};
+    mutable Quaternion worldRotation_{1, 0, 0, 0};
+    mutable Vector3 worldScale_{1, 1, 1};
+    mutable bool stale_ = true;
 };
 
 }  // namespace simit

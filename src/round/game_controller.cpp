@@ -2,6 +2,7 @@
 // touch poll, the tap, the end of the leap, the fork's hunt and the catch.
 #include "round/game_controller.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/engine.h"
@@ -11,6 +12,11 @@
 #include "services/audio_controller.h"
 
 using namespace simit;
+
+namespace {
+// The "collect" sound climbs a semitone per catch and holds at an octave up.
+constexpr int kCollectPitchSteps = 12;
+}  // namespace
 
 AgentSimit* GameController::simitActive() const {
     return simits[static_cast<std::size_t>(gameData.indexActiveSimit)].get();
@@ -50,6 +56,7 @@ void GameController::CheckTap() {
 void GameController::UserTapped() {
     didUserTapInTime = true;
     if (AgentFork* f = fork.get()) tweens().kill(f->transform());  // the fork halts where it is
+    if (moments.forkStopped) moments.forkStopped(false);
     gameState = GameState::Moving;
     AgentSimit* active = simitActive();
     AgentSimit* waiting = simitInactive();
@@ -86,6 +93,7 @@ void GameController::SimitActionCompleted() {
         return;
     }
     // A miss: the bagel stays where it landed, the treat where it lies, the state at Moving.
+    if (moments.missed) moments.missed();
     AudioController::Instance().PlaySoundEffect("fail");
     EndGameSession();
 }
@@ -96,6 +104,7 @@ void GameController::ActivateFork() {
     const Vector3& w = gameData.posSimitWaiting;
     const Vector3& m = gameData.posSimitMoving;
     const Vector3 mark(m.x - (w.x - m.x) * 0.25f, 2 * GameData::BAGEL_Y_POS, m.z - (w.z - m.z) * 0.25f);
+    if (moments.forkSent) moments.forkSent(f->transform().position(), mark, 24 * gameData.timeAction);
     Ref<GameController> self(this);
     tweens()
         .move(f->transform(), mark, 24 * gameData.timeAction)
@@ -104,6 +113,7 @@ void GameController::ActivateFork() {
             GameController* gc = self.get();
             if (!gc || gc->didUserTapInTime) return;
             gc->gameState = GameState::Hunted;
+            if (gc->moments.forkStopped) gc->moments.forkStopped(true);
             AgentSimit* active = gc->simitActive();
             AgentFork* fk = gc->fork.get();
             if (active) tweens().kill(active->transform());
@@ -118,6 +128,8 @@ void GameController::ActivateFork() {
 
 void GameController::KarperCollected(GameObject& karperObject) {
     didUserCollectedItem = true;
+    ++catchesThisRun_;
+    if (moments.caught) moments.caught(karperObject.transform().position());
     Camera* cam = cameraMain.get();
     GameObject* badge = canvasKarper.get();
     if (!cam) return;
@@ -149,6 +161,8 @@ void GameController::KarperCollected(GameObject& karperObject) {
                 tweens().punchScale(b->transform(), Vector3(1200, 1200, 1200), 0.25f, 10, 1);
             gc->gameData.SCORE += 1;
             if (Text* label = gc->textScore.get()) label->text = std::to_string(gc->gameData.SCORE);
+            if (gc->moments.pointLanded) gc->moments.pointLanded(gc->gameData.SCORE);
         });
-    AudioController::Instance().PlaySoundEffect("collect");
+    // A semitone up per catch in the run, up to an octave.
+    AudioController::Instance().PlaySoundEffect("collect", std::min(catchesThisRun_ - 1, kCollectPitchSteps));
 }

@@ -16,6 +16,7 @@
 #include "platform/resources.h"
 #include "platform/ui.h"
 #include "round/game_data.h"
+#include "round/round_moments.h"
 #include "services/event_manager.h"
 #include "services/singleton.h"
 
@@ -74,6 +75,9 @@ public:
     simit::Vector3 panelContinuePosition{0, 0, 0};
     simit::Vector3 panelContinuePositionHide{0, 0, 0};
 
+    // Listeners of the play loop's moments (the presentation's effects); set by the scene.
+    RoundMoments moments;
+
 private:
     bool continueUsed = false;
     std::vector<simit::Ref<simit::GameObject>> listTables;
@@ -111,6 +115,7 @@ public:
     bool userTappedInTime() const { return didUserTapInTime; }
     bool userCollectedItem() const { return didUserCollectedItem; }
     bool isContinueUsed() const { return continueUsed; }
+    int catchesThisRun() const { return catchesThisRun_; }
     simit::GameObject* glassContainer() const { return containerGlass.get(); }
 
 protected:
@@ -143,4 +148,6 @@ private:
     bool TablesAroundFocus() const;
 
     EventManager::ListenerNull continueListener_;
+    // Catches since the run started (continues included): the "collect" sound rises with them.
+    int catchesThisRun_ = 0;
 };

@@ -77,6 +77,7 @@ void GameController::StartRunNow() {
 
 void GameController::StartNewGame() {
     continueUsed = false;
+    catchesThisRun_ = 0;
     ContinuePanelHide(0);
     isFreeRound = true;
     GameProgress::Instance().data.scoreLast = 0;
@@ -105,6 +106,7 @@ void GameController::StartNewGame() {
     while (!TablesAroundFocus()) UpdateTablePositions();
     UpdateCameraPosition();
     StartSwing();
+    if (moments.runStarted) moments.runStarted();
     AdsController::Instance().CheckForInterstitial();
 }
 

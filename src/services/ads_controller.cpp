@@ -18,19 +18,13 @@ void AdsController::Configure(const AdsConfig& config) {
 
 simit::ads::FirstNetwork* AdsController::first() {
     auto* n = simit::engine().get<simit::ads::FirstNetwork>();
-    if (!n && !warnedNoFirst_) {
-        warnedNoFirst_ = true;
-        simit::log::warning("[AD] The first ad network is not available; its ads are off");
-    }
+    if (!n) noNetworkFirst_.warning("[AD] The first ad network is not available; its ads are off");
     return n;
 }
 
 simit::ads::SecondNetwork* AdsController::second() {
     auto* n = simit::engine().get<simit::ads::SecondNetwork>();
-    if (!n && !warnedNoSecond_) {
-        warnedNoSecond_ = true;
-        simit::log::warning("[AD] The second ad network is not available; its ads are off");
-    }
+    if (!n) noNetworkSecond_.warning("[AD] The second ad network is not available; its ads are off");
     return n;
 }
 

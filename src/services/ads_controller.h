@@ -17,6 +17,7 @@
 
 #include "platform/ads/first_network.h"
 #include "platform/ads/second_network.h"
+#include "platform/log.h"
 #include "platform/routine.h"
 #include "services/singleton.h"
 
@@ -94,6 +95,6 @@ private:
     simit::ads::AdRequest testDeviceRequest() const;
 
     simit::ads::SecondNetwork* registeredWith_ = nullptr;
-    bool warnedNoFirst_ = false;
-    bool warnedNoSecond_ = false;
+    simit::LogOnce noNetworkFirst_;
+    simit::LogOnce noNetworkSecond_;
 };

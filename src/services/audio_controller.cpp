@@ -1,5 +1,8 @@
 #include "services/audio_controller.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/game_object.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
@@ -46,7 +49,9 @@ void AudioController::GetFreeAudioSource() {
         }
 }
 
-void AudioController::PlaySoundEffect(const std::string& name) {
+void AudioController::PlaySoundEffect(const std::string& name) { PlaySoundEffect(name, 0); }
+
+void AudioController::PlaySoundEffect(const std::string& name, int semitones) {
     const auto it = listEffect.find(name);
     if (it == listEffect.end()) {
         simit::log::error("[PEXA] Sound Effect <{0}> is not registered", name);
@@ -59,8 +64,28 @@ void AudioController::PlaySoundEffect(const std::string& name) {
         simit::log::warning("[PEXA] No free audio source for <{0}>", name);
         return;
     }
-    source->clip = it->second;
+    source->clip = semitones > 0 && it->second ? Pitched(name, it->second, semitones) : it->second;
     source->Play();
+}
+
+const std::shared_ptr<simit::AudioClip>& AudioController::Pitched(const std::string& name,
+                                                                  const std::shared_ptr<simit::AudioClip>& clip,
+                                                                  int semitones) {
+    semitones = std::clamp(semitones, 1, kMaxSemitones);
+    PitchedCopies& copies = pitched_[name];
+    if (copies.of != clip) {
+        copies.of = clip;
+        copies.steps.assign(kMaxSemitones + 1, nullptr);
+    }
+    std::shared_ptr<simit::AudioClip>& raised = copies.steps[static_cast<std::size_t>(semitones)];
+    if (!raised) {
+        raised = std::make_shared<simit::AudioClip>(*clip);
+        // The same samples at a higher rate: the mixer's conversion to the device rate plays them
+        // faster, so the sound is higher (and shorter) by 2^(n/12).
+        raised->sampleRate = static_cast<int>(std::lround(clip->sampleRate * std::exp2(semitones / 12.0)));
+        raised->name = clip->name + "+" + std::to_string(semitones);
+    }
+    return raised;
 }
 
 void AudioController::PlaySoundAmbient(const std::string& name) {

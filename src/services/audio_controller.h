@@ -25,6 +25,10 @@ public:
     void RegisterSoundEffect(const std::string& name, const std::string& resourcePath);
     void RegisterSoundAmbient(const std::string& name, const std::string& resourcePath);
     void PlaySoundEffect(const std::string& name);
+    // The same effect `semitones` higher (0 to kMaxSemitones; outside that range it is clamped):
+    // a copy of the clip played faster, made once per step and kept.
+    void PlaySoundEffect(const std::string& name, int semitones);
+    static constexpr int kMaxSemitones = 24;
     void PlaySoundAmbient(const std::string& name);
     void ToggleSound();
     bool isMute() const;
@@ -36,5 +40,14 @@ protected:
 
 private:
     void SetAllAudioSourceLevelsTo(float value);
+    const std::shared_ptr<simit::AudioClip>& Pitched(const std::string& name,
+                                                     const std::shared_ptr<simit::AudioClip>& clip, int semitones);
+    // Raised copies of an effect's clip, by semitone (index 0 unused); made again when the
+    // name is registered anew.
+    struct PitchedCopies {
+        std::shared_ptr<simit::AudioClip> of;
+        std::vector<std::shared_ptr<simit::AudioClip>> steps;
+    };
+    std::map<std::string, PitchedCopies> pitched_;
     bool sourcesMade_ = false;
 };

@@ -187,16 +187,22 @@ TEST_F(GameProgressTest, SelectGoodRefusesAGoodThatIsNotTheRecordsOwn) {
     EXPECT_EQ(reread().status, progress_codec::Status::Ok);
 }
 
-TEST_F(GameProgressTest, DamagedGoodsAreMovedAsideAndTheScoresKept) {
-    GameProgressData broken = golden::record("purchases");
-    broken.selectedSimit = nullptr;
+TEST_F(GameProgressTest, DamagedGoodsAreMovedAsideAndTheScoresAndPurchasesKept) {
+    GameProgressData broken = golden::record("purchases");  // 102 and 203 bought and in use
+    broken.selectedSimit = std::make_shared<GameContent::DataGood>(*broken.selectedSimit);  // a copy: not shared
     const auto bytes = progress_codec::encode(broken);
     put(bytes);
     GameProgress& p = create();
-    expectDefaultGoods(p.data);
     EXPECT_EQ(p.data.scoreLast, 0);
     EXPECT_EQ(p.data.scoreBest, 58);
     EXPECT_EQ(p.data.scoreTotal, 260);
+    for (const auto& [id, g] : p.data.goodsAll) {
+        const bool owned = id == 101 || id == 102 || id == 201 || id == 203;
+        EXPECT_EQ(g->isBought, owned) << id;
+        EXPECT_EQ(g->isSelected, id == 102 || id == 203) << id;
+    }
+    EXPECT_EQ(p.data.selectedSimit, p.data.goodsAll.find(102));
+    EXPECT_EQ(p.data.selectedPlate, p.data.goodsAll.find(203));
 
     const auto names = folderEntries();
     ASSERT_EQ(names.size(), 2u);
@@ -209,7 +215,24 @@ TEST_F(GameProgressTest, DamagedGoodsAreMovedAsideAndTheScoresKept) {
     EXPECT_NE(error->text.find(save()), std::string::npos) << error->text;
     EXPECT_NE(error->text.find(tmp.file("data/" + names[1])), std::string::npos) << error->text;
     EXPECT_NE(error->text.find("selectedSimit"), std::string::npos) << error->text;
+    EXPECT_NE(error->text.find("kept its scores and 2 purchases"), std::string::npos) << error->text;
     EXPECT_EQ(reread().scores, (progress_codec::Scores{0, 58, 260}));
+}
+
+TEST_F(GameProgressTest, ARecordWithNullGoodsIsRebuiltInPlaceKeepingWhatItHolds) {
+    GameProgressData partial = golden::record("purchases");
+    partial.selectedSimit = nullptr;  // the formatter writes a null selection as it is
+    put(progress_codec::encode(partial));
+    GameProgress& p = create();
+    EXPECT_EQ(p.data.scoreBest, 58);
+    EXPECT_EQ(p.data.scoreTotal, 260);
+    EXPECT_TRUE(p.data.goodsAll.find(102)->isBought);
+    EXPECT_EQ(p.data.selectedSimit, p.data.goodsAll.find(101)) << "no saved selection: the default one";
+    EXPECT_EQ(p.data.selectedPlate, p.data.goodsAll.find(203));
+    EXPECT_EQ(folderEntries(), (std::vector<std::string>{"GameProgress.dat"})) << "nothing is set aside";
+    EXPECT_EQ(log.count(LogLevel::Error), 0u);
+    EXPECT_TRUE(log.hasContaining(LogLevel::Warning, "null"));
+    EXPECT_EQ(reread().status, progress_codec::Status::Ok);
 }
 
 TEST_F(GameProgressTest, AnUnreadableSaveIsMovedAsideAndAFreshRecordUsed) {

@@ -10,12 +10,16 @@
 #include <fstream>
 #include <limits>
 #include <memory>
+#include <set>
 #include <sstream>
 
+#include "front/game_progress.h"
 #include "front/progress_codec.h"
 #include "front/progress_describe.h"
 #include "golden.h"
+#include "platform/engine.h"
 #include "platform/files.h"
+#include "platform/paths.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -153,8 +157,10 @@ TEST_F(PeerInterop, WeReadWhatThePeerWrites) {
         EXPECT_EQ(bytes, progress_codec::encode(c.record)) << c.name;
         const auto decoded = progress_codec::decode(bytes);
         if (c.name == "no-goods" || c.name == "unnamed-enum-value") {
-            // Readable records that this program refuses to use as they are.
-            EXPECT_EQ(decoded.status, progress_codec::Status::GoodsBroken) << c.name;
+            // Readable records that this program does not use as they are.
+            EXPECT_EQ(decoded.status, c.name == "no-goods" ? progress_codec::Status::NullMembers
+                                                           : progress_codec::Status::GoodsBroken)
+                << c.name;
             EXPECT_EQ(decoded.scores->scoreTotal, c.record.scoreTotal);
             continue;
         }
@@ -183,3 +189,71 @@ TEST_F(PeerInterop, AShorterGraphOverALongerFileLeavesBytesWeIgnore) {
 }
 
 }  // namespace
+
+namespace {
+
+// A description of purchases.json with some object members made null, as the peer takes it.
+std::string withNulls(const std::vector<std::string>& members) {
+    std::string spec = golden::text("purchases.json");
+    for (const std::string& m : members) {
+        const std::string key = "\"" + m + "\": ";
+        const auto at = spec.find(key);
+        if (at == std::string::npos) continue;
+        const auto start = at + key.size();
+        // The value runs to the next top-level member: a line that starts with two spaces and a quote.
+        const auto end = spec.find(",\n  \"", start);
+        spec.replace(start, end - start, "null");
+    }
+    return spec;
+}
+
+}  // namespace
+
+TEST_F(PeerInterop, RecordsWithNullMembersAreShownAsTheyAreAndKeepWhatTheyHold) {
+    struct NullCase {
+        std::string name;
+        std::vector<std::string> nulls;
+        std::set<std::int32_t> bought;  // besides 101 and 201, after the store has loaded it
+        std::int32_t selectedPlate;
+    };
+    const std::vector<NullCase> cases = {
+        {"map-and-selection", {"goodsAll", "selectedSimit"}, {102, 203}, 203},
+        {"version", {"currentVersion"}, {}, 201},  // migrated, as any other version
+        {"everything", {"goodsSimit", "goodsPlate", "goodsAll", "selectedSimit", "selectedPlate", "currentVersion"}, {}, 201},
+    };
+    for (const NullCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string spec = withNulls(c.nulls);
+        const std::string file = folder_->file(c.name + ".nulls.dat");
+        const Outcome write = peer("write " + quoted(put(c.name + ".nulls.json", {spec.begin(), spec.end()})) + " " +
+                                   quoted(file));
+        ASSERT_EQ(write.status, 0) << write.err;
+        const Outcome read = peer("read " + quoted(file));
+        ASSERT_EQ(read.status, 0) << read.err;
+
+        // What simit-save dump prints: the record as the peer sees it, nulls included.
+        const auto decoded = progress_codec::decode(simit::files::readBytes(file).value());
+        ASSERT_TRUE(decoded.record) << decoded.error;
+        EXPECT_EQ(progress_describe::describe(*decoded.record, decoded.nulls), read.out);
+
+        simit::test::TempFolder data;
+        simit::paths::set({data.file("data"), data.file("config"), data.file("assets")});
+        std::filesystem::create_directories(data.file("data"));
+        std::filesystem::copy_file(file, data.file("data/GameProgress.dat"));
+        simit::Engine engine;
+        GameProgress& p = simit::scene().createObject("progress").addComponent<GameProgress>();
+        EXPECT_EQ(p.data.scoreBest, 58);
+        EXPECT_EQ(p.data.scoreTotal, 260);
+        std::set<std::int32_t> bought;
+        for (const auto& [id, g] : p.data.goodsAll)
+            if (g->isBought && id != 101 && id != 201) bought.insert(id);
+        EXPECT_EQ(bought, c.bought);
+        EXPECT_EQ(p.data.selectedSimit->id, 101);
+        EXPECT_EQ(p.data.selectedPlate->id, c.selectedPlate);
+        EXPECT_EQ(p.data.currentVersion, "1.1");
+        EXPECT_FALSE(std::filesystem::exists(data.file("data/GameProgress.dat.damaged"))) << "nothing set aside";
+        std::size_t entries = 0;
+        for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(data.file("data"))) ++entries;
+        EXPECT_EQ(entries, 1u) << "nothing is set aside";
+    }
+}

@@ -133,8 +133,10 @@ std::vector<Damaged> damaged() {
     return {
         {"not a graph", [] { return std::vector<std::uint8_t>{1, 2, 3}; }, Status::Unreadable,
          "not a readable object graph: byte 0: not an MS-NRBF stream"},
-        {"truncated", [] { auto b = golden::bytes("fresh.dat"); b.resize(2000); return b; }, Status::Unreadable,
-         "(truncated)"},
+        {"cut before the scores", [] { auto b = golden::bytes("purchases.dat"); b.resize(100); return b; },
+         Status::Unreadable, "(truncated)"},
+        {"cut among the goods", [] { auto b = golden::bytes("purchases.dat"); b.resize(2000); return b; },
+         Status::GoodsBroken, "(truncated)"},
         {"root is a string",
          [] {
              nrbf::Graph g;
@@ -149,8 +151,6 @@ std::vector<Damaged> damaged() {
          [] { return rewritten([](nrbf::Graph&, nrbf::ClassObject& root) { rename(root, "scoreTotal", "points"); }); },
          Status::Unreadable, "lacks an Int32 scoreLast, scoreBest or scoreTotal"},
 
-        {"selectedSimit is null", [] { return encoded([](GameProgressData& d) { d.selectedSimit = nullptr; }); },
-         Status::GoodsBroken, "selectedSimit is null, not a good"},
         {"selectedSimit is a copy",
          [] { return encoded([](GameProgressData& d) { d.selectedSimit = copyOf(d.selectedSimit); }); },
          Status::GoodsBroken, "selectedSimit (id 102) is not an entry of goodsSimit"},
@@ -197,13 +197,6 @@ std::vector<Damaged> damaged() {
          Status::GoodsBroken, "goodsSimit[4]: good id 101 stands twice in the lists"},
         {"a null list entry", [] { return encoded([](GameProgressData& d) { d.goodsPlate.add(nullptr); }); },
          Status::GoodsBroken, "goodsPlate[4] is null, not a good"},
-        {"goodsSimit is null",
-         [] {
-             return rewritten([](nrbf::Graph&, nrbf::ClassObject& root) {
-                 root.values[*root.info->indexOf("goodsSimit")] = nrbf::Null{};
-             });
-         },
-         Status::GoodsBroken, "goodsSimit is null, not a list of goods"},
         {"a list larger than its array",
          [] {
              return rewritten([](nrbf::Graph& g, nrbf::ClassObject& root) {
@@ -255,13 +248,70 @@ TEST(ProgressCodec, DamagedRecordsSayWhatIsBroken) {
     }
 }
 
-TEST(ProgressCodec, AnEmptyRecordIsWrittenButHasNoGoodsToRead) {
+TEST(ProgressCodec, NullMembersAreReadAsTheyStand) {
+    const auto nullRoot = [](std::string_view member) {
+        return rewritten([member](nrbf::Graph&, nrbf::ClassObject& root) {
+            root.values[*root.info->indexOf(member)] = nrbf::Null{};
+        });
+    };
+    struct NullCase {
+        std::string what;
+        std::vector<std::uint8_t> bytes;
+        bool progress_codec::NullMembers::*flag;
+        std::size_t simitGoods;
+    };
+    const std::vector<NullCase> cases = {
+        {"goodsSimit", nullRoot("goodsSimit"), &progress_codec::NullMembers::goodsSimit, 0},
+        {"selectedSimit", encoded([](GameProgressData& d) { d.selectedSimit = nullptr; }),
+         &progress_codec::NullMembers::selectedSimit, 4},
+        {"selectedPlate", nullRoot("selectedPlate"), &progress_codec::NullMembers::selectedPlate, 4},
+    };
+    for (const NullCase& c : cases) {
+        const auto decoded = progress_codec::decode(c.bytes);
+        ASSERT_EQ(decoded.status, Status::NullMembers) << c.what << ": " << decoded.error;
+        EXPECT_TRUE(decoded.nulls.*c.flag) << c.what;
+        ASSERT_TRUE(decoded.record) << c.what;
+        EXPECT_EQ(decoded.record->goodsSimit.size(), c.simitGoods) << c.what;
+        EXPECT_EQ(decoded.scores, (progress_codec::Scores{12, 58, 260})) << c.what;
+        ASSERT_TRUE(decoded.salvage) << c.what;
+        EXPECT_EQ(decoded.salvage->currentVersion, "1.1") << c.what;
+    }
+}
+
+TEST(ProgressCodec, AnEmptyRecordIsWrittenAndReadWithItsNullSelections) {
     GameProgressData d = GameProgressData::empty();
     d.scoreTotal = 3;
     const auto decoded = progress_codec::decode(progress_codec::encode(d));
-    EXPECT_EQ(decoded.status, Status::GoodsBroken);
+    EXPECT_EQ(decoded.status, Status::NullMembers);
     EXPECT_EQ(decoded.scores->scoreTotal, 3);
-    EXPECT_NE(decoded.error.find("selectedSimit is null"), std::string::npos) << decoded.error;
+    EXPECT_TRUE(decoded.nulls.selectedSimit && decoded.nulls.selectedPlate);
+    EXPECT_FALSE(decoded.nulls.goodsSimit || decoded.nulls.goodsAll);
+}
+
+TEST(ProgressCodec, ACutSaveKeepsTheGoodsThatReadWhole) {
+    const auto whole = golden::bytes("purchases.dat");
+    // Every cut from the first one that holds the three scores to the last byte keeps them.
+    std::size_t firstWithScores = 0;
+    for (std::size_t cut = 1; cut < whole.size(); ++cut) {
+        const auto decoded = progress_codec::decode(std::span(whole.data(), cut));
+        EXPECT_NE(decoded.status, Status::Ok) << cut;
+        if (decoded.status == Status::Unreadable) {
+            EXPECT_EQ(firstWithScores, 0u) << "a cut at " << cut << " lost scores a shorter cut kept";
+            continue;
+        }
+        if (firstWithScores == 0) firstWithScores = cut;
+        EXPECT_EQ(decoded.scores, (progress_codec::Scores{12, 58, 260})) << cut;
+        ASSERT_TRUE(decoded.salvage) << cut;
+        for (const auto& g : decoded.salvage->goods) {
+            EXPECT_EQ(g.isBought, g.id == 101 || g.id == 102 || g.id == 201 || g.id == 203) << cut << " id " << g.id;
+        }
+    }
+    EXPECT_GT(firstWithScores, 0u);
+    EXPECT_LT(firstWithScores, 1000u) << "the scores stand near the start of the stream";
+    const auto last = progress_codec::decode(std::span(whole.data(), whole.size() - 1));
+    EXPECT_EQ(last.salvage->goods.size(), 8u);
+    EXPECT_EQ(last.salvage->selectedSimit, 102);
+    EXPECT_EQ(last.salvage->selectedPlate, 203);
 }
 
 }  // namespace

@@ -1,13 +1,17 @@
 // The engine core's small pieces on their own, each as a table: the easing
-// curves, Euler angles and their round trip, when routines resume, and how a
-// sequence of tweens lays out its timeline.
+// curves, Euler angles and their round trip, when routines resume, how a
+// sequence of tweens lays out its timeline, and the phases of touches.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/ease.h"
 #include "platform/engine.h"
+#include "platform/input.h"
 #include "platform/math.h"
 
 using namespace simit;
@@ -240,3 +244,85 @@ TEST(Sequences, AnEndlessSequenceStartsOverFromItsBeginningAndCompletesItsPartsE
 }
 
 }  // namespace
+
+// --- touches ----------------------------------------------------------------------------
+
+namespace input_table {
+
+using P = TouchPhase;
+// One frame: raw events from a backend, then the touches the frame sees (finger, phase).
+struct Frame {
+    std::function<void(Input&)> events;
+    std::vector<std::pair<int, TouchPhase>> expected;
+};
+
+std::vector<std::pair<int, TouchPhase>> seen(const Input& in) {
+    std::vector<std::pair<int, TouchPhase>> out;
+    for (const Touch& t : in.touches()) out.emplace_back(t.fingerId, t.phase);
+    return out;
+}
+
+TEST(TouchPhases, RawEventsBecomeOneFramesPhases) {
+    struct Case {
+        const char* name;
+        std::vector<Frame> frames;
+    };
+    const auto none = [](Input&) {};
+    const std::vector<Case> cases = {
+        {"a held finger that moves, then lifts",
+         {{[](Input& in) { in.press(0, {10, 10}); }, {{0, P::Began}}},
+          {none, {{0, P::Stationary}}},
+          {[](Input& in) { in.move(0, {12, 10}); }, {{0, P::Moved}}},
+          {none, {{0, P::Stationary}}},
+          {[](Input& in) { in.release(0, {12, 10}); }, {{0, P::Ended}}},
+          {none, {}}}},
+        {"a press and release between two frames is still a whole tap",
+         {{[](Input& in) { in.tap({5, 5}); }, {{0, P::Began}}}, {none, {{0, P::Ended}}}, {none, {}}}},
+        {"two fingers, one moving",
+         {{[](Input& in) {
+               in.press(0, {1, 1});
+               in.press(1, {50, 50});
+           },
+           {{0, P::Began}, {1, P::Began}}},
+          {[](Input& in) { in.move(1, {60, 50}); }, {{0, P::Stationary}, {1, P::Moved}}},
+          {[](Input& in) { in.release(0); }, {{0, P::Ended}, {1, P::Stationary}}},
+          {none, {{1, P::Stationary}}}}},
+        {"the system takes every finger away",
+         {{[](Input& in) {
+               in.press(0, {1, 1});
+               in.press(2, {3, 3});
+           },
+           {{0, P::Began}, {2, P::Began}}},
+          {[](Input& in) { in.cancelAll(); }, {{0, P::Cancelled}, {2, P::Cancelled}}},
+          {none, {}}}},
+        {"a move to the same point is no move",
+         {{[](Input& in) { in.press(0, {10, 10}); }, {{0, P::Began}}},
+          {[](Input& in) { in.move(0, {10, 10}); }, {{0, P::Stationary}}}}},
+    };
+    for (const Case& c : cases) {
+        Input in;
+        int n = 0;
+        for (const Frame& f : c.frames) {
+            f.events(in);
+            in.gather();
+            auto got = seen(in);
+            std::sort(got.begin(), got.end());
+            EXPECT_EQ(got, f.expected) << c.name << ", frame " << n;
+            ++n;
+        }
+    }
+}
+
+TEST(TouchPhases, AMoveCarriesItsDeltaInPixels) {
+    Input in;
+    in.press(0, {10, 10});
+    in.gather();
+    in.move(0, {13, 6});
+    in.move(0, {15, 4});
+    in.gather();
+    ASSERT_EQ(in.touchCount(), 1);
+    EXPECT_EQ(in.touch(0).position, Vector2(15, 4));
+    EXPECT_EQ(in.touch(0).deltaPosition, Vector2(5, -6));
+}
+
+}  // namespace input_table

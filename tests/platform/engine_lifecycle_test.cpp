@@ -74,6 +74,34 @@ TEST_F(Lifecycle, InactiveObjectsGetNoHooksAndFirstFrameWaitsForActivation) {
     EXPECT_EQ(g_events, (std::vector<std::string>{"s.create", "s.first", "s.frame"}));
 }
 
+// Turns its object off during its per-frame hook.
+class SwitchOff : public Component {
+protected:
+    void onFrame() override {
+        g_events.push_back("off");
+        gameObject().setActive(false);
+    }
+};
+
+TEST_F(Lifecycle, HooksRunInObjectOrderWhereverAComponentIsAddedAndStopOnDeactivation) {
+    engine.assemble([](Scene& s) {
+        s.createObject("first").addComponent<Recorder>("first");
+        s.createObject("second").addComponent<Recorder>("second");
+    });
+    engine.frame(0.01f);
+    // A component added later to the older object still runs before the newer object's.
+    GameObject& first = *engine.scene().objects()[0];
+    first.addComponent<SwitchOff>();
+    first.addComponent<Recorder>("first-late");
+    engine.frame(0.01f);
+    g_events.clear();
+    first.setActive(true);
+    engine.frame(0.02f);
+    EXPECT_EQ(g_events, (std::vector<std::string>{"first.step", "first-late.step", "second.step", "first.frame",
+                                                  "off", "second.frame"}))
+        << "every started component steps; the frame stops at the object switched off";
+}
+
 TEST_F(Lifecycle, DestroyHappensAtTheEndOfTheFrameWithChildrenAndEmptiesRefs) {
     engine.assemble([](Scene&) {});
     GameObject& parent = engine.scene().createObject("parent");

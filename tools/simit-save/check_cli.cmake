@@ -63,13 +63,13 @@ foreach(c ${cases})
   check("${verb} ${input} says '${message}' (said: ${err})" NOT at EQUAL -1)
 endforeach()
 
-# A record whose goods cannot be used is written, and dump says so.
+# A record with null selections is written, and dump shows it as it is.
 run(write ${WORK}/unselected.json ${WORK}/unselected.dat)
 check("write unselected exits 0 (${err})" rc EQUAL 0)
 run(dump ${WORK}/unselected.dat)
-check("dump unselected exits 1" rc EQUAL 1)
-string(FIND "${err}" "the goods cannot be read (selectedSimit is null, not a good); the scores are last 0" at)
-check("dump unselected explains (said: ${err})" NOT at EQUAL -1)
+check("dump unselected exits 0 (${err})" rc EQUAL 0)
+string(FIND "${out}" "\"selectedSimit\": null" at)
+check("dump unselected shows the null selection (said: ${out})" NOT at EQUAL -1)
 
 run()
 check("no arguments exits 2" rc EQUAL 2)

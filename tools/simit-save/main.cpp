@@ -40,13 +40,14 @@ int dump(const std::string& path) {
                            std::to_string(decoded.scores->scoreLast) + ", best " +
                            std::to_string(decoded.scores->scoreBest) + ", total " +
                            std::to_string(decoded.scores->scoreTotal));
-        case progress_codec::Status::Ok: break;
+        case progress_codec::Status::Ok:
+        case progress_codec::Status::NullMembers: break;
     }
     if (decoded.graphEnd < bytes->size()) {
         std::fprintf(stderr, "note: %s: graph ends at byte %zu; %zu trailing bytes after MessageEnd were not read\n",
                      path.c_str(), decoded.graphEnd, bytes->size() - decoded.graphEnd);
     }
-    const std::string json = progress_describe::describe(*decoded.record);
+    const std::string json = progress_describe::describe(*decoded.record, decoded.nulls);
     std::fwrite(json.data(), 1, json.size(), stdout);
     return std::fflush(stdout) == 0 ? 0 : failure("cannot write to standard output");
 }

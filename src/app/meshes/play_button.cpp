@@ -11,8 +11,8 @@ namespace simit::meshes {
 namespace {
 
 constexpr int kSegments = 48;
-const Color kDisc = Color::rgb8(200, 60, 42);
-const Color kCream = Color::rgb8(255, 244, 224);
+const Color kDisc = Color::rgb8(236, 84, 36);  // bright against the dark menu: the call to action
+const Color kCream = Color::rgb8(255, 250, 238);
 
 void disc(MeshBuilder& b) {
     const std::vector<ProfilePoint> backFace{{0, -0.15f, kDisc}, {0.9f, -0.15f, kDisc}};

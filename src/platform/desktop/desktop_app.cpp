@@ -1,19 +1,24 @@
 #include "platform/desktop/desktop_app.h"
 
 #include <SDL2/SDL.h>
+#include <epoxy/gl.h>
 
 #include <algorithm>
 #include <charconv>
 #include <chrono>
+#include <cstdio>
 #include <future>
 #include <thread>
 
 #include "platform/gl/gl_renderer.h"
 #include "platform/gl/png_file.h"
+#include "platform/desktop/process_clock.h"
 #include "platform/desktop/sdl_input.h"
 #include "platform/desktop/sdl_window.h"
+#include "platform/job_pool.h"
 #include "platform/log.h"
 #include "platform/paths.h"
+#include "platform/texture_prefetch.h"
 
 namespace simit {
 
@@ -59,8 +64,10 @@ void updateScreen(Engine& engine, const SdlWindow& window) {
 
 int runDesktop(const DesktopOptions& options, std::function<void(Engine&)> assembleGame) {
     const bool capture = !options.screenshotPath.empty();
-    // The fonts are rasterised while SDL and the driver start up.
+    // The fonts are rasterised, and the pictures decoded, while SDL and the driver start up.
     std::shared_future<BakedFonts> fonts = std::async(std::launch::async, bakeFonts, paths::assets()).share();
+    auto decoders = std::make_unique<JobPool>(JobPoolSettings{.workers = 2, .handoffsPerPump = 0});
+    TexturePrefetch pictures(*decoders, paths::assets(), {"Textures", "Sprites"});
     auto window = SdlWindow::open({.title = options.title,
                                    .width = options.width,
                                    .height = options.height,
@@ -83,6 +90,8 @@ int runDesktop(const DesktopOptions& options, std::function<void(Engine&)> assem
         updateScreen(engine, *window);
         engine.screen().dpi = window->dpi();
         engine.resources().setTextureLoader(loadTextureFile);
+        pictures.handTo(engine.resources());
+        decoders.reset();
         auto hooks = std::make_shared<DesktopHooks>();
         engine.provide<DesktopHooks>(hooks);
         if (assembleGame) assembleGame(engine);
@@ -131,6 +140,11 @@ int runDesktop(const DesktopOptions& options, std::function<void(Engine&)> assem
                 break;
             }
             window->swap();
+            if (frame == 1 && options.reportStart) {
+                glFinish();
+                std::printf("first_frame_ms %.1f\nrss_kb %ld\n", msSinceProcessStart(), residentKb());
+                std::fflush(stdout);
+            }
             if (!capture && options.frames > 0 && frame >= options.frames) break;
             if (frame == 1) window->startControllers();
             // A paused game still answers the window, a few times a second.

@@ -31,6 +31,9 @@ struct DesktopOptions {
     bool rememberWindow = true;  // read and write <config>/window.txt
     bool vsync = true;
     std::uint64_t seed = 0;      // the shared random generator's seed; 0: from the clock
+    // Prints "first_frame_ms" (process start to the first frame presented and
+    // finished) and "rss_kb" once, as the floor program does.
+    bool reportStart = false;
 };
 
 // Reads "WxH" (e.g. "450x800"); false when it is not two positive numbers.

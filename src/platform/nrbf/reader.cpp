@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -18,6 +19,12 @@ using wire::Record;
 // Deeper than any graph this program writes (a struct inside an array is two
 // levels) and shallow enough that hostile nesting cannot exhaust the stack.
 constexpr int kMaxDepth = 32;
+
+// Runs its action when it goes out of scope, however the scope is left.
+struct Commit {
+    std::function<void()> action;
+    ~Commit() { action(); }
+};
 
 std::string_view kindName(BinaryType kind) {
     switch (kind) {
@@ -40,6 +47,20 @@ public:
     Result<Document> run() {
         if (!readHeader() || !readRecords() || !resolve() || !checkLoops()) return Error{error_};
         return Document{std::move(graph_), pos_};
+    }
+
+    Partial runPartial() {
+        Partial out;
+        if (!readHeader()) {
+            out.error = error_;
+            return out;
+        }
+        const bool whole = readRecords();
+        resolveWhatIsDefined();
+        if (!checkLoops()) graph_.root.reset();
+        if (!whole || !error_.empty()) out.error = error_;
+        out.graph = std::move(graph_);
+        return out;
     }
 
 private:
@@ -289,6 +310,9 @@ private:
         }
         std::vector<Value> values;
         values.reserve(info->members.size());
+        // The values read so far stay with the object even when reading stops
+        // inside it, so that a partial read keeps them.
+        const Commit commit{[&] { std::get<ClassObject>(graph_[out].body).values = std::move(values); }};
         for (std::uint32_t i = 0; i < info->members.size(); ++i) {
             const TypeRef& t = info->members[i].type;
             Value v = Null{};
@@ -302,7 +326,6 @@ private:
             }
             values.push_back(v);
         }
-        std::get<ClassObject>(graph_[out].body).values = std::move(values);
         return true;
     }
 
@@ -398,6 +421,7 @@ private:
         if (!define(id, at, out)) return false;
 
         std::vector<std::pair<std::int32_t, Value>> items;
+        const Commit commit{[&] { std::get<ArrayObject>(graph_[out].body).items = std::move(items); }};
         std::int32_t i = 0;
         while (i < length) {
             Value v = Null{};
@@ -420,7 +444,6 @@ private:
             }
             ++i;
         }
-        std::get<ArrayObject>(graph_[out].body).items = std::move(items);
         return true;
     }
 
@@ -445,6 +468,21 @@ private:
         }
         graph_.root = Ref{root->second};
         return true;
+    }
+
+    // The references whose targets were read; the others stay null.
+    void resolveWhatIsDefined() {
+        for (const Fixup& f : fixups_) {
+            const auto it = byId_.find(f.id);
+            if (it == byId_.end()) continue;
+            Object& o = graph_[Ref{f.object}];
+            if (auto* c = std::get_if<ClassObject>(&o.body)) {
+                if (f.slot < c->values.size()) c->values[f.slot] = Ref{it->second};
+            } else if (auto& items = std::get<ArrayObject>(o.body).items; f.slot < items.size()) {
+                items[f.slot].second = Ref{it->second};
+            }
+        }
+        if (const auto root = byId_.find(rootId_); root != byId_.end()) graph_.root = Ref{root->second};
     }
 
     // Depth-first walk over every object; an edge back to an object still on
@@ -511,5 +549,7 @@ private:
 }  // namespace
 
 Result<Document> read(std::span<const std::uint8_t> bytes) { return Reader(bytes).run(); }
+
+Partial readPartial(std::span<const std::uint8_t> bytes) { return Reader(bytes).runPartial(); }
 
 }  // namespace simit::nrbf

@@ -20,6 +20,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string>
 
 #include "platform/nrbf/graph.h"
 #include "platform/nrbf/result.h"
@@ -32,5 +33,18 @@ struct Document {
 };
 
 Result<Document> read(std::span<const std::uint8_t> bytes);
+
+// What can be read of a graph that read() refuses (cut short, or damaged part
+// of the way): every object met before the problem, the one it stopped in
+// with the values read up to that point, and the references whose targets
+// were met; every other reference reads as null. graph.root is set when the
+// root object was met and no loop of references was found. `error` is
+// read()'s reason, empty when the whole graph read. For salvaging what a
+// damaged file still holds, never for trusting it.
+struct Partial {
+    Graph graph;
+    std::string error;
+};
+Partial readPartial(std::span<const std::uint8_t> bytes);
 
 }  // namespace simit::nrbf

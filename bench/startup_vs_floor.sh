@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Process start to the first presented menu frame, the game against the bare
+# SDL2 + OpenGL floor, paired run by run (floor, game, floor, game, ...) so
+# that both see the same load on the machine. Prints each pair and the median
+# of the ratios game / floor.
+#   bench/startup_vs_floor.sh BUILD_DIR [RUNS] [WxH]
+# e.g. bench/startup_vs_floor.sh build/test 15 720x1280
+# GAME=path/to/simit measures another build of the game against the same floor
+# (with SIMIT_ASSETS=its assets folder when it lives elsewhere).
+set -euo pipefail
+build=${1:?build folder}
+game_bin=${GAME:-$build/src/simit}
+runs=${2:-15}
+size=${3:-720x1280}
+export SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-offscreen} SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
+data=$(mktemp -d)
+trap 'rm -rf "$data"' EXIT
+# One run of each first, so that both start from a warm file cache and the game has its save.
+"$build/bench/floor_sdl_gl" --size "$size" >/dev/null
+"$game_bin" --size "$size" --frames 1 --mute --data-dir "$data" >/dev/null 2>&1
+ratios=()
+for i in $(seq 1 "$runs"); do
+  floor=$("$build/bench/floor_sdl_gl" --size "$size" | awk '/^first_frame_ms/ {print $2}')
+  game=$("$game_bin" --size "$size" --frames 1 --mute --report-start --data-dir "$data" 2>/dev/null |
+    awk '/^first_frame_ms/ {print $2}')
+  ratio=$(awk -v g="$game" -v f="$floor" 'BEGIN {printf "%.2f", g / f}')
+  ratios+=("$ratio")
+  echo "run $i floor_ms $floor game_ms $game ratio $ratio"
+done
+printf '%s\n' "${ratios[@]}" | sort -n | awk '{a[NR] = $1} END {print "median ratio " a[int((NR + 1) / 2)]}'

@@ -1,0 +1,121 @@
+#include "app/feel/fork_warning.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+#include "platform/game_object.h"
+#include "platform/transform.h"
+
+namespace simit::app {
+
+namespace {
+constexpr float kMarkWidth = 24, kMarkHeight = 58;  // canvas units
+const Color kDanger = Color::rgb8(236, 72, 48);
+
+// A fork seen from above, tines up: white on clear, tinted by the image's colour.
+std::shared_ptr<Sprite> forkSprite() {
+    auto tex = std::make_shared<Texture>();
+    tex->name = "fork mark";
+    tex->width = 24;
+    tex->height = 64;
+    tex->repeat = false;
+    tex->rgba.assign(static_cast<std::size_t>(tex->width * tex->height) * 4, 0);
+    auto fill = [&](int x0, int y0, int x1, int y1) {
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) {
+                std::uint8_t* p = &tex->rgba[static_cast<std::size_t>(y * tex->width + x) * 4];
+                p[0] = p[1] = p[2] = p[3] = 255;
+            }
+    };
+    for (int tine = 0; tine < 4; ++tine) fill(1 + tine * 6, 0, 5 + tine * 6, 24);  // tines from the top
+    fill(1, 22, 23, 30);   // their bridge
+    fill(9, 30, 15, 64);   // the handle
+    auto s = std::make_shared<Sprite>();
+    s->texture = tex;
+    return s;
+}
+
+float outCubic(float t) {
+    const float u = 1 - t;
+    return 1 - u * u * u;
+}
+}  // namespace
+
+void ForkWarning::build(Scene& scene, Transform& panel, Ref<GameObject> fork, Ref<GameObject> forkShadow,
+                        Ref<Camera> camera) {
+    fork_ = fork;
+    forkShadow_ = forkShadow;
+    camera_ = camera;
+    GameObject& o = scene.createObject("forkMark", &panel);
+    RectTransform& r = o.addComponent<RectTransform>();
+    r.anchorMin = r.anchorMax = {0, 0};
+    Image& img = o.addComponent<Image>();
+    img.sprite = forkSprite();
+    img.color = kDanger;
+    img.raycastTarget = false;
+    img.enabled = false;
+    mark_ = &img;
+}
+
+void ForkWarning::sent(float duration_s) {
+    hunting_ = true;
+    age_s_ = 0;
+    duration_s_ = duration_s;
+}
+
+void ForkWarning::stopped() {
+    if (!hunting_) return;
+    hunting_ = false;
+    rest();
+}
+
+void ForkWarning::rest() {
+    if (GameObject* f = fork_.get())
+        if (Transform* look = f->transform().child(0)) look->setLocalPosition({0, 0, 0});
+    if (GameObject* s = forkShadow_.get()) s->transform().setLocalScale(Vector3(1));
+    if (Image* m = mark_.get()) m->enabled = false;
+}
+
+Vector3 ForkWarning::trembleOffset() const {
+    if (!hunting_ || progress() < kLastStretch) return {0, 0, 0};
+    const float k = (progress() - kLastStretch) / (1 - kLastStretch);
+    const float a = 0.06f + 0.14f * k;
+    return {a * std::sin(age_s_ * 83), a * 0.5f * std::sin(age_s_ * 61 + 0.7f), a * std::sin(age_s_ * 97 + 2.1f)};
+}
+
+bool ForkWarning::markShown() const {
+    const Image* m = mark_.get();
+    return m && m->enabled;
+}
+
+void ForkWarning::step(float dt, Vector2 screenPixels, float bottomMargin) {
+    if (!hunting_) return;
+    age_s_ += dt;
+    GameObject* fork = fork_.get();
+    if (!fork) return;
+    const float p = progress();
+    if (Transform* look = fork->transform().child(0)) look->setLocalPosition(trembleOffset());
+    if (GameObject* s = forkShadow_.get()) s->transform().setLocalScale(Vector3(1 + 1.2f * outCubic(p)));
+
+    Image* mark = mark_.get();
+    Camera* cam = camera_.get();
+    if (!mark || !cam || screenPixels.x <= 0) return;
+    const Vector3 sp = cam->worldToScreenPoint(fork->transform().position(), screenPixels);
+    const bool inView = sp.z > 0 && sp.x >= 0 && sp.x <= screenPixels.x && sp.y >= 0 && sp.y <= screenPixels.y;
+    mark->enabled = !inView;
+    if (inView) return;
+    // Behind the camera a point's screen x comes out mirrored.
+    const float px = sp.z > 0 ? sp.x : screenPixels.x - sp.x;
+    const Vector2 c = UiSystem::screenToCanvas({px, 0}, screenPixels);
+    const float x = std::clamp(c.x, kMarkWidth, 400 - kMarkWidth);
+    const float urgency = 1 + 0.12f * std::sin(age_s_ * (6 + 16 * p));
+    const float w = kMarkWidth * (0.9f + 0.5f * p) * urgency, h = kMarkHeight * (0.9f + 0.5f * p) * urgency;
+    if (auto* r = mark->gameObject().getComponent<RectTransform>()) {
+        r->offsetMin = {x - w / 2, bottomMargin + 10};
+        r->offsetMax = {x + w / 2, bottomMargin + 10 + h};
+    }
+    mark->color.a = 0.55f + 0.45f * p;
+}
+
+}  // namespace simit::app

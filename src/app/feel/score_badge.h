@@ -1,0 +1,36 @@
+// The score and its badge as one group: the badge (a treat riding with the
+// camera) is kept just left of the number wherever the score label is laid
+// out and however wide the number is, and when a point lands the number pops
+// and glows in the same frame as the badge's punch. Main thread.
+#pragma once
+
+#include "platform/engine.h"
+#include "platform/ref.h"
+#include "platform/render.h"
+#include "platform/ui.h"
+
+namespace simit::app {
+
+class ScoreBadge {
+public:
+    // Depth of the badge in front of the camera, in world units.
+    static constexpr float kDepth = 8;
+
+    void attach(Ref<GameObject> badge, Ref<Text> score, Ref<Camera> camera) {
+        badge_ = badge;
+        score_ = score;
+        camera_ = camera;
+    }
+    void pointLanded() { punch_s_ = 0; }
+    void step(float dt, Vector2 screenPixels);
+    // Where the badge should sit on the canvas (its centre), for the current label and number.
+    Vector2 badgeCanvasPoint() const;
+
+private:
+    Ref<GameObject> badge_;
+    Ref<Text> score_;
+    Ref<Camera> camera_;
+    float punch_s_ = 1;
+};
+
+}  // namespace simit::app

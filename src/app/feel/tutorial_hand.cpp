@@ -1,0 +1,116 @@
+#include "app/feel/tutorial_hand.h"
+
+#include <algorithm>
+
+#include "platform/game_object.h"
+#include "platform/transform.h"
+#include "round/agent_simit.h"
+#include "round/game_controller.h"
+
+namespace simit::app {
+
+namespace {
+constexpr float kBagelRadius = 1.6f;  // world units, with the waiting bagel's larger scale
+constexpr float kTreatRadius = 0.8f;
+constexpr float kMargin = 8;  // canvas units kept between the hand and what it must not cover
+
+bool overlaps(const Rect& r, Vector3 disc) {
+    const float cx = std::clamp(disc.x, r.x, r.x + r.width), cy = std::clamp(disc.y, r.y, r.y + r.height);
+    const float dx = disc.x - cx, dy = disc.y - cy;
+    return dx * dx + dy * dy < (disc.z + kMargin) * (disc.z + kMargin);
+}
+}  // namespace
+
+void TutorialHand::build(Scene& scene, Transform& panel, Ref<SpriteRenderer> frames, Ref<Camera> camera) {
+    frames_ = frames;
+    camera_ = camera;
+    if (SpriteRenderer* f = frames.get()) f->enabled = false;  // the overlay shows its frames instead
+    GameObject& o = scene.createObject("tutorialHand", &panel);
+    RectTransform& r = o.addComponent<RectTransform>();
+    r.anchorMin = r.anchorMax = {0, 0};
+    Image& img = o.addComponent<Image>();
+    img.preserveAspect = true;
+    img.raycastTarget = false;
+    img.enabled = false;
+    hand_ = &img;
+}
+
+bool TutorialHand::shown() const {
+    const Image* h = hand_.get();
+    return h && h->enabled && h->color.a > 0;
+}
+
+Rect TutorialHand::area() const {
+    const Image* h = hand_.get();
+    const RectTransform* r = h ? h->gameObject().getComponent<RectTransform>() : nullptr;
+    return r ? r->rect() : Rect{};
+}
+
+int TutorialHand::coveredDiscs(const GameController& gc, Vector2 screenPixels, std::array<Vector3, 3>& out) const {
+    const Camera* cam = camera_.get();
+    if (!cam) return 0;
+    int n = 0;
+    auto add = [&](Vector3 world, float radius) {
+        const Vector3 c = cam->worldToScreenPoint(world, screenPixels);
+        if (c.z <= 0) return;
+        const Vector3 e = cam->worldToScreenPoint(world + cam->transform().right() * radius, screenPixels);
+        const Vector2 cc = UiSystem::screenToCanvas({c.x, c.y}, screenPixels);
+        const Vector2 ec = UiSystem::screenToCanvas({e.x, e.y}, screenPixels);
+        out[static_cast<std::size_t>(n++)] = {cc.x, cc.y, glm::distance(cc, ec)};
+    };
+    for (const AgentSimit* s : {gc.simitActive(), gc.simitInactive()})
+        if (s) add(s->transform().position(), kBagelRadius);
+    if (const AgentSimit* a = gc.simitActive())
+        if (const Transform* root = a->transform().parent())
+            for (const Transform* child : root->children())
+                if (n < 3 && child->gameObject().tag() == "Karper" && !child->gameObject().isPendingDestroy())
+                    add(child->position(), kTreatRadius);
+    return n;
+}
+
+void TutorialHand::step(float dt, const GameController& gc, Vector2 screenPixels, float bottomMargin) {
+    Image* hand = hand_.get();
+    if (!hand) return;
+    const SpriteRenderer* frames = frames_.get();
+    if (frames) hand->sprite = frames->sprite;
+    using State = GameController::GameState;
+    bool want = wanted_ && gc.gameState == State::Swinging && gc.gameData.SCORE == 0 && hand->sprite;
+
+    RectTransform* r = hand->gameObject().getComponent<RectTransform>();
+    if ((want || alpha_ > 0) && r && screenPixels.x > 0) {
+        std::array<Vector3, 3> discs{};
+        const int n = coveredDiscs(gc, screenPixels, discs);
+        auto clear = [&](const Rect& slot) {
+            for (int i = 0; i < n; ++i)
+                if (overlaps(slot, discs[static_cast<std::size_t>(i)])) return false;
+            return true;
+        };
+        // Slots in canvas units; the offsets are from the corner of the parent panel.
+        const Transform* parent = r->transform().parent();
+        const RectTransform* pr = parent ? parent->gameObject().getComponent<RectTransform>() : nullptr;
+        const Vector2 origin = pr ? Vector2{pr->rect().x, pr->rect().y} : Vector2{0, 0};
+        // The middle of the bottom first, then either side; a hand fading out stays put.
+        const float y0 = bottomMargin + 16;
+        bool placed = false;
+        for (float cx : {200.0f, 80.0f, 320.0f}) {
+            const Rect slot{cx - kSize / 2, y0, kSize, kSize};
+            const Vector2 at = Vector2{slot.x, slot.y} - origin;
+            const bool current = glm::distance(r->offsetMin, at) < 0.5f;
+            if ((!want && !current) || !clear(slot)) continue;
+            r->offsetMin = at;
+            r->offsetMax = at + Vector2{slot.width, slot.height};
+            placed = true;
+            break;
+        }
+        // Nowhere free: hide at once rather than cover what the player watches.
+        if (!placed) {
+            alpha_ = 0;
+            want = false;
+        }
+    }
+    alpha_ = want ? std::min(1.0f, alpha_ + dt / 0.2f) : std::max(0.0f, alpha_ - dt / 0.2f);
+    hand->color.a = alpha_;
+    hand->enabled = alpha_ > 0;
+}
+
+}  // namespace simit::app
