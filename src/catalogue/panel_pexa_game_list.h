@@ -68,6 +68,7 @@ protected:
     void onPhysicsStep() override;
 
 private:
+    float canvasHeight() const;  // of the canvas the panel is on; 0 when it is on none
     void addRow(std::size_t cardsPerRow, std::size_t cardsWanted);
 };
 

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/camera_framing.h"
+#include "app/ui_kit.h"
 #include "catalogue/panel_pexa_game_list.h"
 #include "catalogue/pexa_game_list.h"
 #include "platform/game_object.h"
@@ -322,6 +323,41 @@ TEST_P(LayoutScenario, ContinueOfferAndAdCard) {
     const Rect countdown = overlay->countdown->gameObject().getComponent<simit::RectTransform>()->rect();
     EXPECT_TRUE(safe.contains(countdown));
     EXPECT_FALSE(countdown.overlaps(close.front().rect));
+}
+
+// The window turned from tall to wide or back while the game runs (after the other-games panel
+// was opened and closed): the menu rearranges, the lift follows the banner, the closed panel stays
+// out of sight, and the next run's field is in view.
+TEST_P(LayoutScenario, TurningTheWindowRearrangesEveryScreen) {
+    launchToMenu();
+    ASSERT_FALSE(HasFatalFailure());
+    useNetwork(AdsController::AdProvider::Vuno);
+    ASSERT_TRUE(playUntil([&] { return menu->panelReward->activeInHierarchy() && bannerTop() > 0; }, 300));
+    openOtherGames();
+    ASSERT_FALSE(HasFatalFailure());
+    auto* panel = menu->panelPexaGameList.get();
+    tapUi(*panel->buttonBack->gameObject().getComponent<simit::RectTransform>());
+    seconds(1.2f);
+
+    const bool wasWide = simit::app::kit::isWide(fit().size);
+    engine->screen().width = wasWide ? 540 : 1920;
+    engine->screen().height = wasWide ? 1200 : 1080;
+    frames(3);
+    EXPECT_NE(simit::app::kit::isWide(fit().size), wasWide);
+    const std::vector<Seen> list = controls(&gc->panelMENU->transform());
+    std::vector<Seen> onScreen;
+    const Rect whole{0, 0, fit().size.x, fit().size.y};
+    for (const Seen& c : list)
+        if (c.rect.overlaps(whole)) onScreen.push_back(c);
+    // The panel's controls lie below the screen; the menu's thirteen are all there.
+    EXPECT_EQ(onScreen.size(), 13u);
+    expectControlsPlayable(onScreen, "menu after turning");
+
+    ASSERT_TRUE(startRun());
+    seconds(1.2f);
+    for (const simit::app::Sphere& sphere :
+         simit::app::playFieldInWorld(gc->gameData.posSimitWaiting, gc->gameData.posSimitMoving))
+        expectInView(sphere.centre, sphere.radius * 0.9f, "a field point after turning");
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, LayoutScenario, ::testing::ValuesIn(kShapes),
