@@ -3,8 +3,9 @@
 // shape. While the menu's 3D objects are shown, the play button, the tea
 // glass and the spinning bagel fill the menu's stage rectangle; otherwise
 // the play field (both bagels over the whole swing, the landing points, the
-// treat's spots and the fork's way in) fills the play panel below the score,
-// which stands above the banner. Runs every frame; the fit for play depends
+// treat's spots and the last stretch of the fork's way in) fills the play
+// panel below the score, which stands above the banner. Runs every frame
+// after the tweens (an engine pump); the fit for play depends
 // only on the screen, since the follow camera comes to rest at the same
 // place relative to the pair after every leap. Main thread only.
 #pragma once
