@@ -23,7 +23,7 @@ if(DEFINED ENV{SIMIT_SHARED_DIR})
 else()
   get_filename_component(SIMIT_SHARED_DIR "${PROJECT_SOURCE_DIR}/../shared" ABSOLUTE)
 endif()
-if(NOT EXISTS "${SIMIT_SHARED_DIR}/fixtures/save")
+if(SIMIT_TESTS AND NOT EXISTS "${SIMIT_SHARED_DIR}/fixtures/save")
   message(WARNING "No shared folder at ${SIMIT_SHARED_DIR}: the save-format tests will fail. Set SIMIT_SHARED_DIR.")
 endif()
 

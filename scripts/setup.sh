@@ -1,19 +1,28 @@
 #!/usr/bin/env bash
 # Installs every Debian package the project builds, runs or tests with.
 # Idempotent: quiet and quick when everything is already present.
+#   setup.sh          everything (build, play, tests, benchmarks, sanitizers, fuzzing)
+#   setup.sh --play   only what building and playing the game needs
 set -euo pipefail
 
+# Building and playing.
 PACKAGES=(
-  build-essential cmake pkg-config git
+  build-essential cmake pkg-config
   libsdl2-dev libsdl2-mixer-dev libepoxy-dev libgl1-mesa-dri libegl-mesa0 libegl1
   libcurl4-openssl-dev ca-certificates
-  rapidjson-dev libstb-dev libglm-dev libfmt-dev zlib1g-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
+  rapidjson-dev libstb-dev libglm-dev libfmt-dev zlib1g-dev libvorbis-dev
   fonts-dejavu-core
-  python3 openssl
-  clang libclang-rt-14-dev
-  mono-mcs mono-runtime
 )
+# Tests, benchmarks, the sanitizer and fuzzing builds, the save-format peer, the test servers.
+if [ "${1:-}" != "--play" ]; then
+  PACKAGES+=(
+    git
+    libgtest-dev libgmock-dev libbenchmark-dev
+    python3 openssl
+    clang libclang-rt-14-dev
+    mono-mcs mono-runtime
+  )
+fi
 
 missing=()
 for p in "${PACKAGES[@]}"; do

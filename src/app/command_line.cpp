@@ -31,6 +31,8 @@ std::string usage() {
            "  --fullscreen           start in fullscreen (F11 or Alt+Enter toggles)\n"
            "  --mute                 start with sound off for this launch\n"
            "  --screenshot PATH      with --frames N: save the last frame as PNG and exit\n"
+           "  --no-vsync             draw frames as fast as they come (no vsync, no pacing)\n"
+           "  --frames-in-flight N   presented frames the driver may still be drawing (default 2, 0: no bound)\n"
            "  --report-start         print the time from process start to the first frame shown\n"
            "  --help, --version\n";
 }
@@ -53,6 +55,7 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
         else if (a == "--bot-decline-continue") o.botDeclineContinue = true;
         else if (a == "--fullscreen") o.fullscreen = true;
         else if (a == "--mute") o.mute = true;
+        else if (a == "--no-vsync") o.noVsync = true;
         else if (a == "--report-start") o.reportStart = true;
         else if (a == "--data-dir") {
             if (!value(o.dataDir)) return fail("--data-dir needs a folder");
@@ -81,6 +84,9 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
             if (x == std::string::npos || !number(v.substr(0, x), o.width) || !number(v.substr(x + 1), o.height) ||
                 o.width < 64 || o.height < 64)
                 return fail("--size needs WxH, for example 450x800");
+        } else if (a == "--frames-in-flight") {
+            if (!value(v) || !number(v, o.framesInFlight) || o.framesInFlight < 0 || o.framesInFlight > 4)
+                return fail("--frames-in-flight needs a number from 0 to 4");
         } else if (a == "--screenshot") {
             if (!value(o.screenshot)) return fail("--screenshot needs a file");
         } else {

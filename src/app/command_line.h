@@ -30,6 +30,8 @@ struct Options {
     bool mute = false;
     bool reportStart = false;
     std::string screenshot;
+    bool noVsync = false;       // no vsync and no pacing: frames as fast as they come
+    int framesInFlight = 2;     // presented frames left to the driver; 0: no bound
 };
 
 struct ParseResult {

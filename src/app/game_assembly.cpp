@@ -89,7 +89,7 @@ void provideSeams(Engine& engine, const Settings& s, GameSeams seams) {
     catalogue.androidWebPrefix = s.get("store.android_web_prefix");
     catalogue.iosWebPrefix = s.get("store.ios_web_prefix");
     catalogue.http = http;
-    catalogue.maxImageSide = static_cast<int>(s.getNumber("images.max_side", kDefaultMaxImageSide));
+    catalogue.maxImageSide = static_cast<int>(s.getNumber("images.max_side", Pexa::GameList::kCardPictureMaxSide));
     Pexa::GameList::setCatalogueConfig(std::move(catalogue));
 }
 
@@ -122,7 +122,9 @@ Game assembleGame(Engine& engine, const Settings& settings, GameSeams seams) {
     setPrefs(std::make_unique<Prefs>(paths::config()));
     provideSeams(engine, settings, std::move(seams));
 
-    registerTemplates(res);
+    // A software rasteriser gets the lighter round meshes.
+    const meshes::Detail detail = engine.screen().softwareRenderer ? meshes::Detail::Light : meshes::Detail::Full;
+    registerTemplates(res, detail);
     registerCatalogueTemplates(res);
     registerMenuTemplates(res);
 
@@ -133,7 +135,7 @@ Game assembleGame(Engine& engine, const Settings& settings, GameSeams seams) {
         scene.createObject("AdsController").addComponent<AdsController>();
         scene.createObject("PexaGameList").addComponent<Pexa::GameList::PexaGameList>();
         game.play = buildPlayScene(scene);
-        game.menu = &buildMenuScene(scene, game.play);
+        game.menu = &buildMenuScene(scene, game.play, detail);
         addMenuFeel(scene, *game.menu, *game.play.panelMENU);
         buildAdOverlay(scene);
     });

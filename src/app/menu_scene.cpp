@@ -144,7 +144,7 @@ void registerMenuTemplates(Resources& resources) {
     });
 }
 
-MenuController& buildMenuScene(Scene& scene, const PlayScene& play) {
+MenuController& buildMenuScene(Scene& scene, const PlayScene& play, meshes::Detail detail) {
     GameObject& panelObject = *play.panelMENU;
     const kit::Sheet sheet = kit::build(scene, panelObject.transform(), menuTable());
 
@@ -162,17 +162,17 @@ MenuController& buildMenuScene(Scene& scene, const PlayScene& play) {
 
     GameObject& glass = scene.createObject("cayBardagi", &menuRoot);
     glass.transform().setPosition({2.0f, -1.9f, 1});
-    meshObject(scene, "glass", meshes::teaGlass(), glass.transform())
+    meshObject(scene, "glass", meshes::teaGlass(detail), glass.transform())
         .getComponent<MeshRenderer>()
         ->material.transparent = true;
-    meshObject(scene, "tea", meshes::teaInGlass(), glass.transform());
-    meshObject(scene, "plate", meshes::plate(meshes::PlateSkin{}), glass.transform());
+    meshObject(scene, "tea", meshes::teaInGlass(detail), glass.transform());
+    meshObject(scene, "plate", meshes::plate(meshes::PlateSkin{}, detail), glass.transform());
     glass.transform().setLocalScale(Vector3(0.7f));
 
     GameObject& simit = scene.createObject("rotatingSimit", &menuRoot);
     simit.transform().setPosition({0, 1.95f, 0});
     simit.transform().setRotation(eulerDegrees(-60, 0, 0));
-    meshObject(scene, "bagel", meshes::bagel(meshes::kBagelSkins[0]), simit.transform());
+    meshObject(scene, "bagel", meshes::bagel(meshes::kBagelSkins[0], detail), simit.transform());
     simit.transform().setLocalScale(Vector3(1.15f));
 
     // The controller sits on the menu panel, whose rectangle it lifts above the banner.

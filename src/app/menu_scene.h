@@ -5,6 +5,7 @@
 // Engine::assemble after buildPlayScene.
 #pragma once
 
+#include "app/meshes/meshes.h"
 #include "app/play_scene.h"
 #include "platform/resources.h"
 #include "platform/scene.h"
@@ -16,6 +17,6 @@ namespace simit::app {
 inline constexpr const char* kTemplateGameGood = "Prefabs/MenuGameGood";
 
 void registerMenuTemplates(Resources& resources);
-MenuController& buildMenuScene(Scene& scene, const PlayScene& play);
+MenuController& buildMenuScene(Scene& scene, const PlayScene& play, meshes::Detail detail = meshes::Detail::Full);
 
 }  // namespace simit::app

@@ -1,5 +1,7 @@
 #include "app/play_scene.h"
 
+#include <array>
+
 #include "app/banner_clearance.h"
 #include "app/camera_framing.h"
 #include "app/feel/round_feel.h"
@@ -70,6 +72,9 @@ struct Ui {
     Text* textScore;
     Image* darkCover;
     RectTransform* panelContinue;
+    std::array<Text*, 3> plusOnes;
+    Image* tutorialHand;
+    Image* forkMark;
 };
 
 using kit::at;
@@ -82,6 +87,11 @@ using kit::span;
 std::vector<kit::Widget> screenTable() {
     const Color cream = Color::rgb8(250, 240, 215);
     auto act = [](void (GameController::*f)()) { return [f] { (GameController::Instance().*f)(); }; };
+    auto plusOne = [](const char* name) {
+        return kit::Widget{.name = name, .parent = "textScore", .tall = fill(),
+                           .caption = kit::Caption{.text = "+1", .size = 38, .color = Color::rgb8(236, 96, 28),
+                                                   .bold = true}};
+    };
     auto buttonLabel = [](const char* name, const char* parent, const char* text) {
         return kit::Widget{.name = name, .parent = parent, .tall = fill(),
                            .caption = kit::Caption{.text = text, .size = 22, .bold = true}};
@@ -91,6 +101,14 @@ std::vector<kit::Widget> screenTable() {
         {.name = "textScore", .parent = "panelGAME", .tall = at({0.5f, 1}, {0, -60}, {200, 60}),
          .wide = at({0, 1}, {120, -50}, {200, 60}),
          .caption = kit::Caption{.text = "0", .size = 48, .bold = true}},
+        // The "+1"s of a catch ride on the score and rise from it (moved by the effect).
+        plusOne("scorePlusOne1"), plusOne("scorePlusOne2"), plusOne("scorePlusOne3"),
+        // The tutorial hand and the fork's mark stand at the bottom, above the banner; the
+        // effects move them sideways (the hand clear of the bagels, the mark under the fork).
+        {.name = "tutorialHand", .parent = "panelGAME", .tall = at({0.5f, 0}, {0, 64}, {96, 96}),
+         .picture = kit::Picture{.catchesTaps = false}},
+        {.name = "forkMark", .parent = "panelGAME", .tall = at({0.5f, 0}, {0, 39}, {24, 58}),
+         .picture = kit::Picture{.color = Color::rgb8(236, 72, 48), .catchesTaps = false}},
         {.name = "panelContinue", .parent = "panelGAME", .tall = at({0.5f, 0.5f}, {0, 0}, {320, 240}),
          .picture = kit::Picture{.color = Color::rgb8(60, 36, 24, 240), .cornerRadius = 18}},
         {.name = "title", .parent = "panelContinue", .tall = span({0, 1}, {1, 1}, {12, -62}, {-12, -16}),
@@ -125,7 +143,10 @@ Ui makeUi(Scene& scene) {
             &sheet.object("panelMENU"),
             &sheet.text("textScore"),
             &sheet.image("darkCover"),
-            &sheet.rect("panelContinue")};
+            &sheet.rect("panelContinue"),
+            {&sheet.text("scorePlusOne1"), &sheet.text("scorePlusOne2"), &sheet.text("scorePlusOne3")},
+            &sheet.image("tutorialHand"),
+            &sheet.image("forkMark")};
 }
 
 SpriteRenderer& makeTutorial(Scene& scene, Transform& containerGame) {
@@ -182,12 +203,14 @@ PlayScene buildPlayScene(Scene& scene) {
     addRoundFeel(scene, {.controller = gc,
                          .camera = *camera.getComponent<Camera>(),
                          .playRoot = containerGame,
-                         .playPanel = *ui.panelGAME,
                          .badge = badge,
                          .score = *ui.textScore,
                          .fork = fork.gameObject(),
                          .forkShadow = fork.shadow.get(),
-                         .tutorialFrames = &tutorial});
+                         .tutorialFrames = &tutorial,
+                         .plusOnes = ui.plusOnes,
+                         .tutorialHand = *ui.tutorialHand,
+                         .forkMark = *ui.forkMark});
 
     return {&gc, ui.canvas, ui.panelMENU, &containerMenu, &framing};
 }

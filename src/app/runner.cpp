@@ -6,11 +6,14 @@
 
 #include "app/bot.h"
 #include "app/command_line.h"
+#include "app/data_folder.h"
 #include "app/game_assembly.h"
 #include "app/settings.h"
 #include "catalogue/panel_pexa_game_list.h"
 #include "front/menu_controller.h"
+#include "platform/headless/lock_file.h"
 #include "platform/log.h"
+#include "platform/paths.h"
 #include "round/game_controller.h"
 
 #ifdef SIMIT_HAVE_DESKTOP
@@ -63,6 +66,8 @@ int runWindowed(const Options& o, const Settings& settings) {
     d.screenshotPath = o.screenshot;
     d.frames = static_cast<int>(o.frames.value_or(o.screenshot.empty() ? 0 : 120));
     d.seed = o.seed.value_or(0);
+    d.vsync = !o.noVsync;
+    d.framesInFlight = o.framesInFlight;
     d.reportStart = o.reportStart;
     const bool mute = o.mute;
     BotOptions bot;
@@ -114,6 +119,9 @@ int run(int argc, char** argv) {
     if (!o.settingsFile.empty() && !settings.loadFile(o.settingsFile)) return 2;
     for (const std::string& kv : o.sets) settings.setFromArgument(kv);
     setFolders(o);
+    // Before anything reads or writes the data folder: one launch at a time on it.
+    std::unique_ptr<FolderLock> folderLock;
+    if (!holdDataFolder(*makeLockFileLocker(), paths::persistentData(), folderLock)) return 1;
 
     if (o.bot && o.headless) {
         BotOptions b;

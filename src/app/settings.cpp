@@ -36,7 +36,11 @@ Settings::Settings() {
     values_["http.total_timeout_ms"] = "30000";
     values_["http.max_body_bytes"] = "16777216";
     values_["http.max_redirects"] = "5";
-    values_["images.max_side"] = "4096";
+    // A card shows its picture at most a few hundred pixels wide (40 % of a
+    // 380-unit card on a 400-unit canvas: about 150 units, some 400 pixels on
+    // a 1080-pixel-wide screen); 512 covers that with room, and a larger
+    // picture is refused before its pixels are decoded.
+    values_["images.max_side"] = "512";
 }
 
 bool Settings::setFromArgument(std::string_view kv) {
@@ -49,13 +53,12 @@ bool Settings::setFromArgument(std::string_view kv) {
 }
 
 bool Settings::loadFile(const std::string& path) {
-    std::string error;
-    auto text = files::readText(path, &error);
-    if (!text) {
-        log::error("Cannot read the settings file {}: {}", path, error);
+    const files::FileRead read = files::readFile(path, files::caps::kSettings);
+    if (!read.ok()) {
+        log::error("Cannot read the settings file {}: {}", path, read.error);
         return false;
     }
-    std::istringstream in(*text);
+    std::istringstream in(std::string(read.bytes.begin(), read.bytes.end()));
     std::string line;
     int n = 0;
     while (std::getline(in, line)) {

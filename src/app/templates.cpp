@@ -57,11 +57,11 @@ LazyMeshPtr lazy(std::function<MeshData()> make, const std::string& name) {
 
 }  // namespace
 
-void registerTemplates(Resources& resources) {
+void registerTemplates(Resources& resources, meshes::Detail detail) {
     const std::array<std::string, 4> bagelPaths{"Prefabs/simitA", "Prefabs/simitB", "Prefabs/simitC",
                                                 "Prefabs/simitD"};
     for (std::size_t i = 0; i < bagelPaths.size(); ++i) {
-        LazyMeshPtr mesh = lazy([i] { return meshes::bagel(meshes::kBagelSkins[i]); }, bagelPaths[i]);
+        LazyMeshPtr mesh = lazy([i, detail] { return meshes::bagel(meshes::kBagelSkins[i], detail); }, bagelPaths[i]);
         resources.registerTemplate(bagelPaths[i], [mesh](Scene& s) -> GameObject& {
             return meshObject(s, "simit", mesh->get());
         });
@@ -70,7 +70,7 @@ void registerTemplates(Resources& resources) {
     std::array<LazyMeshPtr, 4> plates;
     for (std::size_t i = 0; i < plates.size(); ++i) {
         const std::string path = "Prefabs/tabak" + std::to_string(i + 1);
-        plates[i] = lazy([i] { return meshes::plate(meshes::kPlateSkins[i]); }, path);
+        plates[i] = lazy([i, detail] { return meshes::plate(meshes::kPlateSkins[i], detail); }, path);
         resources.registerTemplate(path, [mesh = plates[i]](Scene& s) -> GameObject& {
             return meshObject(s, "tabak", mesh->get());
         });
@@ -95,8 +95,8 @@ void registerTemplates(Resources& resources) {
         return root;
     });
 
-    LazyMeshPtr glass = lazy(meshes::teaGlass, "glass");
-    LazyMeshPtr tea = lazy(meshes::teaInGlass, "tea");
+    LazyMeshPtr glass = lazy([detail] { return meshes::teaGlass(detail); }, "glass");
+    LazyMeshPtr tea = lazy([detail] { return meshes::teaInGlass(detail); }, "tea");
     LazyMeshPtr firstPlate = plates[0];
     resources.registerTemplate("Prefabs/glass", [glass, tea, firstPlate](Scene& s) -> GameObject& {
         GameObject& root = s.createObject("glass");

@@ -7,10 +7,11 @@
 // Main thread only; registration cannot fail.
 #pragma once
 
+#include "app/meshes/meshes.h"
 #include "platform/resources.h"
 
 namespace simit::app {
 
-void registerTemplates(Resources& resources);
+void registerTemplates(Resources& resources, meshes::Detail detail = meshes::Detail::Full);
 
 }  // namespace simit::app

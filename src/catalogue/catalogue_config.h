@@ -14,14 +14,17 @@
 
 namespace Pexa::GameList {
 
+// The largest picture side a game card needs: a card shows its picture about
+// 150 canvas units wide (some 400 pixels on a 1080-pixel-wide screen).
+inline constexpr int kCardPictureMaxSide = 512;
+
 struct CatalogueConfig {
     std::string baseUrl{};           // secure scheme, host and path; requests append "/rawdata" and "/image?..."
     std::string androidWebPrefix{};  // replaces "market://" in the share text
     std::string iosWebPrefix{};      // replaces "itms-apps://" in the share text
     simit::HttpSettings http{};      // for the client the assembly provides (the client enforces the body cap)
-    // Pictures larger on either side are refused (the engine decoder's default;
-    // image.h is kept out of this header, whose users include the UI).
-    int maxImageSide = 4096;
+    // Pictures larger on either side are refused before they are decoded.
+    int maxImageSide = kCardPictureMaxSide;
     // Seconds since 1970-01-01 00:00:00 UTC; the system clock when not set (tests set it).
     std::function<double()> utcSeconds{};
 };

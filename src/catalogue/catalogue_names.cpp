@@ -20,6 +20,13 @@ std::optional<std::string> unsafeNameReason(std::string_view value) {
     return std::nullopt;
 }
 
+std::optional<std::string> pictureNameTooLong(std::string_view id, std::string_view lang) {
+    const std::size_t length = id.size() + 1 + lang.size() + 4;  // "{id}_{lang}.png", in bytes
+    if (length <= simit::files::kLongestAtomicName) return std::nullopt;
+    return fmt::format("its picture's file name would be {} bytes, over the {} a stored file's name may hold", length,
+                       simit::files::kLongestAtomicName);
+}
+
 std::string picturePath(std::string_view folder, std::string_view id, std::string_view lang) {
     return simit::files::join(folder, fmt::format("{}_{}.png", id, lang));
 }

@@ -8,6 +8,7 @@
 // functions, any thread.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,6 +17,10 @@ namespace Pexa::GameList {
 
 // Empty when `value` may stand in a file name; else why not.
 std::optional<std::string> unsafeNameReason(std::string_view value);
+
+// Empty when "{id}_{lang}.png" fits in a file name that can be written
+// whole (simit::files::kLongestAtomicName bytes); else why not.
+std::optional<std::string> pictureNameTooLong(std::string_view id, std::string_view lang);
 
 // "{id}_{lang}.png" inside `folder`.
 std::string picturePath(std::string_view folder, std::string_view id, std::string_view lang);

@@ -147,6 +147,59 @@ void PanelPexaGameList::addRow(std::size_t cardsPerRow, std::size_t cardsWanted)
     row->transform().setLocalPosition({p.x, p.y, 0});
 }
 
+void PanelPexaGameList::onFrame() {
+    if (filledCards >= shownIds.size()) return;
+    if (filledCards >= gameDetailList.size()) {
+        const std::size_t before = gameDetailList.size();
+        addCards(kCardsPerFrame);
+        if (gameDetailList.size() == before) {
+            shownIds.resize(filledCards);  // no template: nothing more can be made
+            return;
+        }
+    }
+    fillCards();
+}
+
+void PanelPexaGameList::addCards(std::size_t howMany) {
+    const std::size_t wanted = std::min(shownIds.size(), gameDetailList.size() + howMany);
+    bool added = false;
+    while (gameDetailList.size() < wanted) {
+        const std::size_t before = gameDetailList.size();
+        addRow(shownCardsPerRow, shownIds.size());
+        if (gameDetailList.size() == before) break;  // no template: nothing more can be made
+        added = true;
+    }
+    if (added) layoutNow();
+}
+
+void PanelPexaGameList::fillCards() {
+    PexaGameList& list = gameList ? *gameList : PexaGameList::Instance();
+    for (; filledCards < shownIds.size() && filledCards < gameDetailList.size(); ++filledCards) {
+        PanelPexaGameDetail* card = gameDetailList[filledCards].get();
+        const GameDataPtr* entry = list.gameDataList.find(shownIds[filledCards]);
+        if (!card || !entry) continue;
+        card->LoadGameData(*entry);
+        simit::Ref<PanelPexaGameDetail> target(card);
+        list.LoadImage(card->data->_id, EnumsHelperExtension::ToDescription(LanguageSupport::currentLang),
+                       [target](std::shared_ptr<simit::Texture> texture) {
+                           if (PanelPexaGameDetail* c = target.get()) c->ShowPicture(std::move(texture));
+                       });
+    }
+    // The content is as tall as its rows: cards side by side in one row count once.
+    float contentHeight = 0;
+    const simit::Transform* lastRow = nullptr;
+    for (std::size_t i = 0; i < filledCards; ++i) {
+        PanelPexaGameDetail* card = gameDetailList[i].get();
+        if (!card) continue;
+        const auto* rt = card->gameObject().getComponent<simit::RectTransform>();
+        const simit::Transform* row = card->transform().parent();
+        contentHeight += rt && (row == nullptr || row != lastRow) ? rt->rect().height : 0;
+        lastRow = row;
+    }
+    if (scrollAreaContainer)
+        scrollAreaContainer->setSizeDelta({scrollAreaContainer->sizeDelta().x, contentHeight});
+}
+
 void PanelPexaGameList::ShowGames(const std::string& language, std::function<void()> closeCallback_) {
     closeCallback = std::move(closeCallback_);
     LanguageSupport::currentLang = languageFromText(language);
@@ -167,34 +220,12 @@ void PanelPexaGameList::ShowGames(const std::string& language, std::function<voi
     const std::size_t cardsPerRow = panelRect.width > panelRect.height ? 2 : 1;
 
     PexaGameList& list = gameList ? *gameList : PexaGameList::Instance();
-    const std::vector<std::string> ids = list.gameIdList();
-    while (gameDetailList.size() < ids.size()) {
-        const std::size_t before = gameDetailList.size();
-        addRow(cardsPerRow, ids.size());
-        if (gameDetailList.size() == before) break;  // no template: nothing more can be made
-    }
-    layoutNow();
-
-    // The content is as tall as its rows: cards side by side in one row count once.
-    float contentHeight = 0;
-    const simit::Transform* lastRow = nullptr;
-    for (std::size_t i = 0; i < ids.size() && i < gameDetailList.size(); ++i) {
-        PanelPexaGameDetail* card = gameDetailList[i].get();
-        if (!card) continue;
-        card->LoadGameData(*list.gameDataList.find(ids[i]));
-        const auto* rt = card->gameObject().getComponent<simit::RectTransform>();
-        const simit::Transform* row = card->transform().parent();
-        const float height = rt && (row == nullptr || row != lastRow) ? rt->rect().height : 0;
-        lastRow = row;
-        simit::Ref<PanelPexaGameDetail> target(card);
-        list.LoadImage(card->data->_id, EnumsHelperExtension::ToDescription(LanguageSupport::currentLang),
-                       [target](std::shared_ptr<simit::Texture> texture) {
-                           if (PanelPexaGameDetail* c = target.get()) c->ShowPicture(std::move(texture));
-                       });
-        contentHeight += height;
-    }
-    if (scrollAreaContainer)
-        scrollAreaContainer->setSizeDelta({scrollAreaContainer->sizeDelta().x, contentHeight});
+    shownIds = list.gameIdList();
+    shownCardsPerRow = cardsPerRow;
+    // The first cards now, the rest a few a frame (onFrame): no frame builds a long catalogue whole.
+    addCards(kCardsAtOnce);
+    filledCards = 0;
+    fillCards();
 
     if (basePanel) basePanel->setActive(true);
     ShowPanel();

@@ -5,7 +5,9 @@
 // below its place; ShowGames fills it and slides it up, HidePanel slides it
 // down and then calls the close action of the last ShowGames once. The slide
 // advances in physics steps. Cards are made only while fewer exist than
-// games and are refilled on every ShowGames. Main thread only.
+// games and are refilled on every ShowGames; a long list gets its first
+// kCardsAtOnce cards within ShowGames and the rest kCardsPerFrame a frame.
+// Main thread only.
 #pragma once
 
 #include <functional>
@@ -46,8 +48,16 @@ private:
     float animationDuration = 0.5f;
     float animationRemainingTime = 0;
     std::function<void()> closeCallback;
+    // What the last ShowGames shows, and how far its cards are made and filled.
+    std::vector<std::string> shownIds;
+    std::size_t shownCardsPerRow = 1;
+    std::size_t filledCards = 0;
 
 public:
+    // Cards made within ShowGames itself, then per frame until every game has one.
+    static constexpr std::size_t kCardsAtOnce = 12;
+    static constexpr std::size_t kCardsPerFrame = 6;
+
     // Fills the panel in `language` ("en", "tr", ...; anything else shows
     // English) and slides it in; `closeCallback` runs once the next closing slide ends.
     void ShowGames(const std::string& language, std::function<void()> closeCallback);
@@ -66,10 +76,16 @@ protected:
     void onCreate() override;
     void onFirstFrame() override;
     void onPhysicsStep() override;
+    // Makes and fills the cards a long list still lacks, a few a frame.
+    void onFrame() override;
 
 private:
     float canvasHeight() const;  // of the canvas the panel is on; 0 when it is on none
     void addRow(std::size_t cardsPerRow, std::size_t cardsWanted);
+    // Up to `howMany` more cards (whole rows), laid out at once.
+    void addCards(std::size_t howMany);
+    // Fills the cards made since the last fill, asks for their pictures, and sets the content's height.
+    void fillCards();
 };
 
 // The language a ShowGames text names: exact and case-sensitive "en"/"EN" ... "az"/"AZ", else NONE.

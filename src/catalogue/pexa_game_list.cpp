@@ -4,9 +4,12 @@
 #include "catalogue/catalogue_http.h"
 #include "catalogue/catalogue_names.h"
 #include "catalogue/panel_pexa_base.h"
+#include "catalogue/picture_jobs.h"
 #include "catalogue/picture_reply.h"
 #include "catalogue/week_id.h"
+#include "platform/engine.h"
 #include "platform/files.h"
+#include "platform/job_pool.h"
 #include "platform/log.h"
 #include "platform/paths.h"
 
@@ -14,6 +17,45 @@ namespace Pexa::GameList {
 
 namespace sf = simit::files;
 namespace slog = simit::log;
+
+namespace {
+
+// The cache file's text, read within its cap; `why` says what kept it from being read.
+std::optional<std::string> readCacheText(const std::string& path, sf::FileRead& file) {
+    file = sf::readFile(path, sf::caps::kCatalogueCache);
+    if (!file.ok()) return std::nullopt;
+    return std::string(file.bytes.begin(), file.bytes.end());
+}
+
+// The first kMaxGames entries other than the host's, and the host's own wherever it stands.
+GameMap keptGames(GameMap games, const std::optional<std::string>& hostId, std::size_t& dropped) {
+    dropped = 0;
+    if (games.size() <= PexaGameList::kMaxGames) return games;
+    GameMap kept;
+    std::size_t others = 0;
+    for (const auto& [id, entry] : games) {
+        const bool host = hostId && id == *hostId;
+        if (host || others < PexaGameList::kMaxGames) {
+            kept.set(id, entry);
+            others += host ? 0 : 1;
+        } else {
+            ++dropped;
+        }
+    }
+    return kept;
+}
+
+// Holds one of the few picture transfers that may run at once, for as long as it lives.
+// The count is shared: a routine dropped after its owner still lets go of its slot safely.
+struct TransferSlot {
+    explicit TransferSlot(std::shared_ptr<int> inFlight) : inFlight_(std::move(inFlight)) { ++*inFlight_; }
+    ~TransferSlot() { --*inFlight_; }
+    TransferSlot(const TransferSlot&) = delete;
+    TransferSlot& operator=(const TransferSlot&) = delete;
+    std::shared_ptr<int> inFlight_;
+};
+
+}  // namespace
 
 std::int32_t PexaGameList::WEEK_ID() { return weekIdAt(catalogueUtcSeconds()); }
 
@@ -30,8 +72,9 @@ void PexaGameList::onFirstFrame() {
     jsonPath = sf::join(dataPath, "games.json");
     slog::info(dataPath);
     CheckFolders();
-    lastCheck = readLastCheck();
-    if (lastCheck == WEEK_ID()) LoadGameDataFromDisk();
+    CacheResult cache;
+    lastCheck = readLastCheck(cache);
+    if (lastCheck == WEEK_ID()) ListGames(std::move(cache));
     else simit::startRoutine(*this, DownloadWholeDataAsJSON());
 }
 
@@ -45,19 +88,29 @@ void PexaGameList::CheckFolders() {
         slog::warning("IMAGE Directory does not exist, being created");
         if (!sf::createDirectories(imageFolderPath, &why)) slog::error("Cannot create {}: {}", imageFolderPath, why);
     }
+    // Writes cut short by a kill leave their temporary files; ours only, by their exact pattern.
+    sf::removeStaleTemporaries(dataPath, "games.json", &why);
+    sf::removeStaleTemporaries(imageFolderPath, "*.png", &why);
+    if (!why.empty()) slog::warning("Leftover temporary catalogue files cannot be cleared: {}", why);
     if (!sf::exists(jsonPath)) {
         slog::info("File does not exist, creating an empty one");
         if (!sf::writeAtomic(jsonPath, kFreshCacheText, &why)) slog::error("Cannot write {}: {}", jsonPath, why);
     }
 }
 
-std::int32_t PexaGameList::readLastCheck() {
+std::int32_t PexaGameList::readLastCheck(CacheResult& cache) {
     std::string why;
-    auto text = sf::readText(jsonPath, &why);
-    CacheResult cache;
+    sf::FileRead file;
+    auto text = readCacheText(jsonPath, file);
     if (text) cache = readCacheFile(*text);
-    else cache.error = why;
+    else cache.error = file.error;
     if (cache.ok()) return cache.lastcheck;
+    if (file.failure == sf::ReadFailure::CannotRead) {
+        // Perhaps a good cache this launch cannot see: left as it is, and not written over.
+        slog::error("The catalogue cache {} cannot be read ({}); it is left as it is this launch", jsonPath, file.error);
+        keepOffCache = true;
+        return 0;
+    }
     // Unusable: keep its bytes beside it, start from a fresh file, so the download is due.
     slog::error("The catalogue cache {} cannot be read ({}); starting from a fresh one", jsonPath, cache.error);
     if (sf::exists(jsonPath)) {
@@ -75,12 +128,30 @@ simit::Routine PexaGameList::DownloadWholeDataAsJSON() {
         if (reply.failure == simit::HttpFailure::BodyTooLarge) slog::error("The catalogue reply is over the size limit and was refused");
     } else {
         const std::int32_t week = WEEK_ID();
-        ReplyResult read = readCatalogueReply(reply.body);
+        // A reply can be megabytes: it is parsed, and cut to what is kept, on a
+        // worker, not in a frame. (Named, not temporaries of the co_await:
+        // GCC 12 destroys those twice.)
+        struct Kept {
+            ReplyResult read;
+            std::size_t dropped = 0;
+        };
+        std::function<Kept()> parse = [body = std::move(reply.body), hostId = PanelPexaBase::currentGameId] {
+            Kept kept{readCatalogueReply(body)};
+            if (kept.read.ok()) kept.read.games = keptGames(std::move(kept.read.games), hostId, kept.dropped);
+            return kept;
+        };
+        simit::Pending<Kept> parsed = simit::runJob<Kept>(simit::JobPool::of(simit::engine()), std::move(parse));
+        Kept kept = co_await parsed;
+        ReplyResult& read = kept.read;
         if (!read.ok()) {
             // The cache and its week stay, so the next start tries again.
             slog::error("The catalogue reply was refused: {}", read.error);
         } else {
+            const std::size_t dropped = kept.dropped;
             gameDataList = std::move(read.games);
+            if (dropped > 0)
+                slog::warning("The catalogue lists {} games; the {} beyond the first {} are dropped",
+                              gameDataList.size() + dropped, dropped, kMaxGames);
             if (lastCheck != week) SaveGameListAsJSON();
         }
     }
@@ -88,24 +159,29 @@ simit::Routine PexaGameList::DownloadWholeDataAsJSON() {
 }
 
 void PexaGameList::SaveGameListAsJSON() {
+    if (keepOffCache) return;
     std::string why;
     if (!sf::writeAtomic(jsonPath, writeCacheFile(WEEK_ID(), gameDataList), &why))
         slog::error("Cannot write the catalogue cache {}: {}", jsonPath, why);
 }
 
 void PexaGameList::LoadGameDataFromDisk() {
-    gameDataList.clear();
-    std::string why;
-    auto text = sf::readText(jsonPath, &why);
+    sf::FileRead file;
+    auto text = readCacheText(jsonPath, file);
     CacheResult cache;
     if (text) cache = readCacheFile(*text);
-    else cache.error = why;
+    else cache.error = file.error;
+    ListGames(std::move(cache));
+}
+
+void PexaGameList::ListGames(CacheResult cache) {
+    gameDataList.clear();
     if (!cache.ok()) slog::error("The catalogue cache {} cannot be read ({}); no games are listed", jsonPath, cache.error);
     const auto& hostId = PanelPexaBase::currentGameId;
     for (GameDataPtr& entry : cache.list) {
         const std::string id = entry->_id;
         if (hostId && id == *hostId) thisGameData = std::move(entry);
-        else gameDataList.set(id, std::move(entry));
+        else if (gameDataList.size() < kMaxGames) gameDataList.set(id, std::move(entry));
     }
     if (listLoadedCallback && !gameDataList.empty()) {
         listLoadedCallback();
@@ -131,14 +207,17 @@ simit::Routine PexaGameList::DownloadImageAsJSON(std::string id, std::string lan
                         *value, *why);
             co_return;
         }
+    if (auto why = pictureNameTooLong(id, lang)) {
+        slog::error("The picture of \"{}\" in \"{}\" is not fetched: the id cannot name a file ({})", id, lang, *why);
+        co_return;
+    }
+    simit::JobPool& pool = simit::JobPool::of(simit::engine());
     const int maxSide = catalogueConfig().maxImageSide;
     const std::string path = picturePath(imageFolderPath, id, lang);
     if (sf::exists(path)) {
-        std::string why;
-        auto bytes = sf::readBytes(path, &why);
-        PictureResult stored;
-        if (bytes) stored = decodePictureFile(*bytes, maxSide);
-        else stored.error = why;
+        std::function<PictureResult()> readBack = [path, maxSide] { return readStoredPicture(path, maxSide); };
+        simit::Pending<PictureResult> reading = simit::runJob<PictureResult>(pool, std::move(readBack));
+        PictureResult stored = co_await reading;
         if (stored.ok()) {
             if (callback) callback(std::move(stored.texture));
             co_return;
@@ -146,22 +225,32 @@ simit::Routine PexaGameList::DownloadImageAsJSON(std::string id, std::string lan
         // A damaged file is fetched again and replaced.
         slog::warning("The stored picture {} cannot be used ({}); fetching it again", path, stored.error);
     }
-    const std::string url = pictureUrl(catalogueConfig().baseUrl, id, lang);
-    slog::info(url);
-    simit::HttpResponse reply = co_await httpGet(url);
+    // A few transfers at a time: a long catalogue does not start hundreds at once.
+    while (*picturesInFlight >= kPictureTransfersAtOnce) co_await simit::nextFrame();
+    simit::HttpResponse reply;
+    {
+        const TransferSlot slot(picturesInFlight);
+        const std::string url = pictureUrl(catalogueConfig().baseUrl, id, lang);
+        slog::info(url);
+        simit::Pending<simit::HttpResponse> transfer = httpGet(url);
+        reply = co_await transfer;
+    }
     if (!reply.ok) {
         slog::info("ERROR: " + reply.error);
         if (reply.failure == simit::HttpFailure::BodyTooLarge) slog::error("The picture reply for {} is over the size limit and was refused", path);
         co_return;
     }
-    PictureResult picture = decodePictureReply(reply.body, maxSide);
-    if (!picture.ok()) {
-        slog::error("The picture for {} was refused: {}", path, picture.error);
+    std::function<StoredReply()> decode = [body = std::move(reply.body), maxSide, path] {
+        return decodeAndStoreReply(body, maxSide, path);
+    };
+    simit::Pending<StoredReply> decoding = simit::runJob<StoredReply>(pool, std::move(decode));
+    StoredReply picture = co_await decoding;
+    if (!picture.picture.ok()) {
+        slog::error("The picture for {} was refused: {}", path, picture.picture.error);
         co_return;
     }
-    std::string why;
-    if (!sf::writeAtomic(path, picture.png, &why)) slog::error("Cannot write the picture {}: {}", path, why);
-    if (callback) callback(std::move(picture.texture));
+    if (!picture.writeError.empty()) slog::error("Cannot write the picture {}: {}", path, picture.writeError);
+    if (callback) callback(std::move(picture.picture.texture));
 }
 
 }  // namespace Pexa::GameList

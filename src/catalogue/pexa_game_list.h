@@ -9,11 +9,15 @@
 //
 // Failures never stop the game: a failed or refused download keeps the cache
 // and its week (the next start tries again); an unusable cache file is set
-// aside and replaced by a fresh one; a picture that cannot be fetched,
-// decoded or named safely leaves its callback uncalled. Every case is logged.
-// Main thread only; transfers go through the engine's HTTP seam.
+// aside and replaced by a fresh one (one that cannot be read at all is left
+// alone); a picture that cannot be fetched, decoded or named safely leaves its
+// callback uncalled. Every case is logged. A catalogue longer than kMaxGames
+// keeps its first kMaxGames games, with a warning saying how many went.
+// Main thread only; transfers go through the engine's HTTP seam, heavy work
+// (parsing a reply, pictures) through the engine's image workers.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -30,6 +34,11 @@ namespace Pexa::GameList {
 
 class PexaGameList : public Singleton<PexaGameList> {
 public:
+    // The most games a panel shows; a longer catalogue keeps its first ones (and the host's own entry).
+    static constexpr std::size_t kMaxGames = 100;
+    // Picture transfers under way at once; further requests wait their turn.
+    static constexpr int kPictureTransfersAtOnce = 4;
+
     using TextureCallback = std::function<void(std::shared_ptr<simit::Texture>)>;
 
     // <data>/pexagames/images; set by the start-up step. The card's share names its file in it.
@@ -44,8 +53,10 @@ public:
     std::vector<std::string> gameIdList() const;
 
     // Fetches the picture of a listed game in `lang` (or "en" when the entry
-    // has no texts in it). A stored picture is served at once: `callback` has
-    // run before this returns. An id that is not listed does nothing.
+    // has no texts in it). The picture is read or downloaded, decoded, checked
+    // and stored on the engine's image workers; `callback` gets the texture on
+    // the main thread a frame or more later, one finished picture a frame. An
+    // id that is not listed, or that cannot name a file, does nothing.
     void LoadImage(const std::string& id, const std::string& lang, TextureCallback callback);
 
 protected:
@@ -58,13 +69,18 @@ private:
     static void CheckFolders();
 
     void LoadGameDataFromDisk();
+    // Lists the games of a cache already read (the one read at start is parsed once).
+    void ListGames(CacheResult cache);
     simit::Routine DownloadWholeDataAsJSON();
     void SaveGameListAsJSON();
     simit::Routine DownloadImageAsJSON(std::string id, std::string lang, TextureCallback callback);
-    // Reads the week of the cache file; an unusable file is set aside and replaced by a fresh one.
-    std::int32_t readLastCheck();
+    // Reads the week of the cache file (keeping what it read in `read`); an
+    // unusable file is set aside and replaced by a fresh one.
+    std::int32_t readLastCheck(CacheResult& read);
 
     std::int32_t lastCheck = 0;
+    std::shared_ptr<int> picturesInFlight = std::make_shared<int>(0);
+    bool keepOffCache = false;  // the cache file could not be read: it is not written over this launch
 
     static inline std::string dataPath;
     static inline std::string jsonPath;

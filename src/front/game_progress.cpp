@@ -117,8 +117,7 @@ void GameProgress::setAsideUnreadable(const std::string& path, const std::string
 void GameProgress::Save() {
     const std::string path = SavePath();
     if (keepOffSaveFile) {
-        if (!warnedKeptOff) simit::log::warning("GameProgress is not saved to {} during this launch (see above)", path);
-        warnedKeptOff = true;
+        keptOff.warning(fmt::format("GameProgress is not saved to {} during this launch (see above)", path));
         return;
     }
     const auto bytes = progress_codec::encode(data);

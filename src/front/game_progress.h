@@ -20,6 +20,7 @@
 
 #include "front/game_content.h"
 #include "front/progress_data.h"
+#include "platform/log.h"
 #include "services/singleton.h"
 
 class GameProgress : public Singleton<GameProgress> {
@@ -56,5 +57,5 @@ private:
     void setAsideUnreadable(const std::string& path, const std::string& reason, const std::string& outcome);
 
     bool keepOffSaveFile = false;  // the file on disk must not be replaced during this launch
-    bool warnedKeptOff = false;
+    simit::LogOnce keptOff;
 };

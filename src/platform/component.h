@@ -24,6 +24,7 @@ public:
     ~Component() override = default;
 
     GameObject& gameObject() const { return *owner_; }
+    bool hasGameObject() const { return owner_ != nullptr; }
     Transform& transform() const;
 
     // Engine components that can be copied with their object (by instantiating

@@ -34,6 +34,9 @@ struct Screen {
     int height = 1280;  // pixels
     float dpi = 320;
     Insets safeArea;  // pixels kept by the system along each edge
+    // Drawn by a software rasteriser, where every vertex and pixel costs CPU
+    // time: the game builds its round meshes with fewer segments.
+    bool softwareRenderer = false;
     Vector2 size() const { return {static_cast<float>(width), static_cast<float>(height)}; }
 };
 

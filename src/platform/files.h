@@ -71,6 +71,9 @@ std::optional<std::string> readText(const std::string& path, std::string* error 
 // goes through to the file it points at (atomically, in that file's folder),
 // so the link stays a link; a link that points at nothing is refused.
 bool writeAtomic(const std::string& path, std::span<const std::uint8_t> bytes, std::string* error = nullptr);
+// The longest file name (in bytes) writeAtomic() can write: a name takes at
+// most 255 bytes (NAME_MAX), and its temporary file's name 12 more.
+inline constexpr std::size_t kLongestAtomicName = 255 - 12;
 bool writeAtomic(const std::string& path, std::string_view text, std::string* error = nullptr);
 
 // Moves a file that cannot be used out of the way under a name that says so

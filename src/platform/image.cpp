@@ -190,14 +190,13 @@ ImageResult decodeImage(std::span<const std::uint8_t> bytes, int maxSide) {
 }
 
 ImageResult loadPng(const std::string& path, int maxSide) {
-    std::string why;
-    auto bytes = files::readBytes(path, &why);
-    if (!bytes) {
+    const files::FileRead read = files::readFile(path, files::caps::kPicture);
+    if (!read.ok()) {
         ImageResult result;
-        result.error = fmt::format("cannot read {}: {}", path, why);
+        result.error = fmt::format("cannot read {}: {}", path, read.error);
         return result;
     }
-    ImageResult result = decodeImage(*bytes, maxSide);
+    ImageResult result = decodeImage(read.bytes, maxSide);
     if (!result.ok()) result.error = fmt::format("{}: {}", path, result.error);
     return result;
 }

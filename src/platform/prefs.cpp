@@ -93,17 +93,23 @@ Prefs::Prefs(std::string folder) : folder_(std::move(folder)) {
 }
 
 void Prefs::load() {
-    if (!files::exists(path_)) return;
     std::string why;
-    const auto text = files::readText(path_, &why);
-    if (!text) {
-        log::warning("Preferences file {} cannot be read ({}); using defaults", path_, why);
+    files::removeStaleTemporaries(folder_, kFileName, &why);
+    if (!why.empty()) log::warning("Leftover temporary preference files cannot be cleared: {}", why);
+    files::FileRead file = files::readFile(path_, files::caps::kPrefs);
+    if (file.failure == files::ReadFailure::Missing) return;
+    if (file.failure == files::ReadFailure::CannotRead) {
+        // Perhaps a good file this launch cannot see: keep it as it is.
+        log::error("Preferences file {} cannot be read ({}); using defaults and leaving it as it is this launch", path_,
+                   file.error);
+        keepOffFile_ = true;
         return;
     }
+    const std::string text = file.ok() ? std::string(file.bytes.begin(), file.bytes.end()) : std::string();
 
-    std::string damage;
+    std::string damage = file.unusable() ? file.error : std::string();
     std::size_t lineNo = 0;
-    std::string_view rest = *text;
+    std::string_view rest = text;
     if (!rest.empty() && rest.back() != '\n') damage = "its last line is cut short";
     while (damage.empty() && !rest.empty()) {
         ++lineNo;
@@ -191,6 +197,10 @@ void Prefs::SetString(std::string_view key, std::string_view value) {
 bool Prefs::Save() {
     if (folder_.empty()) {
         noFolder_.warning("Preferences have no folder; they are kept for this run only");
+        return false;
+    }
+    if (keepOffFile_) {
+        keptOff_.warning(fmt::format("Preferences are not saved to {} during this launch (see above)", path_));
         return false;
     }
     std::string text;

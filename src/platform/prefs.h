@@ -6,8 +6,11 @@
 // "float" or "string"; backslash, tab, CR, LF and other control characters in
 // keys and string values are escaped (\\ \t \r \n \xHH), so any text is safe.
 // Save() replaces the file atomically (a crash leaves the old or the new file).
-// A file that cannot be read as such is logged as a warning, moved aside
-// (never deleted) and counts as empty.
+// A file that is damaged (its text does not read as such, it is not a regular
+// file, or it is over the size cap) is logged as a warning, moved aside (never
+// deleted) and counts as empty. A file that cannot be read at all (no
+// permission, an I/O error) is left as it is and not written during this
+// launch. At load the temporary files of interrupted saves are removed.
 //
 // Main thread only. Reading a key stored with another type gives the default.
 // Nothing throws; a failed save logs an error and returns false.
@@ -48,6 +51,8 @@ private:
     std::string folder_;
     std::string path_;
     LogOnce noFolder_;
+    bool keepOffFile_ = false;  // the file could not be read: it is not written over this launch
+    LogOnce keptOff_;
 
     void load();
 };

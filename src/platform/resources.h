@@ -55,6 +55,11 @@ public:
             return std::static_pointer_cast<void>(l(p));
         };
     }
+    // Puts an already loaded resource of another kind under a path (decoded ahead of time).
+    template <typename T>
+    void add(const std::string& path, std::shared_ptr<T> value) {
+        other_[std::type_index(typeid(T))][path] = std::move(value);
+    }
     template <typename T>
     std::shared_ptr<T> load(const std::string& path) {
         const auto key = std::make_pair(std::type_index(typeid(T)), path);

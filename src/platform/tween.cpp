@@ -3,10 +3,24 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/component.h"
 #include "platform/game_object.h"
 #include "platform/transform.h"
 
 namespace simit {
+
+// --- TweenTarget ---------------------------------------------------------
+
+namespace {
+const GameObject* objectOf(const Referable& owner) {
+    if (const auto* o = dynamic_cast<const GameObject*>(&owner)) return o;
+    if (const auto* c = dynamic_cast<const Component*>(&owner)) return c->hasGameObject() ? &c->gameObject() : nullptr;
+    return nullptr;
+}
+}  // namespace
+
+TweenTarget::TweenTarget(Transform& t) : id_(&t), object_(&t.gameObject()), token_(t.gameObject().token()) {}
+TweenTarget::TweenTarget(Referable& owner) : id_(&owner), object_(objectOf(owner)), token_(owner.token()) {}
 
 // --- Tween ---------------------------------------------------------------
 
@@ -71,12 +85,10 @@ bool Tween::advance(float dt) {
 
 namespace {
 
-std::weak_ptr<char> tokenOf(Transform& t) { return t.gameObject().token(); }
-
 class MoveTween : public Tween {
 public:
     MoveTween(Transform& t, Vector3 to, float d, bool local, int axis)
-        : Tween(&t, tokenOf(t), d), t_(t), to_(to), local_(local), axis_(axis) {}
+        : Tween(t, d), t_(t), to_(to), local_(local), axis_(axis) {}
     void begin() override { from_ = local_ ? t_.localPosition() : t_.position(); }
     void apply(float k) override {
         Vector3 p = local_ ? t_.localPosition() : t_.position();
@@ -96,7 +108,7 @@ private:
 
 class RotateTween : public Tween {
 public:
-    RotateTween(Transform& t, Quaternion to, float d) : Tween(&t, tokenOf(t), d), t_(t), to_(to) {}
+    RotateTween(Transform& t, Quaternion to, float d) : Tween(t, d), t_(t), to_(to) {}
     void begin() override { from_ = t_.rotation(); }
     void apply(float k) override { t_.setRotation(glm::slerp(from_, to_, k)); }
 
@@ -107,7 +119,7 @@ private:
 
 class RotateByTween : public Tween {
 public:
-    RotateByTween(Transform& t, Vector3 by, float d) : Tween(&t, tokenOf(t), d), t_(t), by_(by) {}
+    RotateByTween(Transform& t, Vector3 by, float d) : Tween(t, d), t_(t), by_(by) {}
     void begin() override { from_ = t_.localRotation(); }
     void apply(float k) override { t_.setLocalRotation(from_ * eulerDegrees(by_ * k)); }
 
@@ -119,7 +131,7 @@ private:
 
 class ScaleTween : public Tween {
 public:
-    ScaleTween(Transform& t, Vector3 to, float d) : Tween(&t, tokenOf(t), d), t_(t), to_(to) {}
+    ScaleTween(Transform& t, Vector3 to, float d) : Tween(t, d), t_(t), to_(to) {}
     void begin() override { from_ = t_.localScale(); }
     void apply(float k) override { t_.setLocalScale(from_ + (to_ - from_) * k); }
 
@@ -131,7 +143,7 @@ private:
 class PunchScaleTween : public Tween {
 public:
     PunchScaleTween(Transform& t, Vector3 punch, float d, int vibrato, float elasticity)
-        : Tween(&t, tokenOf(t), d), t_(t), punch_(punch), vibrato_(std::max(vibrato, 1)),
+        : Tween(t, d), t_(t), punch_(punch), vibrato_(std::max(vibrato, 1)),
           elasticity_(std::clamp(elasticity, 0.0f, 1.0f)) {}
     void begin() override { from_ = t_.localScale(); }
     void apply(float k) override {
@@ -151,7 +163,7 @@ private:
 
 class FadeTween : public Tween {
 public:
-    FadeTween(Referable& owner, Color& c, float to, float d) : Tween(&owner, owner.token(), d), c_(c), to_(to) {}
+    FadeTween(Referable& owner, Color& c, float to, float d) : Tween(owner, d), c_(c), to_(to) {}
     void begin() override { from_ = c_.a; }
     void apply(float k) override { c_.a = from_ + (to_ - from_) * k; }
 
@@ -162,7 +174,7 @@ private:
 
 class CountTween : public Tween {
 public:
-    CountTween(Referable& owner, int& v, int to, float d) : Tween(&owner, owner.token(), d), v_(v), to_(to) {}
+    CountTween(Referable& owner, int& v, int to, float d) : Tween(owner, d), v_(v), to_(to) {}
     void begin() override { from_ = v_; }
     void apply(float k) override {
         v_ = static_cast<int>(std::lround(static_cast<double>(from_) + (static_cast<double>(to_) - from_) * k));
@@ -176,7 +188,7 @@ private:
 class ValueTween : public Tween {
 public:
     ValueTween(Referable& owner, float from, float to, float d, std::function<void(float)> set)
-        : Tween(&owner, owner.token(), d), from_(from), to_(to), set_(std::move(set)) {}
+        : Tween(owner, d), from_(from), to_(to), set_(std::move(set)) {}
     void apply(float k) override { set_(from_ + (to_ - from_) * k); }
 
 private:
@@ -194,8 +206,11 @@ std::shared_ptr<char>& immortalToken() {
 
 // --- Sequence ----------------------------------------------------------------
 
-Sequence::Sequence(const void* target, std::weak_ptr<char> token, TweenManager& manager)
-    : Tween(target, std::move(token), 0), manager_(manager) {
+Sequence::Sequence(TweenTarget target, TweenManager& manager) : Tween(std::move(target), 0), manager_(manager) {
+    setEase(Ease::Linear);
+}
+
+Sequence::Sequence(TweenManager& manager) : Tween(std::weak_ptr<char>(immortalToken()), 0), manager_(manager) {
     setEase(Ease::Linear);
 }
 
@@ -283,8 +298,8 @@ Tween& TweenManager::value(Referable& owner, float from, float to, float d, std:
     return make<ValueTween>(owner, from, to, d, std::move(set));
 }
 Sequence& TweenManager::sequence(Referable* owner) {
-    if (owner) return make<Sequence>(static_cast<const void*>(owner), owner->token(), *this);
-    return make<Sequence>(nullptr, std::weak_ptr<char>(immortalToken()), *this);
+    if (owner) return make<Sequence>(TweenTarget(*owner), *this);
+    return make<Sequence>(*this);
 }
 
 std::unique_ptr<Tween> TweenManager::detach(Tween& t) {
@@ -299,23 +314,36 @@ std::unique_ptr<Tween> TweenManager::detach(Tween& t) {
     return nullptr;
 }
 
-int TweenManager::kill(const void* target) {
+template <typename Match>
+int TweenManager::killWhere(Match match) {
     int n = 0;
     for (auto* list : {&active_, &pending_})
         for (auto& p : *list)
-            if (p && p->target_ == target && p->isActive()) {
+            if (p && p->isActive() && match(*p)) {
                 p->kill();
                 ++n;
             }
     return n;
 }
 
-int TweenManager::countFor(const void* target) const {
+int TweenManager::kill(const Transform& t) {
+    return killWhere([id = static_cast<const void*>(&t)](const Tween& w) { return w.target_ == id; });
+}
+int TweenManager::kill(const Referable& owner) {
+    return killWhere([id = static_cast<const void*>(&owner)](const Tween& w) { return w.target_ == id; });
+}
+int TweenManager::kill(const GameObject& object) {
+    return killWhere([&object](const Tween& w) { return w.object_ == &object; });
+}
+
+int TweenManager::countOf(const void* id) const {
     int n = 0;
     for (const auto* list : {&active_, &pending_})
-        for (const auto& p : *list) n += p && p->target_ == target && p->isActive();
+        for (const auto& p : *list) n += p && p->target_ == id && p->isActive();
     return n;
 }
+int TweenManager::countFor(const Transform* t) const { return countOf(t); }
+int TweenManager::countFor(const Referable* owner) const { return countOf(owner); }
 
 void TweenManager::update(float dt) {
     if (!pending_.empty()) {

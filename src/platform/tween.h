@@ -24,8 +24,27 @@
 
 namespace simit {
 
+class GameObject;
 class Transform;
 class TweenManager;
+
+// What a tween animates: a transform, or a value owned by a component or an
+// object (an image's colour, a counter). It knows the scene object it belongs
+// to, so that killing an object's tweens reaches those of its transform and
+// components too, and it dies with its owner.
+class TweenTarget {
+public:
+    TweenTarget(Transform& t);  // NOLINT(google-explicit-constructor): a transform is a target
+    TweenTarget(Referable& owner);  // NOLINT(google-explicit-constructor): so is any owner
+    const void* id() const { return id_; }
+    const GameObject* object() const { return object_; }
+
+private:
+    friend class Tween;
+    const void* id_;
+    const GameObject* object_;  // the scene object the target belongs to, if any
+    std::weak_ptr<char> token_;
+};
 
 class Tween {
 public:
@@ -43,11 +62,15 @@ public:
     void kill() { killed_ = true; }
     bool isActive() const { return !killed_ && !completed_; }
     const void* target() const { return target_; }
+    const GameObject* targetObject() const { return object_; }
     float duration() const { return duration_; }
 
 protected:
-    Tween(const void* target, std::weak_ptr<char> token, float duration)
-        : target_(target), token_(std::move(token)), duration_(duration) {}
+    Tween(TweenTarget target, float duration)
+        : target_(target.id_), object_(target.object_), token_(std::move(target.token_)), duration_(duration) {}
+    // A tween of no target, alive as long as `token`.
+    Tween(std::weak_ptr<char> token, float duration)
+        : target_(nullptr), object_(nullptr), token_(std::move(token)), duration_(duration) {}
     // Takes the start values (once, when the tween first starts).
     virtual void begin() {}
     // Sets the animated value for eased progress t (0 = start, 1 = end).
@@ -63,6 +86,7 @@ private:
     void finish();
 
     const void* target_;
+    const GameObject* object_;
     std::weak_ptr<char> token_;
     float duration_;
     float delay_ = 0;
@@ -83,7 +107,9 @@ private:
 // once per pass of the sequence.
 class Sequence : public Tween {
 public:
-    Sequence(const void* target, std::weak_ptr<char> token, TweenManager& manager);
+    Sequence(TweenTarget target, TweenManager& manager);
+    // A sequence of no one in particular: it lives until it ends or is killed.
+    explicit Sequence(TweenManager& manager);
     Sequence& append(Tween& t);
     Sequence& join(Tween& t);
 
@@ -129,10 +155,15 @@ public:
     Tween& value(Referable& owner, float from, float to, float duration, std::function<void(float)> set);
     Sequence& sequence(Referable* owner = nullptr);
 
-    // Stops every tween whose target is `target`, without completing it.
-    int kill(const void* target);
-    int kill(const Transform& t) { return kill(static_cast<const void*>(&t)); }
-    int countFor(const void* target) const;
+    // Stops every tween whose target is this transform, or this owner, without
+    // completing them.
+    int kill(const Transform& t);
+    int kill(const Referable& owner);
+    // Stops every tween of the object: its own, its transform's and its components'.
+    int kill(const GameObject& object);
+    // Running tweens of exactly this target.
+    int countFor(const Transform* t) const;
+    int countFor(const Referable* owner) const;
     std::size_t activeCount() const { return active_.size() + pending_.size(); }
 
     void update(float dt);
@@ -143,6 +174,9 @@ private:
     template <typename T, typename... A>
     T& make(A&&... a);
     std::unique_ptr<Tween> detach(Tween& t);
+    template <typename Match>
+    int killWhere(Match match);
+    int countOf(const void* id) const;
 
     std::vector<std::unique_ptr<Tween>> active_;
     std::vector<std::unique_ptr<Tween>> pending_;

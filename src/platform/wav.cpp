@@ -1,12 +1,11 @@
 #include "platform/wav.h"
 
-#include <fstream>
-#include <iterator>
 #include <vector>
 
 #include "platform/files.h"
 #include "platform/log.h"
 #include "platform/resources.h"
+#include "platform/vorbis.h"
 
 namespace simit::wav {
 
@@ -79,13 +78,13 @@ Result decode(std::span<const std::uint8_t> bytes, const std::string& name) {
 }
 
 std::shared_ptr<AudioClip> loadFile(const std::string& file, const std::string& name) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
+    // One read of the whole file (the music is most of a megabyte).
+    const std::optional<std::vector<std::uint8_t>> bytes = files::readBytes(file);
+    if (!bytes) {
         log::warning("Sound file not found: {}", file);
         return nullptr;
     }
-    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    Result r = decode(bytes, name);
+    Result r = decode(*bytes, name);
     if (!r.clip) {
         log::warning("Sound file {} is not a 16-bit PCM WAV ({})", file, r.error);
         return nullptr;
@@ -95,8 +94,18 @@ std::shared_ptr<AudioClip> loadFile(const std::string& file, const std::string& 
 
 void installLoader(Resources& resources) {
     Resources* res = &resources;
-    resources.setLoader<AudioClip>([res](const std::string& path) {
-        return loadFile(res->assetFile(path, ".wav"), path);
+    resources.setLoader<AudioClip>([res](const std::string& path) -> std::shared_ptr<AudioClip> {
+        // The music ships as Ogg Vorbis, the short effects as WAV.
+        const std::string ogg = res->assetFile(path, ".ogg");
+        if (!files::exists(ogg)) return loadFile(res->assetFile(path, ".wav"), path);
+        std::string why;
+        const auto bytes = files::readBytes(ogg, &why);
+        Result r = bytes ? vorbis::decode(*bytes, path) : Result{std::nullopt, why};
+        if (!r.clip) {
+            log::warning("Sound file {} cannot be decoded ({})", ogg, r.error);
+            return nullptr;
+        }
+        return std::make_shared<AudioClip>(std::move(*r.clip));
     });
 }
 

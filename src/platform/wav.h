@@ -1,7 +1,8 @@
 // WAV decoding for audio clips: RIFF/WAVE files holding 16-bit PCM, mono or
 // stereo, read by our own parser so that headless runs need no audio library.
-// installWavLoader() makes Resources::load<AudioClip>("Sounds/tap") read
-// "<assets>/Sounds/tap.wav". A missing file or one that is not such a WAV logs
+// installLoader() makes Resources::load<AudioClip>("Sounds/tap") read
+// "<assets>/Sounds/tap.ogg" (Ogg Vorbis, platform/vorbis.h) when there is one,
+// else "<assets>/Sounds/tap.wav". A missing file or one that is not such a WAV logs
 // a warning and loads as no clip (the name still registers and plays nothing).
 // Pure functions; any thread.
 #pragma once

@@ -16,7 +16,6 @@
 using namespace simit;
 
 namespace {
-const void* tweenTarget(const Referable* r) { return static_cast<const void*>(r); }
 
 void setActive(const Ref<GameObject>& o, bool on) {
     if (GameObject* g = o.get()) g->setActive(on);
@@ -167,7 +166,7 @@ void GameController::HideEverything(std::function<void()> callback) {
         if (callback) callback();
         return;
     }
-    tweens().kill(tweenTarget(cover));
+    tweens().kill(*cover);
     cover->color = Color::clear();
     cover->gameObject().setActive(true);
     tweens().fade(*cover, cover->color, 1.0f, 1.0f).onComplete([cb = std::move(callback)] {
@@ -181,7 +180,7 @@ void GameController::ShowEverything(std::function<void()> callback) {
         if (callback) callback();
         return;
     }
-    tweens().kill(tweenTarget(cover));
+    tweens().kill(*cover);
     Ref<Image> coverRef(cover);
     tweens().fade(*cover, cover->color, 0.0f, 1.0f).onComplete([coverRef, cb = std::move(callback)] {
         if (Image* c = coverRef.get()) c->gameObject().setActive(false);

@@ -105,7 +105,8 @@ void AudioController::PlaySoundAmbient(const std::string& name) {
 
 void AudioController::ToggleSound() {
     simit::Prefs& p = simit::prefs();
-    p.SetInt(kSoundKey, 1 - p.GetInt(kSoundKey, 1));
+    // Whatever the file held (a 2, a -1), the switch flips to one of its two values.
+    p.SetInt(kSoundKey, isMute() ? 1 : 0);
     p.Save();
     SetAllAudioSourceLevelsTo(isMute() ? 0.0f : kLevelOn);
 }

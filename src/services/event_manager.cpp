@@ -72,6 +72,30 @@ void EventManager::StopListening(EventType e, const ListenerString& l) {
     if (auto* m = eventManager.get()) unlisten(*m->dictString_, e, l);
 }
 
+namespace {
+// The token holds the manager weakly: a manager destroyed first (at the end of
+// the game) leaves nothing to remove.
+template <typename Event, typename Listener>
+EventSubscription subscribe(EventManager* m, std::map<std::string, Event>* (EventManager::*dict)(), EventType e,
+                            const Listener& l) {
+    if (!m) return {};
+    listen(*(m->*dict)(), e, l);
+    return EventSubscription([manager = simit::Ref<EventManager>(m), dict, e, l] {
+        if (EventManager* live = manager.get()) unlisten(*(live->*dict)(), e, l);
+    });
+}
+}  // namespace
+
+EventSubscription EventManager::Subscribe(EventType e, const ListenerNull& l) {
+    return subscribe(instance(), &EventManager::eventDictionaryNull, e, l);
+}
+EventSubscription EventManager::Subscribe(EventType e, const ListenerInt& l) {
+    return subscribe(instance(), &EventManager::eventDictionaryInt, e, l);
+}
+EventSubscription EventManager::Subscribe(EventType e, const ListenerString& l) {
+    return subscribe(instance(), &EventManager::eventDictionaryString, e, l);
+}
+
 void EventManager::TriggerEvent(EventType e) {
     if (auto* m = instance()) raise(*m->dictNull_, e);
 }

@@ -11,6 +11,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/component.h"
@@ -67,6 +68,36 @@ class GameEventNull : public GameEvent<> {};
 class GameEventInt : public GameEvent<int> {};
 class GameEventString : public GameEvent<std::string> {};
 
+// A registration that lasts as long as its token: when the token ends (or is
+// reset) the listener is removed from the manager it was added to, if that
+// manager is still there. Move-only. For listeners whose owner may go before the
+// game does; the game's own services register for the game's whole life with
+// StartListening.
+class EventSubscription {
+public:
+    EventSubscription() = default;
+    explicit EventSubscription(std::function<void()> stop) : stop_(std::move(stop)) {}
+    EventSubscription(EventSubscription&& o) noexcept : stop_(std::exchange(o.stop_, nullptr)) {}
+    EventSubscription& operator=(EventSubscription&& o) noexcept {
+        if (this != &o) {
+            reset();
+            stop_ = std::exchange(o.stop_, nullptr);
+        }
+        return *this;
+    }
+    EventSubscription(const EventSubscription&) = delete;
+    EventSubscription& operator=(const EventSubscription&) = delete;
+    ~EventSubscription() { reset(); }
+
+    void reset() {
+        if (auto stop = std::exchange(stop_, nullptr)) stop();
+    }
+    bool active() const { return static_cast<bool>(stop_); }
+
+private:
+    std::function<void()> stop_;
+};
+
 class EventManager : public simit::Component {
 public:
     using ListenerNull = GameEventNull::Listener;
@@ -87,6 +118,11 @@ public:
     static void StopListening(EventType e, const ListenerNull& l);
     static void StopListening(EventType e, const ListenerInt& l);
     static void StopListening(EventType e, const ListenerString& l);
+    // StartListening with a token that stops the listening when it ends. Empty
+    // (and nothing registered) when there is no manager.
+    [[nodiscard]] static EventSubscription Subscribe(EventType e, const ListenerNull& l);
+    [[nodiscard]] static EventSubscription Subscribe(EventType e, const ListenerInt& l);
+    [[nodiscard]] static EventSubscription Subscribe(EventType e, const ListenerString& l);
     static void TriggerEvent(EventType e);
     static void TriggerEvent(EventType e, int param);
     static void TriggerEvent(EventType e, const std::string& param);

@@ -22,13 +22,19 @@ struct Built {
 };
 
 std::vector<Built> allMeshes() {
-    std::vector<Built> all{{"tea_glass", teaGlass}, {"tea", teaInGlass}, {"fork", tableFork},
-                           {"table", tableTop},     {"treat", treat},    {"play_button", playButton},
+    std::vector<Built> all{{"fork", tableFork},         {"table", tableTop},
+                           {"treat", treat},            {"play_button", playButton},
                            {"rounded_box", [] { return roundedBox(RoundedBox{}); }}};
+    // The round meshes at both levels of detail.
     const char* bagels[] = {"bagel_classic", "bagel_pekmez", "bagel_poppy", "bagel_chocolate"};
-    for (std::size_t i = 0; i < kBagelSkins.size(); ++i) all.push_back({bagels[i], [i] { return bagel(kBagelSkins[i]); }});
-    for (std::size_t i = 0; i < kPlateSkins.size(); ++i) {
-        all.push_back({"plate_" + std::to_string(i + 1), [i] { return plate(kPlateSkins[i]); }});
+    for (const Detail d : {Detail::Full, Detail::Light}) {
+        const std::string suffix = d == Detail::Light ? "_light" : "";
+        all.push_back({"tea_glass" + suffix, [d] { return teaGlass(d); }});
+        all.push_back({"tea" + suffix, [d] { return teaInGlass(d); }});
+        for (std::size_t i = 0; i < kBagelSkins.size(); ++i)
+            all.push_back({bagels[i] + suffix, [i, d] { return bagel(kBagelSkins[i], d); }});
+        for (std::size_t i = 0; i < kPlateSkins.size(); ++i)
+            all.push_back({"plate_" + std::to_string(i + 1) + suffix, [i, d] { return plate(kPlateSkins[i], d); }});
     }
     return all;
 }
@@ -91,8 +97,9 @@ TEST(TableTop, IsExactlyTwoHundredthsWideFacingUp) {
 }
 
 TEST(Bagel, FitsItsTriggerSphereAndBudget) {
-    for (BagelSkin skin : kBagelSkins) {
-        const MeshData m = bagel(skin);
+    for (BagelSkin skin : kBagelSkins)
+    for (const Detail detail : {Detail::Full, Detail::Light}) {
+        const MeshData m = bagel(skin, detail);
         float reach = 0;
         for (const Vertex& v : m.vertices) reach = std::max(reach, glm::length(v.position));
         // The crust's rope and the seeds stand a little proud of the 1.38 torus.
@@ -118,8 +125,9 @@ TEST(Bagel, SkinsDifferInColour) {
 }
 
 TEST(Plate, HasItsRadiusAndAWellForTheGlass) {
-    for (PlateSkin skin : kPlateSkins) {
-        const MeshData m = plate(skin);
+    for (PlateSkin skin : kPlateSkins)
+    for (const Detail detail : {Detail::Full, Detail::Light}) {
+        const MeshData m = plate(skin, detail);
         EXPECT_NEAR(m.boundsMax.x, kPlateRadius, 0.01f);
         EXPECT_NEAR(m.boundsMin.z, -kPlateRadius, 0.01f);
         EXPECT_NEAR(m.boundsMin.y, 0.0f, 1e-4f);
@@ -133,8 +141,10 @@ TEST(Plate, HasItsRadiusAndAWellForTheGlass) {
 }
 
 TEST(TeaGlass, StandsThreeTallTranslucentWithTheTeaInside) {
-    const MeshData glass = teaGlass();
-    const MeshData tea = teaInGlass();
+  for (const Detail detail : {Detail::Full, Detail::Light}) {
+    SCOPED_TRACE(detail == Detail::Light ? "light" : "full");
+    const MeshData glass = teaGlass(detail);
+    const MeshData tea = teaInGlass(detail);
     EXPECT_NEAR(glass.boundsMin.y, 0.0f, 1e-4f);
     EXPECT_NEAR(glass.boundsMax.y, kGlassHeight, 0.05f);
     for (const Vertex& v : glass.vertices) EXPECT_LT(v.color.a, 1.0f);
@@ -151,6 +161,22 @@ TEST(TeaGlass, StandsThreeTallTranslucentWithTheTeaInside) {
     };
     EXPECT_LT(widthAt(1.85f), widthAt(0.85f));
     EXPECT_LT(widthAt(1.85f), widthAt(2.95f));
+  }
+}
+
+// The light meshes, for a software rasteriser, are the same objects with far fewer vertices.
+TEST(MeshDetail, LightRoundMeshesAreMuchLighter) {
+    const auto lighter = [](const MeshData& full, const MeshData& light) {
+        return static_cast<double>(light.vertices.size()) < 0.7 * static_cast<double>(full.vertices.size());
+    };
+    EXPECT_TRUE(lighter(teaGlass(), teaGlass(Detail::Light)));
+    EXPECT_TRUE(lighter(teaInGlass(), teaInGlass(Detail::Light)));
+    for (PlateSkin skin : kPlateSkins) EXPECT_TRUE(lighter(plate(skin), plate(skin, Detail::Light)));
+    // The bagel keeps every seed: its crust alone carries the saving.
+    for (BagelSkin skin : kBagelSkins) {
+        const MeshData full = bagel(skin), light = bagel(skin, Detail::Light);
+        EXPECT_LT(light.vertices.size(), full.vertices.size() * 4 / 5);
+    }
 }
 
 TEST(Fork, IsSixLongWithTinesForward) {

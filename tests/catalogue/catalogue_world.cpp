@@ -1,5 +1,7 @@
 #include "catalogue_world.h"
 
+#include "platform/job_pool.h"
+
 #include <chrono>
 #include <thread>
 
@@ -108,7 +110,8 @@ bool CatalogueWorld::runUntil(const std::function<bool()>& done, int maxFrames) 
 }
 
 bool CatalogueWorld::settle(int maxFrames) {
-    return runUntil([this] { return client_->inFlight() == 0; }, maxFrames);
+    simit::JobPool& jobs = simit::JobPool::of(*engine);
+    return runUntil([this, &jobs] { return client_->inFlight() == 0 && jobs.pending() == 0; }, maxFrames);
 }
 
 void CatalogueWorld::frames(int n) {

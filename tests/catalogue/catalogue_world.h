@@ -68,7 +68,7 @@ public:
     void restart();
     // Runs frames until `done` or the bound; true when `done` became true.
     bool runUntil(const std::function<bool()>& done, int maxFrames = 600);
-    // Runs frames until no transfer is in flight.
+    // Runs frames until no transfer is in flight and no image job is pending.
     bool settle(int maxFrames = 600);
     void frames(int n);
 

@@ -138,10 +138,32 @@ TEST_F(PanelTest, ASecondShowGamesMakesNoNewCardsAndRefillsThem) {
     EXPECT_EQ(panel->cards()[0]->textTitle->text, "\u00C7ay");
     EXPECT_EQ(panel->cards()[0]->textDetail->text, "\u00C7ay d\u00F6k");
     EXPECT_EQ(panel->cards()[1]->textTitle->text, "Chess");
-    // "tr" pictures for tea are new; the others fall back to the stored "en" ones.
-    EXPECT_TRUE(panel->cards()[1]->imageGame->gameObject().activeSelf());
+    // "tr" pictures for tea are new; the others fall back to the stored "en" ones,
+    // read back on a worker and shown a frame or so later.
     world.settle();
+    EXPECT_TRUE(panel->cards()[1]->imageGame->gameObject().activeSelf());
     EXPECT_EQ(world.server.requests("/image"), requests + 1);
+}
+
+TEST_F(PanelTest, ALongListGetsItsFirstCardsAtOnceAndTheRestAFewAFrame) {
+    std::vector<Game> games = {{.id = "simit"}};
+    const std::size_t n = PG::PanelPexaGameList::kCardsAtOnce + 3 * PG::PanelPexaGameList::kCardsPerFrame + 1;
+    for (std::size_t i = 0; i < n; ++i) games.push_back({.id = "game" + std::to_string(i)});
+    open(games);
+    panel->ShowGames("en", nullptr);
+    EXPECT_EQ(panel->cardCount(), PG::PanelPexaGameList::kCardsAtOnce);
+    const float firstHeight = panel->scrollAreaContainer->sizeDelta().y;
+    world.frames(1);
+    EXPECT_EQ(panel->cardCount(), PG::PanelPexaGameList::kCardsAtOnce + PG::PanelPexaGameList::kCardsPerFrame);
+    world.frames(5);
+    ASSERT_EQ(panel->cardCount(), n);
+    EXPECT_EQ(objectsNamed("PexaGameDetail"), static_cast<int>(n));
+    const float cardHeight = firstHeight / static_cast<float>(PG::PanelPexaGameList::kCardsAtOnce);
+    EXPECT_NEAR(panel->scrollAreaContainer->sizeDelta().y, cardHeight * static_cast<float>(n), 0.5f);
+    EXPECT_EQ(panel->cards().back()->textTitle->text, "Name");
+    ASSERT_TRUE(world.settle());
+    EXPECT_EQ(world.server.requests("/image"), static_cast<int>(n)) << "every card asks for its picture";
+    for (const auto& card : panel->cards()) EXPECT_TRUE(card->imageGame->gameObject().activeSelf());
 }
 
 TEST_F(PanelTest, NoOtherGamesGivesAnEmptyPanelThatStillSlidesIn) {

@@ -64,13 +64,14 @@ TEST_F(PictureTest, DecodedStoredThenServedFromDiskWithoutARequest) {
     EXPECT_EQ(facts.width, 6);
     EXPECT_EQ(facts.firstPixel, 0xC85014FFu);
 
-    // From disk: the callback has run before LoadImage returns, and nothing is requested.
+    // From disk, decoded on a worker and handed back in a later frame; nothing is requested.
     const int before = world.server.requests("/image");
     std::vector<std::shared_ptr<simit::Texture>> again;
     list->LoadImage("tea", "tr", [&again](std::shared_ptr<simit::Texture> t) { again.push_back(std::move(t)); });
+    EXPECT_TRUE(again.empty()) << "no frame waits for the decoding";
+    ASSERT_TRUE(world.settle());
     ASSERT_EQ(again.size(), 1u);
     EXPECT_EQ(again[0]->width, 6);
-    world.frames(3);
     EXPECT_EQ(world.server.requests("/image"), before);
 }
 
@@ -104,6 +105,26 @@ TEST_F(PictureTest, UnlistedIdsAndTheHostsOwnDoNothing) {
     EXPECT_TRUE(load("simit", "en").empty());
     EXPECT_TRUE(load("nobody", "en").empty());
     EXPECT_EQ(world.server.requests("/image"), 0);
+}
+
+TEST_F(PictureTest, IdsTooLongForAFileNameAreRefusedWithoutRequest) {
+    world.server.on("/image", simit::test::LoopbackReply::text(pictureReply(catalogue_test::pngBytes(2, 2))));
+    std::string twoByteLetters;
+    for (int i = 0; i < 200; ++i) twoByteLetters += "\u00E7";  // 400 bytes of UTF-8
+    const std::string longest(simit::files::kLongestAtomicName - std::string("_en.png").size(), 'a');
+    world.serveCatalogue(replyJson({{.id = std::string(10000, 'x')}, {.id = twoByteLetters}, {.id = longest}}));
+    world.now += 7 * 24 * 3600;  // next week: downloaded again
+    world.restart();
+    list = &world.start();
+    ASSERT_TRUE(world.runUntil([&] { return list->isLoadingCompleted; }));
+    world.log.clear();
+    EXPECT_TRUE(load(std::string(10000, 'x'), "en").empty());
+    EXPECT_TRUE(load(twoByteLetters, "en").empty());
+    EXPECT_EQ(world.log.count(LogLevel::Error), 2u);
+    EXPECT_TRUE(world.log.hasContaining(LogLevel::Error, "the id cannot name a file"));
+    EXPECT_EQ(world.server.requests("/image"), 0);
+    EXPECT_EQ(load(longest, "en").size(), 1u) << "a name of exactly the longest length is stored";
+    EXPECT_TRUE(simit::files::exists(world.imagesPath() + "/" + longest + "_en.png"));
 }
 
 TEST_F(PictureTest, UnsafeNamesAreRefusedWithoutRequestOrFile) {

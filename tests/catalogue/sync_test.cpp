@@ -2,8 +2,10 @@
 // cache and load; no request in the same week; failures keep the cache and
 // its week; the host's own entry set aside; unusable caches and replies.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
+#include <functional>
 
 #include "catalogue/panel_pexa_base.h"
 #include "catalogue_world.h"
@@ -163,6 +165,50 @@ TEST_F(SyncTest, AnUnusableCacheIsSetAsideAndTheDownloadIsDue) {
             aside += f.path().filename().string().find("games.json.damaged") == 0;
         EXPECT_EQ(aside, 1);
     }
+}
+
+TEST_F(SyncTest, ACachePathThatIsNotAFileIsSetAsideAndReplaced) {
+    const std::string cache = world.cachePath();
+    const std::vector<std::pair<std::string, std::function<void()>>> cases = {
+        {"a folder", [&] { std::filesystem::create_directories(cache); }},
+        {"a FIFO", [&] { ASSERT_EQ(::mkfifo(cache.c_str(), 0644), 0); }},
+    };
+    for (const auto& [what, put] : cases) {
+        SCOPED_TRACE(what);
+        world.restart();
+        std::filesystem::remove_all(world.folder.path() + "/pexagames");
+        std::filesystem::create_directories(world.imagesPath());
+        put();
+        world.serveCatalogue(kThreeGames);
+        world.log.clear();
+        PG::PexaGameList* list = &world.start();
+        EXPECT_TRUE(world.log.hasContaining(LogLevel::Error, "not a regular file"));
+        ASSERT_TRUE(world.runUntil([&] { return list->isLoadingCompleted; }));
+        EXPECT_EQ(listed(*list), (std::vector<std::string>{"tea", "chess"}));
+        EXPECT_TRUE(std::filesystem::is_regular_file(cache));
+    }
+}
+
+TEST_F(SyncTest, ALongCatalogueKeepsItsFirstGamesAndTheHostsOwn) {
+    std::vector<Game> games;
+    const std::size_t total = PG::PexaGameList::kMaxGames + 50;
+    for (std::size_t i = 0; i < total; ++i) games.push_back({.id = "game" + std::to_string(i)});
+    games.push_back({.id = "simit"});  // the host's own entry, after all the others
+    world.serveCatalogue(replyJson(games));
+    PG::PexaGameList* list = &world.start();
+    ASSERT_TRUE(world.runUntil([&] { return list->isLoadingCompleted; }));
+    const auto ids = listed(*list);
+    ASSERT_EQ(ids.size(), PG::PexaGameList::kMaxGames);
+    EXPECT_EQ(ids.front(), "game0");
+    EXPECT_EQ(ids.back(), "game" + std::to_string(PG::PexaGameList::kMaxGames - 1));
+    ASSERT_TRUE(list->thisGameData);
+    EXPECT_EQ(list->thisGameData->_id, "simit");
+    EXPECT_TRUE(world.log.hasContaining(LogLevel::Warning, "lists 151 games; the 50 beyond the first 100 are dropped"));
+
+    // The cache holds what was kept, and the next start in the week lists the same.
+    world.restart();
+    list = &world.start();
+    EXPECT_EQ(listed(*list), ids);
 }
 
 TEST_F(SyncTest, ABodyOverTheCapIsRefusedAndTheCacheStays) {

@@ -3,9 +3,11 @@
 // the window placement file is read back as written and a damaged one is
 // reported and replaced by the default.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "platform/desktop/desktop_app.h"
 #include "platform/gl/png_file.h"
@@ -87,6 +89,19 @@ TEST(DesktopWindow, PlacementFile) {
         EXPECT_EQ(d.width, 450) << bad;
         EXPECT_FALSE(d.fullscreen) << bad;
         EXPECT_TRUE(log.hasContaining(LogLevel::Warning, "window placement")) << bad;
+    }
+    // Not a file at all, or far larger than one: the default, without blocking or reading it whole.
+    const std::vector<std::pair<std::string, std::function<void()>>> odd = {
+        {"a folder", [&] { std::filesystem::create_directory(file); }},
+        {"a FIFO", [&] { ASSERT_EQ(::mkfifo(file.c_str(), 0644), 0); }},
+        {"oversize", [&] { std::ofstream(file) << "600 1000 1" << std::string(8192, ' '); }},
+    };
+    for (const auto& [what, put] : odd) {
+        std::filesystem::remove_all(file);
+        put();
+        LogCapture log;
+        EXPECT_EQ(readPlacement(file).width, 450) << what;
+        EXPECT_TRUE(log.hasContaining(LogLevel::Warning, "window placement")) << what;
     }
 }
 

@@ -42,7 +42,7 @@ double meanDiff(const std::vector<std::uint8_t>& a, const std::vector<std::uint8
 
 // A canvas rectangle as pixels from the top left of a frame.
 Rect pixelsOf(const Rect& canvas, int width, int height) {
-    const float k = static_cast<float>(width) / 400.0f;
+    const float k = static_cast<float>(width) / UiSystem::fit({static_cast<float>(width), static_cast<float>(height)}).size.x;
     Rect r{canvas.x * k, static_cast<float>(height) - (canvas.y + canvas.height) * k, canvas.width * k,
            canvas.height * k};
     r.x = std::clamp(r.x, 0.0f, static_cast<float>(width - 1));
@@ -103,7 +103,11 @@ TEST(FeelLook, CatchShowsBurstAndPlusOneMissShakes) {
             const std::vector<std::uint8_t> shown = r.pixels;
             const Text* plus = feel->plusOne.shown();
             ASSERT_NE(plus, nullptr);
-            const Rect plusArea = pixelsOf(plus->gameObject().getComponent<RectTransform>()->rect(), r.width, r.height);
+            // The glyphs' box in the middle of the label's rectangle.
+            const Rect label = plus->gameObject().getComponent<RectTransform>()->rect();
+            const Rect glyphs{label.center().x - plus->fontSize * 0.6f, label.center().y - plus->fontSize * 0.45f,
+                              plus->fontSize * 1.2f, plus->fontSize * 0.9f};
+            const Rect plusArea = pixelsOf(glyphs, r.width, r.height);
             EXPECT_GT(meanDiff(shown, before, r.width, plusArea), 8.0) << "the +1 is new in this frame";
 
             // The same frame again without the crumbs and the "+1": what differs is theirs.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/engine.h"
+#include "platform/ui.h"
 
 using namespace simit;
 
@@ -88,6 +89,25 @@ TEST_F(Tweens, TweenDiesSilentlyWithItsTarget) {
     engine.frame(2);
     EXPECT_FALSE(completed);
     EXPECT_EQ(engine.tweens().activeCount(), 0u);
+}
+
+TEST_F(Tweens, KillingAnObjectsTweensReachesItsTransformAndComponentsOnly) {
+    GameObject& o = object();
+    GameObject& other = object();
+    Image& image = o.addComponent<Image>();
+    int counter = 0;
+    engine.tweens().move(o.transform(), {1, 0, 0}, 1);
+    engine.tweens().fade(image, image.color, 0, 1);
+    engine.tweens().count(o, counter, 10, 1);
+    engine.tweens().move(other.transform(), {1, 0, 0}, 1);
+
+    EXPECT_EQ(engine.tweens().kill(o), 3) << "the transform's move, the image's fade, the object's counter";
+    EXPECT_EQ(engine.tweens().countFor(&o.transform()), 0);
+    EXPECT_EQ(engine.tweens().countFor(&image), 0);
+    EXPECT_EQ(engine.tweens().countFor(&other.transform()), 1) << "another object's tweens run on";
+    engine.frame(2);
+    EXPECT_EQ(counter, 0);
+    EXPECT_FLOAT_EQ(image.color.a, 1.0f);
 }
 
 }  // namespace

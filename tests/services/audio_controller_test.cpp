@@ -151,6 +151,39 @@ TEST_F(AudioControllerTest, TheToggleIsSavedAtOnceAndSurvivesARestart) {
     EXPECT_FALSE(launch().isMute());
 }
 
+TEST_F(AudioControllerTest, AStoredSwitchOutOfRangeTogglesToZeroOrOne) {
+    // Anything but 0 counts as sound on, so the first toggle mutes.
+    for (const int stored : {2, -1, 7, 0, 1}) {
+        SCOPED_TRACE(stored);
+        {
+            simit::Prefs p(dir_.path());
+            p.SetInt("soundOn", stored);
+            ASSERT_TRUE(p.Save());
+        }
+        AudioController& a = launch();
+        EXPECT_EQ(a.isMute(), stored == 0);
+        a.ToggleSound();
+        EXPECT_EQ(simit::Prefs(dir_.path()).GetInt("soundOn", -9), stored == 0 ? 1 : 0);
+        EXPECT_EQ(levels(a), std::vector<float>(5, stored == 0 ? 0.6f : 0.0f));
+        a.ToggleSound();
+        EXPECT_EQ(simit::Prefs(dir_.path()).GetInt("soundOn", -9), stored == 0 ? 0 : 1);
+    }
+}
+
+TEST_F(AudioControllerTest, TheHeadlessRecorderKeepsABoundedHistory) {
+    AudioController& a = launch();
+    audio_->clear();
+    const std::size_t plays = simit::HeadlessAudio::kHistory * 3 + 5;
+    for (std::size_t i = 0; i < plays; ++i) {
+        a.PlaySoundEffect(i % 2 ? "tap" : "collect");
+        a.audioSources[0]->Stop();  // the source is free again for the next
+    }
+    EXPECT_EQ(audio_->recorded(), 2 * plays);  // each a play and a stop
+    ASSERT_EQ(audio_->events().size(), simit::HeadlessAudio::kHistory);
+    EXPECT_EQ(audio_->events().back().kind, simit::HeadlessAudio::Kind::Stop);
+    EXPECT_EQ(audio_->playedClips().back(), "Sounds/collect");  // the latest are the ones kept
+}
+
 TEST_F(AudioControllerTest, UnknownNamesAndMissingFilesAreLoggedAndPlayNothing) {
     AudioController& a = launch();
     simit::LogCapture log;
@@ -180,3 +213,40 @@ TEST_F(AudioControllerTest, LevelsSetBeforeTheSourcesExistAreRefused) {
 }
 
 }  // namespace
+
+TEST_F(AudioControllerTest, ARaisedEffectIsTheSameSoundFasterMadeOnceAndRemadeForANewClip) {
+    AudioController& a = launch();
+    const auto& collect = a.listEffect.at("collect");
+    a.PlaySoundEffect("collect", 12);
+    simit::AudioSource* first = AudioController::audioSourceSelected.get();
+    ASSERT_TRUE(first && first->clip);
+    EXPECT_EQ(first->clip->name, "Sounds/collect+12");
+    EXPECT_EQ(first->clip->samples, collect->samples);
+    EXPECT_EQ(first->clip->sampleRate, collect->sampleRate * 2);  // an octave: twice as fast, half as long
+    EXPECT_NEAR(first->clip->lengthSeconds(), collect->lengthSeconds() / 2, 1e-3);
+
+    // The same step again plays the very same copy; steps past the top are held there.
+    a.PlaySoundEffect("collect", 12);
+    EXPECT_EQ(AudioController::audioSourceSelected->clip, first->clip);
+    a.PlaySoundEffect("collect", 99);
+    EXPECT_EQ(AudioController::audioSourceSelected->clip->name,
+              "Sounds/collect+" + std::to_string(AudioController::kMaxSemitones));
+    a.PlaySoundEffect("collect", 0);
+    EXPECT_EQ(AudioController::audioSourceSelected->clip, collect);
+
+    // Registered anew, the name's raised copies follow the new clip.
+    WavBytes::write(dir_.file("Sounds/other.wav"), WavBytes::silence(0.5));
+    a.RegisterSoundEffect("collect", "Sounds/other");
+    advance(1.05f);
+    a.PlaySoundEffect("collect", 12);
+    EXPECT_EQ(AudioController::audioSourceSelected->clip->name, "Sounds/other+12");
+
+    // Muted, nothing plays at any pitch; unknown names are still reported.
+    a.ToggleSound();
+    const std::size_t before = audio_->playedClips().size();
+    simit::LogCapture log;
+    a.PlaySoundEffect("collect", 3);
+    a.PlaySoundEffect("nothing", 3);
+    EXPECT_EQ(audio_->playedClips().size(), before);
+    EXPECT_TRUE(log.has(LogLevel::Error, "[PEXA] Sound Effect <nothing> is not registered"));
+}

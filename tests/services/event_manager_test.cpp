@@ -77,3 +77,43 @@ TEST_F(Bus, WithoutAManagerStopListeningMakesNoLookupAndOthersLogOnce) {
 }
 
 }  // namespace
+
+namespace subscriptions {
+
+TEST_F(Bus, ASubscriptionListensUntilItsTokenEnds) {
+    int calls = 0;
+    {
+        EventSubscription token =
+            EventManager::Subscribe(EventType::REWARD_VIDEO_WATCHED, EventManager::ListenerNull([&] { ++calls; }));
+        EXPECT_TRUE(token.active());
+        EventManager::TriggerEvent(EventType::REWARD_VIDEO_WATCHED);
+        EventSubscription moved = std::move(token);  // the registration moves with the token
+        EXPECT_FALSE(token.active());
+        EventManager::TriggerEvent(EventType::REWARD_VIDEO_WATCHED);
+    }
+    EventManager::TriggerEvent(EventType::REWARD_VIDEO_WATCHED);
+    EXPECT_EQ(calls, 2);
+    EXPECT_EQ(manager->eventDictionaryNull()->at("REWARD_VIDEO_WATCHED").size(), 0u);
+}
+
+TEST_F(Bus, ResettingATokenStopsOnlyItsOwnListener) {
+    int a = 0, b = 0;
+    EventSubscription first = EventManager::Subscribe(EventType::UPDATE_REWARD_BUTTON, EventManager::ListenerInt([&](int v) { a += v; }));
+    EventSubscription second = EventManager::Subscribe(EventType::UPDATE_REWARD_BUTTON, EventManager::ListenerInt([&](int v) { b += v; }));
+    first.reset();
+    first.reset();  // twice is harmless
+    EventManager::TriggerEvent(EventType::UPDATE_REWARD_BUTTON, 3);
+    EXPECT_EQ(a, 0);
+    EXPECT_EQ(b, 3);
+}
+
+TEST_F(Bus, ATokenThatOutlivesItsManagerEndsQuietly) {
+    EventSubscription token = EventManager::Subscribe(EventType::REWARD_VIDEO_WATCHED, EventManager::ListenerNull([] {}));
+    engine.scene().destroy(manager->gameObject());
+    engine.frame(0);
+    simit::LogCapture log;
+    token.reset();
+    EXPECT_EQ(log.lines().size(), 0u);
+}
+
+}  // namespace subscriptions

@@ -202,7 +202,7 @@ void bakeMusic(Output& out) {
         }
     }
     std::rotate(ring.begin(), ring.begin() + static_cast<std::ptrdiff_t>(start), ring.end());
-    out.wav("Sounds/Incidental-music", kRate, ring);
+    out.vorbis("Sounds/Incidental-music", kRate, ring, 0.4f);
 }
 
 }  // namespace bake

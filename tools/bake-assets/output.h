@@ -24,6 +24,8 @@ public:
     void pngRgb(std::string_view resourcePath, int width, int height, std::span<const std::uint8_t> rgb);
     // 16-bit PCM mono; samples in [-1, 1] are clamped.
     void wav(std::string_view resourcePath, int sampleRate, std::span<const float> samples);
+    // Ogg Vorbis, mono, variable bit rate at `quality` (-0.1 .. 1); samples in [-1, 1] are clamped.
+    void vorbis(std::string_view resourcePath, int sampleRate, std::span<const float> samples, float quality);
     // Copies a file as it is; the extension comes from the source.
     void copy(std::string_view resourcePath, const std::filesystem::path& source);
 

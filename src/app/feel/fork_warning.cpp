@@ -10,8 +10,7 @@
 namespace simit::app {
 
 namespace {
-constexpr float kMarkWidth = 24, kMarkHeight = 58;  // canvas units
-const Color kDanger = Color::rgb8(236, 72, 48);
+constexpr float kMarkWidth = 24;  // canvas units
 
 // A fork seen from above, tines up: white on clear, tinted by the image's colour.
 std::shared_ptr<Sprite> forkSprite() {
@@ -42,20 +41,14 @@ float outCubic(float t) {
 }
 }  // namespace
 
-void ForkWarning::build(Scene& scene, Transform& panel, Ref<GameObject> fork, Ref<GameObject> forkShadow,
-                        Ref<Camera> camera) {
+void ForkWarning::attach(Image& mark, Ref<GameObject> fork, Ref<GameObject> forkShadow, Ref<Camera> camera) {
     fork_ = fork;
     forkShadow_ = forkShadow;
     camera_ = camera;
-    GameObject& o = scene.createObject("forkMark", &panel);
-    RectTransform& r = o.addComponent<RectTransform>();
-    r.anchorMin = r.anchorMax = {0, 0};
-    Image& img = o.addComponent<Image>();
-    img.sprite = forkSprite();
-    img.color = kDanger;
-    img.raycastTarget = false;
-    img.enabled = false;
-    mark_ = &img;
+    mark.sprite = forkSprite();
+    mark.preserveAspect = true;
+    mark.enabled = false;
+    mark_ = &mark;
 }
 
 void ForkWarning::sent(float duration_s) {
@@ -108,13 +101,16 @@ void ForkWarning::step(float dt, Vector2 screenPixels, float bottomMargin) {
     // Behind the camera a point's screen x comes out mirrored.
     const float px = sp.z > 0 ? sp.x : screenPixels.x - sp.x;
     const Vector2 c = UiSystem::screenToCanvas({px, 0}, screenPixels);
-    const float x = std::clamp(c.x, kMarkWidth, 400 - kMarkWidth);
-    const float urgency = 1 + 0.12f * std::sin(age_s_ * (6 + 16 * p));
-    const float w = kMarkWidth * (0.9f + 0.5f * p) * urgency, h = kMarkHeight * (0.9f + 0.5f * p) * urgency;
+    const float width = UiSystem::fit(screenPixels).size.x;
+    const float x = std::clamp(c.x, kMarkWidth, width - kMarkWidth);
+    const float urgency = (0.9f + 0.5f * p) * (1 + 0.12f * std::sin(age_s_ * (6 + 16 * p)));
+    Transform& t = mark->transform();
     if (auto* r = mark->gameObject().getComponent<RectTransform>()) {
-        r->offsetMin = {x - w / 2, bottomMargin + 10};
-        r->offsetMax = {x + w / 2, bottomMargin + 10 + h};
+        // Where its table puts it, without this frame's move.
+        const float home = r->rect().center().x - t.localPosition().x;
+        t.setLocalPosition({x - home, bottomMargin, 0});
     }
+    t.setLocalScale({urgency, urgency, 1});
     mark->color.a = 0.55f + 0.45f * p;
 }
 

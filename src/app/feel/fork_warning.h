@@ -18,8 +18,8 @@ public:
     // The share of the hunt's time after which the fork trembles.
     static constexpr float kLastStretch = 0.7f;
 
-    void build(Scene& scene, Transform& panel, Ref<GameObject> fork, Ref<GameObject> forkShadow,
-               Ref<Camera> camera);
+    // `mark` stands at the bottom middle of the play panel; it is moved under the fork.
+    void attach(Image& mark, Ref<GameObject> fork, Ref<GameObject> forkShadow, Ref<Camera> camera);
     void sent(float duration_s);
     void stopped();
     void step(float dt, Vector2 screenPixels, float bottomMargin);

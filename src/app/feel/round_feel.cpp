@@ -23,7 +23,7 @@ Routine RoundFeel::drive() {
 void RoundFeel::afterPlay(GameController& gc) {
     const float dt = engine().time().deltaTime;
     const Vector2 screen = engine().screen().size();
-    const float bottom = AdsController::adHeight();
+    const float bottom = UiSystem::fromWidthUnits(AdsController::adHeight(), screen);
     Camera* cam = gc.cameraMain.get();
     burst.step(dt, cam ? &cam->transform() : nullptr);
     plusOne.step(dt);
@@ -37,12 +37,12 @@ void RoundFeel::afterPlay(GameController& gc) {
 RoundFeel& addRoundFeel(Scene& scene, const RoundFeelParts& p) {
     RoundFeel& feel = scene.createObject("RoundFeel").addComponent<RoundFeel>();
     feel.burst.build(scene, p.playRoot.transform(), resources().sprite("Sprites/susam"));
-    feel.plusOne.build(scene, p.playPanel.transform(), &p.score);
+    feel.plusOne.attach(p.plusOnes, &p.score);
     feel.badge.attach(&p.badge, &p.score, &p.camera);
     feel.jolt.build(scene, p.camera);
-    feel.forkWarning.build(scene, p.playPanel.transform(), &p.fork, p.forkShadow, &p.camera);
+    feel.forkWarning.attach(p.forkMark, &p.fork, p.forkShadow, &p.camera);
     feel.guide.build(scene, p.playRoot.transform());
-    feel.hand.build(scene, p.playPanel.transform(), p.tutorialFrames, &p.camera);
+    feel.hand.attach(p.tutorialHand, p.tutorialFrames, &p.camera);
 
     Ref<RoundFeel> f(&feel);
     RoundMoments& m = p.controller.moments;

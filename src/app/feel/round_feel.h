@@ -44,12 +44,15 @@ struct RoundFeelParts {
     GameController& controller;
     Camera& camera;
     GameObject& playRoot;   // containerGAME
-    GameObject& playPanel;  // panelGAME
     GameObject& badge;      // canvasKarper
     Text& score;
     GameObject& fork;
     GameObject* forkShadow;
     SpriteRenderer* tutorialFrames;
+    // From the play screen's table.
+    std::array<Text*, ScorePop::kLabels> plusOnes;
+    Image& tutorialHand;
+    Image& forkMark;
 };
 
 // Builds the effects and sets the controller's moment listeners.

@@ -17,7 +17,8 @@ public:
     static constexpr int kLabels = 3;
     static constexpr float kLife_s = 0.8f;
 
-    void build(Scene& scene, Transform& panel, Ref<Text> score);
+    // The labels lie on the score label (children filling it), hidden until a catch.
+    void attach(const std::array<Text*, kLabels>& labels, Ref<Text> score);
     void pop();
     void step(float dt);
     // The label shown now, or none (tests).
@@ -25,7 +26,6 @@ public:
 
 private:
     struct Label {
-        Ref<RectTransform> rect;
         Ref<Text> text;
         float age_s = kLife_s;
     };

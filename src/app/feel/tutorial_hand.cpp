@@ -21,18 +21,13 @@ bool overlaps(const Rect& r, Vector3 disc) {
 }
 }  // namespace
 
-void TutorialHand::build(Scene& scene, Transform& panel, Ref<SpriteRenderer> frames, Ref<Camera> camera) {
+void TutorialHand::attach(Image& hand, Ref<SpriteRenderer> frames, Ref<Camera> camera) {
     frames_ = frames;
     camera_ = camera;
     if (SpriteRenderer* f = frames.get()) f->enabled = false;  // the overlay shows its frames instead
-    GameObject& o = scene.createObject("tutorialHand", &panel);
-    RectTransform& r = o.addComponent<RectTransform>();
-    r.anchorMin = r.anchorMax = {0, 0};
-    Image& img = o.addComponent<Image>();
-    img.preserveAspect = true;
-    img.raycastTarget = false;
-    img.enabled = false;
-    hand_ = &img;
+    hand.preserveAspect = true;
+    hand.enabled = false;
+    hand_ = &hand;
 }
 
 bool TutorialHand::shown() const {
@@ -85,20 +80,16 @@ void TutorialHand::step(float dt, const GameController& gc, Vector2 screenPixels
                 if (overlaps(slot, discs[static_cast<std::size_t>(i)])) return false;
             return true;
         };
-        // Slots in canvas units; the offsets are from the corner of the parent panel.
-        const Transform* parent = r->transform().parent();
-        const RectTransform* pr = parent ? parent->gameObject().getComponent<RectTransform>() : nullptr;
-        const Vector2 origin = pr ? Vector2{pr->rect().x, pr->rect().y} : Vector2{0, 0};
-        // The middle of the bottom first, then either side; a hand fading out stays put.
-        const float y0 = bottomMargin + 16;
+        // Where its table puts it, without this step's move; then the middle first, then either side.
+        Transform& t = r->transform();
+        const Vector3 moved = t.localPosition();
+        const Rect home{r->rect().x - moved.x, r->rect().y - moved.y, r->rect().width, r->rect().height};
         bool placed = false;
-        for (float cx : {200.0f, 80.0f, 320.0f}) {
-            const Rect slot{cx - kSize / 2, y0, kSize, kSize};
-            const Vector2 at = Vector2{slot.x, slot.y} - origin;
-            const bool current = glm::distance(r->offsetMin, at) < 0.5f;
+        for (float dx : {0.0f, -kSideStep, kSideStep}) {
+            const Rect slot{home.x + dx, home.y + bottomMargin, home.width, home.height};
+            const bool current = std::abs(moved.x - dx) < 0.5f;
             if ((!want && !current) || !clear(slot)) continue;
-            r->offsetMin = at;
-            r->offsetMax = at + Vector2{slot.width, slot.height};
+            t.setLocalPosition({dx, bottomMargin, 0});
             placed = true;
             break;
         }

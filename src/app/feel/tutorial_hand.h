@@ -20,9 +20,11 @@ namespace simit::app {
 
 class TutorialHand {
 public:
-    static constexpr float kSize = 96;  // canvas units
+    static constexpr float kSideStep = 120;  // canvas units from the middle to a side place
 
-    void build(Scene& scene, Transform& panel, Ref<SpriteRenderer> frames, Ref<Camera> camera);
+    // `hand` stands at the bottom middle of the play panel; `frames` is the round controller's
+    // tutorial renderer.
+    void attach(Image& hand, Ref<SpriteRenderer> frames, Ref<Camera> camera);
     void setWanted(bool wanted) { wanted_ = wanted; }
     void step(float dt, const GameController& gc, Vector2 screenPixels, float bottomMargin);
     bool shown() const;

@@ -10,8 +10,9 @@
 namespace simit::meshes {
 namespace {
 
-constexpr int kAround = 72;      // segments round the ring
-constexpr int kTube = 28;        // segments round the dough
+// Segments round the ring and round the dough; the light ring keeps four a twist.
+constexpr int kAround = 72, kAroundLight = 56;
+constexpr int kTube = 28, kTubeLight = 18;
 constexpr int kTwists = 14;      // strand crossings round the ring (whole, so the rope closes)
 constexpr float kRope = 0.075f;  // depth of the grooves, as a part of the minor radius
 
@@ -59,27 +60,31 @@ void addTopping(MeshBuilder& b, Vector3 at, Vector3 n, Vector3 along, Vector3 si
 
 }  // namespace
 
-MeshData bagel(BagelSkin skin) {
+MeshData bagel(BagelSkin skin, Detail detail) {
+    const bool light = detail == Detail::Light;
+    const int around = light ? kAroundLight : kAround;
+    const int tube = light ? kTubeLight : kTube;
     const BagelPalette pal = bagelPalette(skin);
     MeshData mesh;
     mesh.name = "simit";
     MeshBuilder b(mesh);
     MeshRng rng(1000u + static_cast<unsigned>(skin));
 
-    for (int i = 0; i <= kAround; ++i) {
+    for (int i = 0; i <= around; ++i) {
         // The seam column repeats the first one exactly, so the ring closes without a crack.
-        int ii = i % kAround;
-        float u = 2 * kPi * static_cast<float>(ii) / kAround;
-        for (int j = 0; j <= kTube; ++j) {
-            float v = 2 * kPi * static_cast<float>(j % kTube) / kTube;
-            MeshRng tint(static_cast<std::uint64_t>(ii * 131 + (j % kTube)));
+        int ii = i % around;
+        float u = 2 * kPi * static_cast<float>(ii) / static_cast<float>(around);
+        for (int j = 0; j <= tube; ++j) {
+            float v = 2 * kPi * static_cast<float>(j % tube) / static_cast<float>(tube);
+            MeshRng tint(static_cast<std::uint64_t>(ii * 131 + (j % tube)));
             b.vertex(crust(u, v), crustNormal(u, v),
-                     {static_cast<float>(i) / kAround, static_cast<float>(j) / kTube}, crustColor(pal, u, v, tint));
+                     {static_cast<float>(i) / static_cast<float>(around), static_cast<float>(j) / static_cast<float>(tube)},
+                     crustColor(pal, u, v, tint));
         }
     }
-    const std::uint32_t stride = kTube + 1;
-    for (std::uint32_t i = 0; i < kAround; ++i) {
-        for (std::uint32_t j = 0; j < kTube; ++j) {
+    const auto stride = static_cast<std::uint32_t>(tube + 1);
+    for (std::uint32_t i = 0; i < static_cast<std::uint32_t>(around); ++i) {
+        for (std::uint32_t j = 0; j < static_cast<std::uint32_t>(tube); ++j) {
             std::uint32_t a = i * stride + j, bb = (i + 1) * stride + j;
             b.quad(a, bb, bb + 1, a + 1);
         }

@@ -2,7 +2,10 @@
 // the tea glass and its tea, the fork, the table tile, the treat, the 3D play
 // button and a rounded box. Each builder returns a fresh MeshData (bounds
 // computed), deterministic and cheap enough to build once at start. Pure
-// functions, callable from any thread; they cannot fail.
+// functions, callable from any thread; they cannot fail. The round ones
+// (bagel, plate, glass, tea) come in two levels of detail: full, and light
+// for a software rasteriser (fewer segments round and along, the same shape,
+// colours and toppings).
 //
 // Local units and placement, as the object templates expect them:
 // - bagel: a ring of major radius 1.0 and minor 0.38 round the y axis,
@@ -30,10 +33,12 @@ inline constexpr float kPlateWellTop = 0.06f;  // height of the plate's floor, w
 inline constexpr float kGlassHeight = 3.0f;
 inline constexpr float kTableWidth = 0.02f;
 
-MeshData bagel(BagelSkin skin);
-MeshData plate(PlateSkin skin);
-MeshData teaGlass();
-MeshData teaInGlass();
+enum class Detail { Full, Light };
+
+MeshData bagel(BagelSkin skin, Detail detail = Detail::Full);
+MeshData plate(PlateSkin skin, Detail detail = Detail::Full);
+MeshData teaGlass(Detail detail = Detail::Full);
+MeshData teaInGlass(Detail detail = Detail::Full);
 MeshData tableFork();  // not fork(): that name belongs to POSIX
 MeshData tableTop();
 MeshData treat();

@@ -11,10 +11,11 @@
 namespace simit::meshes {
 namespace {
 
-constexpr int kSegments = 80;  // enough for twelve petals round the rim
+constexpr int kSegments = 80;       // enough for twelve petals round the rim
+constexpr int kSegmentsLight = 48;  // four to a petal, six to a tulip
 enum Part { kUnder = 0, kTop = 1 };
 
-std::vector<ProfilePoint> profile() {
+std::vector<ProfilePoint> profile(int perSpan) {
     const float R = kPlateRadius;
     const float w = kPlateWellTop;
     // Walked as the lathe wants it: underside outward, then the top inward.
@@ -33,7 +34,7 @@ std::vector<ProfilePoint> profile() {
     // table), so the underside stays as drawn.
     std::vector<ProfilePoint> all = under;
     all.pop_back();  // the lip's edge point starts the top as well
-    for (auto& p : smoothProfile(top, 3)) all.push_back(p);
+    for (auto& p : smoothProfile(top, perSpan)) all.push_back(p);
     return all;
 }
 
@@ -103,13 +104,14 @@ Color paint(PlateSkin skin, const PlatePalette& pal, const ProfilePoint& p, floa
 
 }  // namespace
 
-MeshData plate(PlateSkin skin) {
+MeshData plate(PlateSkin skin, Detail detail) {
+    const bool light = detail == Detail::Light;
     const PlatePalette pal = platePalette(skin);
     MeshData mesh;
     mesh.name = "tabak";
     MeshBuilder b(mesh);
-    const std::vector<ProfilePoint> strip = profile();
-    lathe(b, strip, kSegments, [&](const ProfilePoint& p, float angle) { return paint(skin, pal, p, angle); });
+    const std::vector<ProfilePoint> strip = profile(light ? 2 : 3);
+    lathe(b, strip, light ? kSegmentsLight : kSegments, [&](const ProfilePoint& p, float angle) { return paint(skin, pal, p, angle); });
     mesh.computeBounds();
     return mesh;
 }

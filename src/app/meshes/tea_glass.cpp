@@ -10,7 +10,7 @@
 namespace simit::meshes {
 namespace {
 
-constexpr int kSegments = 32;
+constexpr int kSegments = 32, kSegmentsLight = 20;
 constexpr float kWall = 0.035f;
 constexpr float kFloor = 0.28f;      // the inside bottom; the foot below is solid glass
 constexpr float kTeaLevel = 2.45f;
@@ -19,7 +19,7 @@ const Color kGlass{0.90f, 0.95f, 1.0f, 0.28f};
 const Color kGlassFoot{0.90f, 0.95f, 1.0f, 0.5f};
 
 // The outside, from the foot's edge up to the lip (scaled to kGlassHeight).
-std::vector<ProfilePoint> outerWall() {
+std::vector<ProfilePoint> outerWall(Detail detail) {
     const float k = kGlassHeight / 3.0f;
     std::vector<ProfilePoint> c{{0.50f, 0.0f},  {0.55f, 0.05f}, {0.57f, 0.18f}, {0.63f, 0.45f},
                                 {0.70f, 0.85f}, {0.68f, 1.15f}, {0.59f, 1.5f},  {0.53f, 1.85f},
@@ -28,7 +28,7 @@ std::vector<ProfilePoint> outerWall() {
         p.height *= k;
         p.color = p.height < kFloor ? kGlassFoot : kGlass;
     }
-    return smoothProfile(c, 3);
+    return smoothProfile(c, detail == Detail::Light ? 2 : 3);
 }
 
 // The inside radius at height y, following the outer wall less the wall's thickness.
@@ -46,21 +46,22 @@ float innerRadiusAt(const std::vector<ProfilePoint>& outer, float y) {
 
 }  // namespace
 
-MeshData teaGlass() {
+MeshData teaGlass(Detail detail) {
+    const int segments = detail == Detail::Light ? kSegmentsLight : kSegments;
     MeshData mesh;
     mesh.name = "cay_bardagi";
     MeshBuilder b(mesh);
-    const std::vector<ProfilePoint> outer = outerWall();
+    const std::vector<ProfilePoint> outer = outerWall(detail);
     const float lip = outer.back().height;
 
     // Underside, walked outward so it faces down.
     const std::vector<ProfilePoint> bottom{{0, 0, kGlassFoot}, {outer.front().radius, 0, kGlassFoot}};
-    lathe(b, bottom, kSegments);
-    lathe(b, outer, kSegments);
+    lathe(b, bottom, segments);
+    lathe(b, outer, segments);
     // The lip's top, inward.
     const std::vector<ProfilePoint> rim{{outer.back().radius, lip, kGlass},
                                         {outer.back().radius - kWall, lip, kGlass}};
-    lathe(b, rim, kSegments);
+    lathe(b, rim, segments);
     // Inner wall, downward, rounding into the floor and across it to the axis.
     std::vector<ProfilePoint> inner;
     for (auto it = outer.rbegin(); it != outer.rend() && it->height > kFloor + 0.25f; ++it) {
@@ -71,18 +72,19 @@ MeshData teaGlass() {
     inner.push_back({r0 * 0.85f, kFloor + 0.06f, kGlass});
     inner.push_back({r0 * 0.55f, kFloor, kGlassFoot});
     inner.push_back({0, kFloor, kGlassFoot});
-    lathe(b, inner, kSegments);
+    lathe(b, inner, segments);
     mesh.computeBounds();
     return mesh;
 }
 
-MeshData teaInGlass() {
+MeshData teaInGlass(Detail detail) {
+    const int segments = detail == Detail::Light ? kSegmentsLight : kSegments;
     MeshData mesh;
     mesh.name = "cay";
     MeshBuilder b(mesh);
     const Color tea = Color::rgb8(150, 38, 10);
     const Color surface = Color::rgb8(176, 58, 16);
-    const std::vector<ProfilePoint> outer = outerWall();
+    const std::vector<ProfilePoint> outer = outerWall(detail);
     // Just inside the glass, so the two never fight for the same pixels.
     const float inset = 0.012f;
     const float bottomY = kFloor + 0.01f;
@@ -96,10 +98,10 @@ MeshData teaInGlass() {
     wall.push_back({topR, kTeaLevel, tea});
 
     const std::vector<ProfilePoint> bottom{{0, bottomY, tea}, {wall.front().radius, bottomY, tea}};
-    lathe(b, bottom, kSegments);
-    lathe(b, wall, kSegments);
+    lathe(b, bottom, segments);
+    lathe(b, wall, segments);
     const std::vector<ProfilePoint> top{{topR, kTeaLevel, surface}, {topR * 0.5f, kTeaLevel, surface}, {0, kTeaLevel, surface}};
-    lathe(b, top, kSegments);
+    lathe(b, top, segments);
     mesh.computeBounds();
     return mesh;
 }

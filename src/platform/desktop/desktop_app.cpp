@@ -10,6 +10,8 @@
 #include <future>
 #include <thread>
 
+#include "platform/desktop/frame_pacer.h"
+#include "platform/gl/frames_in_flight.h"
 #include "platform/gl/gl_renderer.h"
 #include "platform/gl/png_file.h"
 #include "platform/desktop/process_clock.h"
@@ -18,7 +20,7 @@
 #include "platform/job_pool.h"
 #include "platform/log.h"
 #include "platform/paths.h"
-#include "platform/texture_prefetch.h"
+#include "platform/asset_prefetch.h"
 
 namespace simit {
 
@@ -64,10 +66,10 @@ void updateScreen(Engine& engine, const SdlWindow& window) {
 
 int runDesktop(const DesktopOptions& options, std::function<void(Engine&)> assembleGame) {
     const bool capture = !options.screenshotPath.empty();
-    // The fonts are rasterised, and the pictures decoded, while SDL and the driver start up.
+    // The fonts are rasterised, and the pictures and music decoded, while SDL and the driver start up.
     std::shared_future<BakedFonts> fonts = std::async(std::launch::async, bakeFonts, paths::assets()).share();
     auto decoders = std::make_unique<JobPool>(JobPoolSettings{.workers = 2, .handoffsPerPump = 0});
-    TexturePrefetch pictures(*decoders, paths::assets(), {"Textures", "Sprites"});
+    AssetPrefetch decoded(*decoders, paths::assets(), {"Textures", "Sprites", "Sounds"});
     auto window = SdlWindow::open({.title = options.title,
                                    .width = options.width,
                                    .height = options.height,
@@ -89,17 +91,22 @@ int runDesktop(const DesktopOptions& options, std::function<void(Engine&)> assem
         engine.setRenderer(&renderer);
         updateScreen(engine, *window);
         engine.screen().dpi = window->dpi();
+        engine.screen().softwareRenderer = window->softwareRenderer();
         engine.resources().setTextureLoader(loadTextureFile);
-        pictures.handTo(engine.resources());
+        decoded.handTo(engine.resources());
         decoders.reset();
         auto hooks = std::make_shared<DesktopHooks>();
         engine.provide<DesktopHooks>(hooks);
         if (assembleGame) assembleGame(engine);
 
         PauseState pause;
+        gl::FramesInFlight inFlight(options.framesInFlight);
+        const bool paced = options.vsync && !capture;
+        FramePacer pacer(window->refreshRate(), window->vsyncClaimed());
         InputSurface surface;
         using Clock = std::chrono::steady_clock;
         auto last = Clock::now();
+        const auto loopStart = last;
         bool running = true;
         int frame = 0;
         while (running) {
@@ -140,12 +147,22 @@ int runDesktop(const DesktopOptions& options, std::function<void(Engine&)> assem
                 break;
             }
             window->swap();
+            inFlight.presented();
             if (frame == 1 && options.reportStart) {
                 glFinish();
                 std::printf("first_frame_ms %.1f\nrss_kb %ld\n", msSinceProcessStart(), residentKb());
                 std::fflush(stdout);
             }
-            if (!capture && options.frames > 0 && frame >= options.frames) break;
+            if (!capture && options.frames > 0 && frame >= options.frames) {
+                const double seconds = std::chrono::duration<double>(Clock::now() - loopStart).count();
+                const RenderStats& r = renderer.lastFrame();
+                log::info("desktop: {} frames in {:.2f} s, {:.1f} fps; the last drew {} meshes ({} left out) and {} "
+                          "sprites ({} left out) in {} scene draw calls",
+                          frame, seconds, frame / seconds, r.meshesDrawn, r.meshesCulled, r.spritesDrawn,
+                          r.spritesCulled, r.sceneDrawCalls);
+                break;
+            }
+            if (paced) std::this_thread::sleep_until(pacer.nextFrame(Clock::now()));
             if (frame == 1) window->startControllers();
             // A paused game still answers the window, a few times a second.
             if (pause.paused()) std::this_thread::sleep_for(std::chrono::milliseconds(50));

@@ -3,6 +3,10 @@
 // loader, lets the caller assemble the game, then runs frames until the
 // window closes:
 //   events -> input (sdl_input.h) -> frame(dt) -> present (vsync)
+// At most `framesInFlight` presented frames are left to the driver (a fence
+// per frame, frames_in_flight.h), and where the swap does not wait for the
+// display the loop is paced to its rate (frame_pacer.h). With `frames` set
+// (and no screenshot) the loop stops there and logs its frames per second.
 // dt comes from the real clock, clamped to 0.1 s; while the window has lost
 // focus or is minimised the game is paused: frames carry no time and are
 // drawn at a low rate, and the pause hooks are told so that sound can stop.
@@ -29,7 +33,8 @@ struct DesktopOptions {
     int frames = 0;              // 0: run until closed
     std::string title = "Simit";
     bool rememberWindow = true;  // read and write <config>/window.txt
-    bool vsync = true;
+    bool vsync = true;           // false: no vsync and no pacing, frames as fast as they come
+    int framesInFlight = 2;      // presented frames the driver may still be drawing; 0: no bound
     std::uint64_t seed = 0;      // the shared random generator's seed; 0: from the clock
     // Prints "first_frame_ms" (process start to the first frame presented and
     // finished) and "rss_kb" once, as the floor program does.

@@ -5,8 +5,10 @@
 
 #include <cstdio>
 #include <fstream>
+#include <sstream>
 #include <string>
 
+#include "platform/files.h"
 #include "platform/log.h"
 #include "platform/paths.h"
 
@@ -14,8 +16,13 @@ namespace simit {
 
 WindowPlacement readPlacement(const std::string& file) {
     WindowPlacement p;
-    std::ifstream in(file);
-    if (!in) return p;
+    const files::FileRead read = files::readFile(file, files::caps::kWindowPlacement);
+    if (read.failure == files::ReadFailure::Missing) return p;
+    if (!read.ok()) {
+        log::warning("window placement file {} cannot be used ({}); using the default size", file, read.error);
+        return p;
+    }
+    std::istringstream in(std::string(read.bytes.begin(), read.bytes.end()));
     WindowPlacement r;
     int fs = 0;
     if (!(in >> r.width >> r.height >> fs) || r.width < 100 || r.height < 100 || r.width > 16384 || r.height > 16384) {
@@ -101,8 +108,13 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const WindowOptions& o) {
     }
     const std::string renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     self->software_ = renderer.find("llvmpipe") != std::string::npos || renderer.find("softpipe") != std::string::npos;
-    if (o.vsync && SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
-    if (!o.vsync) SDL_GL_SetSwapInterval(0);
+    if (o.vsync) {
+        const bool interval = SDL_GL_SetSwapInterval(-1) == 0 || SDL_GL_SetSwapInterval(1) == 0;
+        const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+        self->vsync_ = interval && driver != "offscreen" && driver != "dummy";
+    } else {
+        SDL_GL_SetSwapInterval(0);
+    }
     log::info("desktop: OpenGL {} on {}", reinterpret_cast<const char*>(glGetString(GL_VERSION)), renderer);
     return self;
 }
@@ -147,6 +159,14 @@ float SdlWindow::dpi() const {
     // No figure from the display: a desktop's usual 96 per point, times the high-DPI scale.
     const int w = width();
     return w > 0 ? 96.0f * static_cast<float>(pixelWidth()) / static_cast<float>(w) : 96.0f;
+}
+
+double SdlWindow::refreshRate() const {
+    SDL_DisplayMode mode{};
+    if (SDL_GetWindowDisplayMode(window_, &mode) == 0 && mode.refresh_rate > 0) return mode.refresh_rate;
+    const int display = SDL_GetWindowDisplayIndex(window_);
+    if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0) return mode.refresh_rate;
+    return 60;
 }
 
 void SdlWindow::toggleFullscreen() {

@@ -54,6 +54,11 @@ public:
     float dpi() const;
     // Mesa's llvmpipe or softpipe: every pixel costs CPU time.
     bool softwareRenderer() const { return software_; }
+    // The driver took a swap interval and the surface is shown on a display
+    // (the offscreen and dummy drivers never wait for one).
+    bool vsyncClaimed() const { return vsync_; }
+    // The display's refresh rate in Hz; 60 when it does not say.
+    double refreshRate() const;
 
     void toggleFullscreen();
     bool fullscreen() const { return fullscreen_; }
@@ -67,6 +72,7 @@ private:
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
     bool software_ = false;
+    bool vsync_ = false;
     bool fullscreen_ = false;
     bool controllersStarted_ = false;
     bool remember_ = true;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstddef>
 
+#include "platform/gl/frustum.h"
 #include "platform/gl/png_file.h"
 #include "platform/game_object.h"
 #include "platform/log.h"
@@ -99,11 +100,14 @@ void main() {
 }
 )";
 
+// One program per kind of quad (MODE 0 colour, 1 sprite, 2 text; ROUNDED 0 or
+// 1), chosen by the preprocessor: on a software rasteriser a branch on a
+// uniform still costs every pixel, and the UI's full-screen dimmers and
+// panels are much of a frame's pixels.
 const char* kUiFs = R"(
 in vec2 vPos;
 in vec2 vUv;
 uniform sampler2D uTex;
-uniform int uMode;
 uniform vec4 uColor;
 uniform vec4 uRect;
 uniform float uRadius;
@@ -111,14 +115,17 @@ uniform float uPixelsPerUnit;
 out vec4 frag;
 void main() {
     vec4 c = uColor;
-    if (uMode == 1) c *= texture(uTex, vUv);
-    else if (uMode == 2) c.a *= texture(uTex, vUv).r;
-    if (uRadius > 0.0) {
-        vec2 half_ = uRect.zw * 0.5;
-        vec2 q = abs(vPos - uRect.xy - half_) - half_ + vec2(uRadius);
-        float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - uRadius;
-        c.a *= clamp(0.5 - d * uPixelsPerUnit, 0.0, 1.0);
-    }
+#if MODE == 1
+    c *= texture(uTex, vUv);
+#elif MODE == 2
+    c.a *= texture(uTex, vUv).r;
+#endif
+#if ROUNDED
+    vec2 half_ = uRect.zw * 0.5;
+    vec2 q = abs(vPos - uRect.xy - half_) - half_ + vec2(uRadius);
+    float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - uRadius;
+    c.a *= clamp(0.5 - d * uPixelsPerUnit, 0.0, 1.0);
+#endif
     frag = c;
 }
 )";
@@ -134,7 +141,6 @@ Matrix4 spriteModel(const Transform& t, const Sprite& s) {
 
 GlRenderer::GlRenderer(RendererOptions options) : options_(std::move(options)) {
     meshProgram_ = gl::makeProgram("Standard", kMeshVs, kMeshFs);
-    uiProgram_ = gl::makeProgram("UI", kUiVs, kUiFs);
     if (meshProgram_) {
         const GLuint p = meshProgram_.get();
         mu_ = {glGetUniformLocation(p, "uModel"),    glGetUniformLocation(p, "uViewProj"),
@@ -143,14 +149,6 @@ GlRenderer::GlRenderer(RendererOptions options) : options_(std::move(options)) {
                glGetUniformLocation(p, "uUnlit"),    glGetUniformLocation(p, "uCamPos"),
                glGetUniformLocation(p, "uFogColor"), glGetUniformLocation(p, "uFogRange"),
                glGetUniformLocation(p, "uLightDir"), glGetUniformLocation(p, "uVignette")};
-        glUseProgram(p);
-        glUniform1i(glGetUniformLocation(p, "uTex"), 0);
-    }
-    if (uiProgram_) {
-        const GLuint p = uiProgram_.get();
-        uu_ = {glGetUniformLocation(p, "uCanvas"), glGetUniformLocation(p, "uMode"),
-               glGetUniformLocation(p, "uColor"),  glGetUniformLocation(p, "uRect"),
-               glGetUniformLocation(p, "uRadius"), glGetUniformLocation(p, "uPixelsPerUnit")};
         glUseProgram(p);
         glUniform1i(glGetUniformLocation(p, "uTex"), 0);
     }
@@ -163,13 +161,22 @@ GlRenderer::GlRenderer(RendererOptions options) : options_(std::move(options)) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
 
-    // The sprite quad: a unit square in x-y centred on the origin, facing -z (towards a camera in front of it).
-    quad_ = std::make_shared<MeshData>();
-    quad_->name = "sprite quad";
-    const Vector3 n(0, 0, -1);
-    quad_->vertices = {{{-0.5f, -0.5f, 0}, n, {0, 0}}, {{0.5f, -0.5f, 0}, n, {1, 0}},
-                       {{0.5f, 0.5f, 0}, n, {1, 1}},   {{-0.5f, 0.5f, 0}, n, {0, 1}}};
-    quad_->indices = {0, 2, 1, 0, 3, 2};
+    // Sprites: world-space quads streamed every frame, drawn with the mesh program.
+    spriteVao_ = gl::makeVertexArray();
+    spriteVertexBuffer_ = gl::makeBuffer();
+    spriteIndexBuffer_ = gl::makeBuffer();
+    glBindVertexArray(spriteVao_.get());
+    glBindBuffer(GL_ARRAY_BUFFER, spriteVertexBuffer_.get());
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, spriteIndexBuffer_.get());
+    const auto spriteAttrib = [](GLuint i, GLint n, std::size_t offset) {
+        glEnableVertexAttribArray(i);
+        glVertexAttribPointer(i, n, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offset));
+    };
+    spriteAttrib(0, 3, offsetof(Vertex, position));
+    spriteAttrib(1, 3, offsetof(Vertex, normal));
+    spriteAttrib(2, 2, offsetof(Vertex, uv));
+    spriteAttrib(3, 4, offsetof(Vertex, color));
+    glBindVertexArray(0);
 
     uiVao_ = gl::makeVertexArray();
     uiBuffer_ = gl::makeBuffer();
@@ -195,7 +202,8 @@ GlRenderer::GlRenderer(RendererOptions options) : options_(std::move(options)) {
     blended_.reserve(256);
     uiVertices_.reserve(4096);
     uiCommands_.reserve(256);
-    glyphs_.reserve(512);
+    spriteVertices_.reserve(1024);
+    areaClips_.reserve(8);
 }
 
 GlRenderer::~GlRenderer() = default;
@@ -287,6 +295,14 @@ const GlRenderer::GpuMesh* GlRenderer::meshFor(const std::shared_ptr<const MeshD
     g.vertices = gl::makeBuffer();
     g.indices = gl::makeBuffer();
     g.count = static_cast<GLsizei>(m->indices.size());
+    // The bounds from the vertices themselves: culling must not trust a builder to have kept them.
+    if (!m->vertices.empty()) {
+        g.lo = g.hi = m->vertices.front().position;
+        for (const Vertex& v : m->vertices) {
+            g.lo = glm::min(g.lo, v.position);
+            g.hi = glm::max(g.hi, v.position);
+        }
+    }
     glBindVertexArray(g.vao.get());
     glBindBuffer(GL_ARRAY_BUFFER, g.vertices.get());
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m->vertices.size() * sizeof(Vertex)), m->vertices.data(),
@@ -309,12 +325,15 @@ const GlRenderer::GpuMesh* GlRenderer::meshFor(const std::shared_ptr<const MeshD
 void GlRenderer::dropStale() {
     std::erase_if(meshes_, [](const auto& kv) { return kv.second.source.expired(); });
     std::erase_if(textures_, [](const auto& kv) { return kv.second.source.expired(); });
+    // Layouts of labels not drawn lately (gone, hidden, or their text changed hands).
+    std::erase_if(layouts_, [this](const auto& kv) { return kv.second.usedInFrame + 300 < frames_; });
 }
 
 void GlRenderer::render(Engine& engine) {
     width_ = std::max(1, engine.screen().width);
     height_ = std::max(1, engine.screen().height);
     if (++frames_ % 300 == 0) dropStale();
+    stats_ = {};
     prepareTarget(width_, height_);
     glViewport(0, 0, width_, height_);
     drawScene(engine, width_, height_);
@@ -343,26 +362,40 @@ void GlRenderer::drawMesh(const MeshRenderer& r, const Matrix4& model) {
     glUniform1f(mu_.unlit, m.unlit || m.shader == "Unlit" ? 1.0f : 0.0f);
     glBindVertexArray(g->vao.get());
     glDrawElements(GL_TRIANGLES, g->count, GL_UNSIGNED_INT, nullptr);
+    ++stats_.meshesDrawn;
+    ++stats_.sceneDrawCalls;
 }
 
-void GlRenderer::drawSprite(const SpriteRenderer& r, const Matrix4& model) {
+void GlRenderer::addSpriteQuad(const SpriteRenderer& r, const Matrix4& model) {
     const Sprite& s = *r.sprite;
-    const GpuMesh* g = meshFor(quad_);
-    if (!g || !s.texture || s.texture->empty()) return;
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, textureFor(s.texture));
-    glUniformMatrix4fv(mu_.model, 1, GL_FALSE, &model[0][0]);
-    const glm::mat3 normal(1.0f);
-    glUniformMatrix3fv(mu_.normal, 1, GL_FALSE, &normal[0][0]);
     // The region in uv terms, v counted from the bottom as the shader expects.
     const Vector4 reg = s.region();
     const float tw = static_cast<float>(s.texture->width), th = static_cast<float>(s.texture->height);
-    glUniform4f(mu_.uvRect, reg.x / tw, 1.0f - (reg.y + reg.w) / th, reg.z / tw, reg.w / th);
-    glUniform4f(mu_.color, r.color.r, r.color.g, r.color.b, r.color.a);
+    const float u0 = reg.x / tw, v0 = 1.0f - (reg.y + reg.w) / th, du = reg.z / tw, dv = reg.w / th;
+    // A unit square in x-y centred on the origin, facing -z (towards a camera in front of it).
+    const Vector3 n(0, 0, -1);
+    const float corners[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    for (const auto& c : corners) {
+        const Vector4 p = model * Vector4(c[0] - 0.5f, c[1] - 0.5f, 0, 1);
+        spriteVertices_.push_back({Vector3(p), n, {u0 + c[0] * du, v0 + c[1] * dv}, r.color});
+    }
+}
+
+void GlRenderer::drawSprites(std::size_t first, std::size_t count, GLuint texture) {
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    const Matrix4 identity(1.0f);
+    glUniformMatrix4fv(mu_.model, 1, GL_FALSE, &identity[0][0]);
+    const glm::mat3 normal(1.0f);
+    glUniformMatrix3fv(mu_.normal, 1, GL_FALSE, &normal[0][0]);
+    glUniform4f(mu_.uvRect, 0, 0, 1, 1);
+    glUniform4f(mu_.color, 1, 1, 1, 1);
     glUniform1f(mu_.gloss, 0);
     glUniform1f(mu_.unlit, 1);
-    glBindVertexArray(g->vao.get());
-    glDrawElements(GL_TRIANGLES, g->count, GL_UNSIGNED_INT, nullptr);
+    glBindVertexArray(spriteVao_.get());
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count * 6), GL_UNSIGNED_INT,
+                   reinterpret_cast<void*>(first * 6 * sizeof(std::uint32_t)));
+    ++stats_.sceneDrawCalls;
 }
 
 void GlRenderer::drawScene(Engine& engine, int width, int height) {
@@ -393,23 +426,38 @@ void GlRenderer::drawScene(Engine& engine, int width, int height) {
 
     models_.clear();
     blended_.clear();
+    spriteVertices_.clear();
     const auto depthOf = [&](const Matrix4& m) { return -(view * m[3]).z; };
+    const bool cull = options_.cull;
     for (const auto& obj : engine.scene().objects()) {
         if (obj->isPendingDestroy() || !obj->activeInHierarchy()) continue;
         for (const auto& c : obj->components()) {
             if (auto* mr = dynamic_cast<const MeshRenderer*>(c.get())) {
                 if (!mr->enabled || !mr->mesh) continue;
+                const GpuMesh* g = meshFor(mr->mesh);
+                if (!g || g->count == 0) continue;
                 const Matrix4 model = obj->transform().localToWorld();
+                if (cull && gl::outsideView(viewProj * model, g->lo, g->hi)) {
+                    ++stats_.meshesCulled;
+                    continue;
+                }
                 if (mr->material.transparent || mr->material.color.a < 0.999f) {
                     models_.push_back(model);
-                    blended_.push_back({models_.size() - 1, mr, nullptr, 0, depthOf(model)});
+                    blended_.push_back({models_.size() - 1, mr, nullptr, 0, depthOf(model), 0});
                 } else {
                     drawMesh(*mr, model);
                 }
             } else if (auto* sr = dynamic_cast<const SpriteRenderer*>(c.get())) {
-                if (!sr->enabled || !sr->sprite || !sr->sprite->texture || sr->color.a <= 0) continue;
-                models_.push_back(spriteModel(obj->transform(), *sr->sprite));
-                blended_.push_back({models_.size() - 1, nullptr, sr, sr->sortingOrder, depthOf(models_.back())});
+                if (!sr->enabled || !sr->sprite || !sr->sprite->texture || sr->sprite->texture->empty() ||
+                    sr->color.a <= 0)
+                    continue;
+                const Matrix4 model = spriteModel(obj->transform(), *sr->sprite);
+                if (cull && gl::outsideView(viewProj * model, {-0.5f, -0.5f, 0}, {0.5f, 0.5f, 0})) {
+                    ++stats_.spritesCulled;
+                    continue;
+                }
+                models_.push_back(model);
+                blended_.push_back({models_.size() - 1, nullptr, sr, sr->sortingOrder, depthOf(model), 0});
             }
         }
     }
@@ -420,15 +468,54 @@ void GlRenderer::drawScene(Engine& engine, int width, int height) {
         if (a.depth != b.depth) return a.depth > b.depth;
         return a.model < b.model;
     });
+    // Every sprite's quad, in drawing order, into one streamed buffer.
+    std::uint32_t quads = 0;
+    for (Blended& b : blended_) {
+        if (!b.sprite) continue;
+        b.quad = quads++;
+        addSpriteQuad(*b.sprite, models_[b.model]);
+    }
+    if (quads > 0) {
+        if (spriteIndexQuads_ < quads) {
+            // Quad k uses vertices 4k..4k+3; the index buffer grows by doubling and is kept.
+            spriteIndexQuads_ = std::max<std::size_t>(std::max<std::size_t>(256, quads), spriteIndexQuads_ * 2);
+            spriteIndices_.clear();
+            for (std::uint32_t k = 0; k < spriteIndexQuads_; ++k) {
+                const std::uint32_t v = 4 * k;
+                spriteIndices_.insert(spriteIndices_.end(), {v, v + 2, v + 1, v, v + 3, v + 2});
+            }
+            glBindVertexArray(0);
+            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, spriteIndexBuffer_.get());
+            glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                         static_cast<GLsizeiptr>(spriteIndices_.size() * sizeof(std::uint32_t)),
+                         spriteIndices_.data(), GL_STATIC_DRAW);
+        }
+        glBindBuffer(GL_ARRAY_BUFFER, spriteVertexBuffer_.get());
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(spriteVertices_.size() * sizeof(Vertex)),
+                     spriteVertices_.data(), GL_STREAM_DRAW);
+        stats_.spritesDrawn = static_cast<int>(quads);
+    }
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
     glEnable(GL_POLYGON_OFFSET_FILL);
-    for (const Blended& b : blended_) {
+    for (std::size_t i = 0; i < blended_.size();) {
+        const Blended& b = blended_[i];
+        if (b.mesh) {
+            glPolygonOffset(0, 0);
+            drawMesh(*b.mesh, models_[b.model]);
+            ++i;
+            continue;
+        }
+        // Neighbouring sprites of one texture: one draw.
+        const Texture* texture = b.sprite->sprite->texture.get();
+        std::size_t end = i + 1;
+        while (end < blended_.size() && blended_[end].sprite && blended_[end].sprite->sprite->texture.get() == texture)
+            ++end;
         // Flat sprites lie on the table top: pull them forward so they do not flicker into it.
-        glPolygonOffset(b.sprite ? -2.0f : 0.0f, b.sprite ? -2.0f : 0.0f);
-        if (b.mesh) drawMesh(*b.mesh, models_[b.model]);
-        else drawSprite(*b.sprite, models_[b.model]);
+        glPolygonOffset(-2.0f, -2.0f);
+        drawSprites(b.quad, end - i, textureFor(b.sprite->sprite->texture));
+        i = end;
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
     glDepthMask(GL_TRUE);
@@ -457,29 +544,79 @@ void GlRenderer::addQuad(int mode, GLuint texture, Color color, const Rect& r, f
     uiCommands_.push_back({mode, texture, color, r, radius, first, 6, clip_});
 }
 
+Rect GlRenderer::clipFor(const GameObject& o) const {
+    Rect clip{0, 0, 1e9f, 1e9f};
+    if (areaClips_.empty()) return clip;
+    for (const Transform* t = o.transform().parent(); t; t = t->parent()) {
+        for (const AreaClip& a : areaClips_) {
+            if (a.area != t) continue;
+            const float x0 = std::max(clip.x, a.rect.x), y0 = std::max(clip.y, a.rect.y);
+            const float x1 = std::min(clip.x + clip.width, a.rect.x + a.rect.width);
+            const float y1 = std::min(clip.y + clip.height, a.rect.y + a.rect.height);
+            clip = {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+        }
+    }
+    return clip;
+}
+
+const std::vector<GlyphQuad>& GlRenderer::layoutFor(const Text& text, GlFont& font, float size, const Rect& box) {
+    TextLayout& l = layouts_[&text];
+    l.usedInFrame = frames_;
+    const int align = static_cast<int>(text.alignment);
+    if (l.font == &font && l.size == size && l.width == box.width && l.height == box.height && l.align == align &&
+        l.wrap == text.wrap && l.text == text.text)
+        return l.glyphs;
+    l.text = text.text;
+    l.size = size;
+    l.width = box.width;
+    l.height = box.height;
+    l.align = align;
+    l.wrap = text.wrap;
+    l.font = &font;
+    l.glyphs.clear();
+    font.layout(text.text, size, {0, 0, box.width, box.height}, text.alignment, text.wrap, l.glyphs);
+    return l.glyphs;
+}
+
+GlRenderer::UiProgram& GlRenderer::uiProgram(int mode, bool rounded) {
+    UiProgram& u = uiPrograms_[static_cast<std::size_t>(mode * 2 + (rounded ? 1 : 0))];
+    if (!u.built) {
+        // Built when first needed: most frames use two or three of them.
+        u.built = true;
+        const std::string fs = "#define MODE " + std::to_string(mode) + "\n#define ROUNDED " + (rounded ? "1" : "0") +
+                               "\n" + kUiFs;
+        u.program = gl::makeProgram("UI", kUiVs, fs.c_str());
+        if (u.program) {
+            const GLuint p = u.program.get();
+            u.canvas = glGetUniformLocation(p, "uCanvas");
+            u.color = glGetUniformLocation(p, "uColor");
+            u.rect = glGetUniformLocation(p, "uRect");
+            u.radius = glGetUniformLocation(p, "uRadius");
+            u.pixelsPerUnit = glGetUniformLocation(p, "uPixelsPerUnit");
+            glUseProgram(p);
+            glUniform1i(glGetUniformLocation(p, "uTex"), 0);
+        }
+    }
+    return u;
+}
+
 void GlRenderer::drawUi(Engine& engine, int width, int height) {
-    if (!uiProgram_) return;
     uiVertices_.clear();
     uiCommands_.clear();
     const CanvasFit fit = UiSystem::fit({static_cast<float>(width), static_cast<float>(height)}, engine.screen().safeArea);
     const float canvasW = fit.size.x;
     const float canvasH = fit.size.y;
     const float ppu = fit.pixelsPerUnit;
-    const Scene& scene = engine.scene();
-    UiSystem::forEachVisible(engine.scene(), [this, &scene](GameObject& o, const RectTransform& rt, float alpha) {
+    // The scroll areas shown this frame and their boxes, found once.
+    areaClips_.clear();
+    for (ScrollRect* area : engine.scene().scrollRects()) {
+        if (!area->gameObject().activeInHierarchy()) continue;
+        if (auto* art = area->gameObject().getComponent<RectTransform>()) areaClips_.push_back({&area->transform(), art->rect()});
+    }
+    UiSystem::forEachVisible(engine.scene(), [this](GameObject& o, const RectTransform& rt, float alpha) {
         const Rect& r = rt.rect();
         // Content inside a scroll area shows only within the area.
-        clip_ = {0, 0, 1e9f, 1e9f};
-        for (ScrollRect* area : scene.scrollRects()) {
-            if (!area->gameObject().activeInHierarchy() || !o.transform().isChildOf(&area->transform())) continue;
-            if (auto* art = area->gameObject().getComponent<RectTransform>()) {
-                const Rect& a = art->rect();
-                const float x0 = std::max(clip_.x, a.x), y0 = std::max(clip_.y, a.y);
-                const float x1 = std::min(clip_.x + clip_.width, a.x + a.width);
-                const float y1 = std::min(clip_.y + clip_.height, a.y + a.height);
-                clip_ = {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
-            }
-        }
+        clip_ = clipFor(o);
         if (auto* img = o.getComponent<Image>(); img && img->enabled) {
             Color c = img->color;
             c.a *= alpha;
@@ -509,11 +646,11 @@ void GlRenderer::drawUi(Engine& engine, int width, int height) {
             c.a *= alpha;
             GlFont& font = txt->bold && !bold_.empty() ? bold_ : regular_;
             if (c.a > 0.002f && !font.empty()) {
-                glyphs_.clear();
                 const float size = txt->fontSize * rt.scale();
-                font.layout(txt->text, size, r, txt->alignment, txt->wrap, glyphs_);
-                for (const GlyphQuad& g : glyphs_)
-                    addQuad(2, font.texture(), c, {g.x0, g.y0, g.x1 - g.x0, g.y1 - g.y0}, 0, g.u0, g.v0, g.u1, g.v1);
+                // Laid out at the origin: the box's place is added here.
+                for (const GlyphQuad& g : layoutFor(*txt, font, size, r))
+                    addQuad(2, font.texture(), c, {g.x0 + r.x, g.y0 + r.y, g.x1 - g.x0, g.y1 - g.y0}, 0, g.u0, g.v0,
+                            g.u1, g.v1);
             }
         }
     });
@@ -523,15 +660,13 @@ void GlRenderer::drawUi(Engine& engine, int width, int height) {
     glDepthMask(GL_FALSE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glUseProgram(uiProgram_.get());
-    glUniform2f(uu_.canvas, canvasW, canvasH);
-    glUniform1f(uu_.pixelsPerUnit, ppu);
     glBindVertexArray(uiVao_.get());
     glBindBuffer(GL_ARRAY_BUFFER, uiBuffer_.get());
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(uiVertices_.size() * sizeof(UiVertex)), uiVertices_.data(),
                  GL_STREAM_DRAW);
     glActiveTexture(GL_TEXTURE0);
     glEnable(GL_SCISSOR_TEST);
+    const UiProgram* current = nullptr;
     for (const UiCommand& c : uiCommands_) {
         const bool clipped = c.clip.width < 1e8f;
         if (clipped)
@@ -540,11 +675,18 @@ void GlRenderer::drawUi(Engine& engine, int width, int height) {
                       static_cast<GLsizei>(std::ceil(c.clip.height * ppu)));
         else
             glScissor(0, 0, width, height);
+        UiProgram& u = uiProgram(c.mode, c.mode != 2 && c.radius > 0);
+        if (!u.program) continue;
+        if (&u != current) {
+            current = &u;
+            glUseProgram(u.program.get());
+            glUniform2f(u.canvas, canvasW, canvasH);
+            glUniform1f(u.pixelsPerUnit, ppu);
+        }
         glBindTexture(GL_TEXTURE_2D, c.texture);
-        glUniform1i(uu_.mode, c.mode);
-        glUniform4f(uu_.color, c.color.r, c.color.g, c.color.b, c.color.a);
-        glUniform4f(uu_.rect, c.rect.x, c.rect.y, c.rect.width, c.rect.height);
-        glUniform1f(uu_.radius, c.mode == 2 ? 0.0f : c.radius);
+        glUniform4f(u.color, c.color.r, c.color.g, c.color.b, c.color.a);
+        glUniform4f(u.rect, c.rect.x, c.rect.y, c.rect.width, c.rect.height);
+        glUniform1f(u.radius, c.radius);
         glDrawArrays(GL_TRIANGLES, c.first, c.count);
     }
     glDisable(GL_SCISSOR_TEST);

@@ -10,10 +10,16 @@
 // GPU copies: textures keyed by the Texture's address and re-uploaded when its
 // version changes, meshes uploaded once per MeshData; copies whose source is
 // gone are dropped. A shader that fails to build logs once and draws nothing.
+// Meshes and sprites wholly outside the view are left out (by their bounds,
+// frustum.h). Sprites (crumbs, shadows, effects) go into one streamed vertex
+// buffer a frame, and neighbours in drawing order with the same texture are
+// one draw call. Text layouts are kept while a label's text, size and box
+// size stay the same.
 // The frame loop's buffers are kept between frames (no allocation per frame
 // once warm). Main thread, with the GL context current.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <future>
 #include <memory>
@@ -42,6 +48,14 @@ struct RendererOptions {
     int samples = 0;           // multisampling into an offscreen buffer; 0: straight to the window
     // Fonts baked beforehand (bakeFonts on another thread); baked here when not given.
     std::shared_future<BakedFonts> fonts{};
+    bool cull = true;          // leave out what lies wholly outside the view
+};
+
+// What the last frame drew.
+struct RenderStats {
+    int meshesDrawn = 0, meshesCulled = 0;
+    int spritesDrawn = 0, spritesCulled = 0;
+    int sceneDrawCalls = 0;
 };
 
 
@@ -59,6 +73,9 @@ public:
 
     std::size_t cachedTextures() const { return textures_.size(); }
     std::size_t cachedMeshes() const { return meshes_.size(); }
+    std::size_t cachedTextLayouts() const { return layouts_.size(); }
+    const RenderStats& lastFrame() const { return stats_; }
+    void setCulling(bool on) { options_.cull = on; }
 
 private:
     struct GpuMesh {
@@ -66,6 +83,7 @@ private:
         gl::VertexArray vao;
         gl::Buffer vertices, indices;
         GLsizei count = 0;
+        Vector3 lo{0, 0, 0}, hi{0, 0, 0};  // bounds of the vertices, local units
     };
     struct GpuTexture {
         std::weak_ptr<Texture> source;
@@ -78,6 +96,21 @@ private:
         const class SpriteRenderer* sprite;
         int order;
         float depth;
+        std::uint32_t quad;  // a sprite's place in the streamed sprite buffer
+    };
+    // A label's glyphs laid out in a box at the origin, kept while its inputs stay the same.
+    struct TextLayout {
+        std::string text;
+        float size = 0, width = 0, height = 0;
+        int align = 0;
+        bool wrap = false;
+        const GlFont* font = nullptr;
+        std::uint64_t usedInFrame = 0;
+        std::vector<GlyphQuad> glyphs;
+    };
+    struct AreaClip {
+        const Transform* area;
+        Rect rect;
     };
     struct UiVertex {
         float x, y, u, v;
@@ -97,7 +130,10 @@ private:
     const GpuMesh* meshFor(const std::shared_ptr<const MeshData>& m);
     void drawScene(Engine& engine, int width, int height);
     void drawMesh(const MeshRenderer& r, const Matrix4& model);
-    void drawSprite(const SpriteRenderer& r, const Matrix4& model);
+    void addSpriteQuad(const SpriteRenderer& r, const Matrix4& model);
+    void drawSprites(std::size_t first, std::size_t count, GLuint texture);
+    const std::vector<GlyphQuad>& layoutFor(const Text& text, GlFont& font, float size, const Rect& box);
+    Rect clipFor(const GameObject& o) const;
     void drawUi(Engine& engine, int width, int height);
     Rect clip_{0, 0, 1e9f, 1e9f};  // the clip of the quads being added
     void addQuad(int mode, GLuint texture, Color color, const Rect& rect, float radius, float u0, float v0, float u1,
@@ -106,15 +142,21 @@ private:
     void prepareTarget(int width, int height);
 
     RendererOptions options_;
-    gl::Program meshProgram_, uiProgram_;
+    gl::Program meshProgram_;
+    struct UiProgram {
+        bool built = false;
+        gl::Program program;
+        GLint canvas = -1, color = -1, rect = -1, radius = -1, pixelsPerUnit = -1;
+    };
+    std::array<UiProgram, 6> uiPrograms_{};  // by quad kind and rounded corners, built on first use
+    UiProgram& uiProgram(int mode, bool rounded);
     struct {
         GLint model, viewProj, normal, uvRect, color, gloss, unlit, camPos, fogColor, fogRange, lightDir, vignette;
     } mu_{};
-    struct {
-        GLint canvas, mode, color, rect, radius, pixelsPerUnit;
-    } uu_{};
     gl::TextureObject white_;
-    std::shared_ptr<MeshData> quad_;
+    gl::VertexArray spriteVao_;
+    gl::Buffer spriteVertexBuffer_, spriteIndexBuffer_;
+    std::size_t spriteIndexQuads_ = 0;  // quads the index buffer covers
     gl::VertexArray uiVao_;
     gl::Buffer uiBuffer_;
     GlFont regular_, bold_;
@@ -128,7 +170,11 @@ private:
     std::vector<Blended> blended_;
     std::vector<UiVertex> uiVertices_;
     std::vector<UiCommand> uiCommands_;
-    std::vector<GlyphQuad> glyphs_;
+    std::vector<Vertex> spriteVertices_;
+    std::vector<std::uint32_t> spriteIndices_;
+    std::unordered_map<const Text*, TextLayout> layouts_;
+    std::vector<AreaClip> areaClips_;
+    RenderStats stats_;
     int width_ = 0, height_ = 0;
     std::uint64_t frames_ = 0;
 };

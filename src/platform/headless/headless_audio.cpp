@@ -9,8 +9,10 @@ double now() { return Engine::current() ? Engine::current()->time().time : 0.0; 
 }  // namespace
 
 void HeadlessAudio::record(Kind kind, const AudioSource& source) {
+    if (events_.size() == kHistory) events_.pop_front();
     events_.push_back(Event{kind, now(), &source, source.clip ? source.clip->name : std::string(), source.loop,
                             source.volume()});
+    ++recorded_;
 }
 
 void HeadlessAudio::play(AudioSource& source) { record(Kind::Play, source); }

@@ -1,5 +1,6 @@
-// Start-up pictures decoded on the job pool and handed to the resource store:
-// real PNG files in a temporary assets folder, one of them damaged.
+// Start-up pictures and music decoded on the job pool and handed to the
+// resource store: real PNG files and the baked Ogg Vorbis music in a temporary
+// assets folder, with a damaged file of each kind.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -10,7 +11,8 @@
 #include "platform/image.h"
 #include "platform/job_pool.h"
 #include "platform/resources.h"
-#include "platform/texture_prefetch.h"
+#include "platform/asset_prefetch.h"
+#include "platform/audio.h"
 #include "support/temp_folder.h"
 
 using namespace simit;
@@ -29,23 +31,31 @@ void writePng(const std::string& path, int w, int h, std::uint8_t red) {
     writeFile(path, encodePng(img).bytes);
 }
 
-TEST(TexturePrefetch, HandsOverTheDecodedPicturesOfTheChosenFoldersOnly) {
+TEST(AssetPrefetch, HandsOverTheDecodedPicturesAndMusicOfTheChosenFoldersOnly) {
     test::TempFolder assets;
     writePng(assets.file("Textures/TableA.png"), 8, 4, 10);
     writePng(assets.file("Sprites/ui/badge.png"), 2, 3, 20);
     writePng(assets.file("Other/unlisted.png"), 2, 2, 30);
     writeFile(assets.file("Sprites/damaged.png"), {0x89, 'P', 'N', 'G', 1, 2, 3});
     writeFile(assets.file("Sprites/notes.txt"), {'h', 'i'});
+    std::filesystem::create_directories(assets.file("Sounds"));
+    std::filesystem::copy_file(SIMIT_BINARY_DIR "/assets/Sounds/Incidental-music.ogg", assets.file("Sounds/music.ogg"));
+    writeFile(assets.file("Sounds/damaged.ogg"), {'O', 'g', 'g', 'S', 0, 2});
 
     JobPool pool({.workers = 2, .handoffsPerPump = 1});
-    TexturePrefetch prefetch(pool, assets.path(), {"Textures", "Sprites", "Missing"});
+    AssetPrefetch prefetch(pool, assets.path(), {"Textures", "Sprites", "Sounds", "Missing"});
     Resources resources;
     std::vector<std::string> loaded;  // what the store's own loader was asked for afterwards
     resources.setTextureLoader([&loaded](const std::string& file) -> std::shared_ptr<Texture> {
         loaded.push_back(std::filesystem::path(file).filename().string());
         return nullptr;
     });
-    EXPECT_EQ(prefetch.handTo(resources), 2u) << "every decode is waited for, not one a pump";
+    bool clipLoaderAsked = false;
+    resources.setLoader<AudioClip>([&clipLoaderAsked](const std::string&) -> std::shared_ptr<AudioClip> {
+        clipLoaderAsked = true;
+        return nullptr;
+    });
+    EXPECT_EQ(prefetch.handTo(resources), 3u) << "every decode is waited for, not one a pump";
 
     const auto table = resources.texture("Textures/TableA");
     ASSERT_TRUE(table);
@@ -58,6 +68,16 @@ TEST(TexturePrefetch, HandsOverTheDecodedPicturesOfTheChosenFoldersOnly) {
     ASSERT_TRUE(badge);
     EXPECT_EQ(badge->rgba[0], 20);
     EXPECT_TRUE(loaded.empty()) << "prefetched pictures are not read again";
+    // The music: 20 seconds of mono at 22050 Hz, as baked.
+    const auto music = resources.load<AudioClip>("Sounds/music");
+    ASSERT_TRUE(music);
+    EXPECT_EQ(music->name, "Sounds/music");
+    EXPECT_EQ(music->channels, 1);
+    EXPECT_EQ(music->sampleRate, 22050);
+    EXPECT_NEAR(music->lengthSeconds(), 20.0, 0.05);
+    EXPECT_FALSE(clipLoaderAsked);
+    EXPECT_FALSE(resources.load<AudioClip>("Sounds/damaged"));
+    EXPECT_TRUE(clipLoaderAsked) << "the damaged sound is left to the ordinary loader";
 
     // The damaged picture and the unlisted folder go through the ordinary loader, which reports them.
     EXPECT_FALSE(resources.texture("Sprites/damaged"));

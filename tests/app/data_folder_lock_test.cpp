@@ -1,0 +1,114 @@
+// One launch at a time on a data folder: the lock file's flock between two
+// holders (in this process and in another), and the real program refusing to
+// start on a folder another launch holds, writing nothing there.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "app/data_folder.h"
+#include "platform/files.h"
+#include "platform/headless/lock_file.h"
+#include "platform/log.h"
+#include "support/temp_folder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Status = simit::FolderLockResult::Status;
+
+std::vector<std::string> entries(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST(DataFolderLock, ASecondHolderIsToldAndTheFolderIsFreeOnceTheFirstLetsGo) {
+    simit::test::TempFolder tmp;
+    auto locker = simit::makeLockFileLocker();
+    auto first = locker->lock(tmp.path());
+    ASSERT_EQ(first.status, Status::Held) << first.error;
+    auto second = locker->lock(tmp.path());
+    EXPECT_EQ(second.status, Status::HeldByAnother);
+    EXPECT_NE(second.error.find(tmp.path()), std::string::npos) << second.error;
+    first.lock.reset();
+    EXPECT_EQ(locker->lock(tmp.path()).status, Status::Held);
+}
+
+TEST(DataFolderLock, AnotherProcessHoldingTheFolderIsSeenAndItsEndFreesIt) {
+    simit::test::TempFolder tmp;
+    int ready[2], release[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    ASSERT_EQ(::pipe(release), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::alarm(20);  // never outlives a parent that stopped early
+        auto held = simit::makeLockFileLocker()->lock(tmp.path());
+        const char ok = held.status == Status::Held ? 'y' : 'n';
+        [[maybe_unused]] auto w = ::write(ready[1], &ok, 1);
+        char c;
+        [[maybe_unused]] auto r = ::read(release[0], &c, 1);
+        ::_exit(0);  // ends holding it: the system drops the lock
+    }
+    char ok = 0;
+    ASSERT_EQ(::read(ready[0], &ok, 1), 1);
+    ASSERT_EQ(ok, 'y');
+    EXPECT_EQ(simit::makeLockFileLocker()->lock(tmp.path()).status, Status::HeldByAnother);
+    [[maybe_unused]] auto w = ::write(release[1], "x", 1);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_EQ(simit::makeLockFileLocker()->lock(tmp.path()).status, Status::Held);
+}
+
+TEST(DataFolderLock, AHolderThatFindsTheFolderTakenLogsItAndRefuses) {
+    simit::test::TempFolder tmp;
+    auto locker = simit::makeLockFileLocker();
+    std::unique_ptr<simit::FolderLock> first, second;
+    ASSERT_TRUE(simit::app::holdDataFolder(*locker, tmp.file("data"), first));
+    EXPECT_TRUE(first);
+    simit::LogCapture log;
+    EXPECT_FALSE(simit::app::holdDataFolder(*locker, tmp.file("data"), second));
+    EXPECT_FALSE(second);
+    EXPECT_TRUE(log.hasContaining(simit::LogLevel::Error, "another launch of the game is using the data folder"));
+}
+
+#ifdef SIMIT_EXECUTABLE
+struct Launch {
+    int status = -1;
+    std::string err;
+};
+
+Launch launch(const simit::test::TempFolder& tmp, const std::string& data) {
+    const std::string err = tmp.file("stderr.txt");
+    const std::string command = std::string("'") + SIMIT_EXECUTABLE + "' --headless --frames 3 --data-dir '" + data +
+                                "' --set catalogue.base_url=http://127.0.0.1:9 2>'" + err + "' >/dev/null";
+    const int raw = std::system(command.c_str());
+    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, simit::files::readText(err).value_or("")};
+}
+
+TEST(DataFolderLock, TheGameRefusesAFolderAnotherLaunchHoldsAndWritesNothingThere) {
+    simit::test::TempFolder tmp;
+    const std::string data = tmp.file("data");
+    fs::create_directories(data);
+    auto held = simit::makeLockFileLocker()->lock(data);  // the first launch, still running
+    ASSERT_EQ(held.status, Status::Held);
+
+    const Launch second = launch(tmp, data);
+    EXPECT_EQ(second.status, 1);
+    EXPECT_NE(second.err.find("another launch of the game is using the data folder"), std::string::npos) << second.err;
+    EXPECT_EQ(entries(data), (std::vector<std::string>{simit::kLockFileName})) << "nothing written";
+
+    held.lock.reset();  // the first launch ends
+    const Launch alone = launch(tmp, data);
+    EXPECT_EQ(alone.status, 0) << alone.err;
+    EXPECT_TRUE(fs::exists(data + "/GameProgress.dat"));
+}
+#endif
+
+}  // namespace
