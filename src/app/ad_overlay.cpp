@@ -2,10 +2,12 @@
 
 #include <cmath>
 
+#include "app/focus_controls.h"
 #include "app/ui_kit.h"
 #include "platform/ads/simulated_ads.h"
 #include "platform/engine.h"
 #include "platform/game_object.h"
+#include "services/game_texts.h"
 
 namespace simit::app {
 
@@ -24,18 +26,18 @@ std::vector<kit::Widget> overlayTable() {
         {.name = "banner", .tall = span({0, 0}, {1, 0}, {0, 0}, {0, 50}), .picture = kit::Picture{.color = Color::rgb8(235, 235, 228)},
          .hidden = true},
         {.name = "banner/text", .parent = "banner", .tall = fill(),
-         .caption = kit::Caption{.text = "Advertisement", .size = 14, .color = Color::rgb8(90, 90, 90)}},
+         .caption = kit::Caption{.text = GameTexts::get(GameText::Advertisement), .size = 14, .color = Color::rgb8(90, 90, 90)}},
         {.name = "card", .tall = fill(), .picture = kit::Picture{.color = Color::rgb8(18, 18, 24, 250)}, .hidden = true},
         {.name = "safe", .parent = "card", .tall = fill()},
         {.name = "title", .parent = "safe", .tall = span({0, 0.5f}, {1, 0.5f}, {0, -10}, {0, 50}),
-         .caption = kit::Caption{.text = "Advertisement", .size = 34, .bold = true}},
+         .caption = kit::Caption{.text = GameTexts::get(GameText::Advertisement), .size = 34, .bold = true}},
         {.name = "kind", .parent = "safe", .tall = span({0, 0.5f}, {1, 0.5f}, {0, -50}, {0, -15}),
          .caption = kit::Caption{.size = 16, .color = Color::rgb8(200, 200, 210)}},
         {.name = "countdown", .parent = "safe", .tall = at({0, 1}, {39, -34}, {50, 40}),
          .caption = kit::Caption{.size = 22, .color = grey, .bold = true}},
         {.name = "close", .parent = "safe", .tall = at({1, 1}, {-36, -36}, {48, 48}),
          .picture = kit::Picture{.color = Color::rgb8(70, 70, 80), .cornerRadius = 24},
-         .onClick = [] { ads::pressCardClose(engine()); }},
+         .onClick = [] { ads::pressCardClose(engine()); }, .back = true},
         {.name = "close/x", .parent = "close", .tall = fill(), .caption = kit::Caption{.text = "X", .size = 24, .bold = true}},
     };
 }
@@ -55,7 +57,7 @@ void AdOverlay::onFrame() {
     if (GameObject* c = card.get()) c->setActive(on);
     if (!on) return;
     if (Text* t = countdown.get()) t->text = std::to_string(static_cast<int>(std::ceil(shown->secondsLeft)));
-    if (Text* k = kind.get()) k->text = shown->rewarded ? "Watch to the end for your reward" : "";
+    if (Text* k = kind.get()) k->text = shown->rewarded ? GameTexts::get(GameText::WatchToTheEnd) : "";
     if (GameObject* x = closeButton.get()) x->setActive(shown->canClose);
 }
 
@@ -71,6 +73,8 @@ AdOverlay& buildAdOverlay(Scene& scene) {
     RectTransform& close = sheet.rect("close");
     Text& countText = sheet.text("countdown");
     Text& kindText = sheet.text("kind");
+    // Over everything, the card included.
+    buildFocusRing(scene, root.transform());
 
     AdOverlay& overlay = root.addComponent<AdOverlay>();
     overlay.banner = &banner.gameObject();

@@ -134,6 +134,10 @@ void Bot::beforeFrame(Engine& engine, GameController& gc) {
         return;
     }
     if (handleAdCard(engine)) return;
+    if (Image* cover = gc.darkCover.get(); cover && cover->gameObject().activeSelf()) {
+        plannedRound_ = -2;  // the fade cover holds every touch: plan the swing again once it has gone
+        return;
+    }
     if (gc.gameState == State::Menu) {
         if (!inRun_ && !finished()) startRunFromMenu(engine, gc);
         return;
@@ -143,7 +147,7 @@ void Bot::beforeFrame(Engine& engine, GameController& gc) {
     const GameData& d = gc.gameData;
     if (d.round() != plannedRound_ || (d.SCORE != plannedScore_ && tapIn_ > 0)) planSwing(engine, gc);
     if (tapIn_ > 0 && --tapIn_ == 0) {
-        tap(engine, {20, 20});  // anywhere: a touch is a tap
+        tap(engine, engine.screen().size() * 0.5f);  // anywhere off the UI: a touch is a tap
         tapIn_ = -1;
     }
 }

@@ -3,6 +3,7 @@
 #include "platform/game_object.h"
 #include "app/ui_kit.h"
 #include "platform/ui.h"
+#include "services/game_texts.h"
 
 namespace simit::app {
 
@@ -128,12 +129,16 @@ PG::PanelPexaGameList& buildCatalogueListPanel(Scene& scene, Transform& canvas, 
                [self] { if (self) self->HidePanel(); }, "<"),
         button("ButtonRate", "basePanel", span({0.5f, 0.015f}, {1, 0.1f}, {6, 0}, {-16, 0}),
                span({0.5f, 0.015f}, {0.5f, 0.1f}, {6, 0}, {kWideColumn / 2 - 16, 0}),
-               [self] { if (self) self->RateGame(); }, "RATE"),
+               [self] { if (self) self->RateGame(); }, GameTexts::get(GameText::Rate)),
     }));
     panel.basePanel = &sheet.object("basePanel");
     panel.textTitle = &sheet.text("Title/Text");
     panel.textRateInfo = &sheet.text("RateInfo/Text");
     panel.buttonBack = &sheet.image("ButtonBack");
+    if (auto* back = sheet.object("ButtonBack").getComponent<Button>()) {
+        back->isBack = true;  // Escape or a pad's B closes the panel
+        back->preferredFocus = true;
+    }
     panel.buttonRate = &sheet.image("ButtonRate");
 
     RectTransform& content = sheet.rect("Content");

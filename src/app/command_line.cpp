@@ -1,6 +1,7 @@
 #include "app/command_line.h"
 
 #include <charconv>
+#include <string>
 
 namespace simit::app {
 
@@ -41,13 +42,21 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
     Options o;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
+        // A value-taking flag followed by another flag has no value: the next word is that flag.
+        std::string takenFlag;
         auto value = [&](std::string& out) -> bool {
             if (i + 1 >= args.size()) return false;
+            if (args[i + 1].rfind("--", 0) == 0) {
+                takenFlag = args[i + 1];
+                return false;
+            }
             out = args[++i];
             return true;
         };
         std::string v;
-        auto fail = [&](const std::string& why) { return ParseResult{std::nullopt, why}; };
+        auto fail = [&](const std::string& why) {
+            return ParseResult{std::nullopt, takenFlag.empty() ? why : why + ", but " + takenFlag + " follows it"};
+        };
         if (a == "--headless") o.headless = true;
         else if (a == "--help" || a == "-h") o.help = true;
         else if (a == "--version") o.version = true;
@@ -84,6 +93,9 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
             if (x == std::string::npos || !number(v.substr(0, x), o.width) || !number(v.substr(x + 1), o.height) ||
                 o.width < 64 || o.height < 64)
                 return fail("--size needs WxH, for example 450x800");
+            if (o.width > kMaxWindowSide || o.height > kMaxWindowSide)
+                return fail("--size " + v + " is larger than a window can be (at most " +
+                            std::to_string(kMaxWindowSide) + " on a side)");
         } else if (a == "--frames-in-flight") {
             if (!value(v) || !number(v, o.framesInFlight) || o.framesInFlight < 0 || o.framesInFlight > 4)
                 return fail("--frames-in-flight needs a number from 0 to 4");

@@ -34,6 +34,9 @@ struct Options {
     int framesInFlight = 2;     // presented frames left to the driver; 0: no bound
 };
 
+// The largest window side --size accepts (what SDL and the GL drivers allow).
+inline constexpr int kMaxWindowSide = 16384;
+
 struct ParseResult {
     std::optional<Options> options;
     std::string error;

@@ -1,6 +1,7 @@
 #include "app/game_assembly.h"
 
 #include <cstdlib>
+#include <optional>
 #include <filesystem>
 
 #include "app/ad_overlay.h"
@@ -18,12 +19,14 @@
 #include "platform/headless/headless_share.h"
 #include "platform/headless/headless_url_opener.h"
 #include "platform/image.h"
+#include "platform/locale.h"
 #include "platform/log.h"
 #include "platform/paths.h"
 #include "platform/prefs.h"
 #include "platform/wav.h"
 #include "services/ads_controller.h"
 #include "services/audio_controller.h"
+#include "services/game_texts.h"
 #include "services/global_data.h"
 
 namespace simit::app {
@@ -115,7 +118,21 @@ void setFolders(const Options& o) {
     paths::set(f);
 }
 
+namespace {
+// The game's texts and the other-games panel speak the `language` setting's language.
+void chooseLanguage(const Settings& settings) {
+    const std::string setting = settings.get("language", "auto");
+    std::optional<TextLanguage> chosen = GameTexts::fromSetting(setting, systemLocale());
+    if (!chosen) {
+        log::warning("Setting language = '{}' is not auto, en or tr; using auto", setting);
+        chosen = GameTexts::fromSetting("auto", systemLocale());
+    }
+    GameTexts::setLanguage(*chosen);
+}
+}  // namespace
+
 Game assembleGame(Engine& engine, const Settings& settings, GameSeams seams) {
+    chooseLanguage(settings);
     Resources& res = engine.resources();
     res.setTextureLoader(loadTexture);  // the desktop's loader, when it runs, reads the same files
     wav::installLoader(res);

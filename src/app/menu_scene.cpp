@@ -4,6 +4,7 @@
 
 #include "app/camera_framing.h"
 #include "app/catalogue_templates.h"
+#include "app/focus_controls.h"
 #include "app/meshes/meshes.h"
 #include "app/meshes/skins.h"
 #include "app/ui_kit.h"
@@ -13,6 +14,7 @@
 #include "platform/physics.h"
 #include "platform/render.h"
 #include "platform/ui.h"
+#include "services/game_texts.h"
 
 namespace simit::app {
 
@@ -53,6 +55,12 @@ const std::vector<kit::Widget>& tileTable() {
     return table;
 }
 
+kit::Caption titleCaption() {
+    kit::Caption c = caption(30, kGold, true);
+    c.text = GameTexts::get(GameText::Title);
+    return c;
+}
+
 // The menu, as two areas: the play area (the 3D stage with the round buttons about it) and the
 // shop area (scores over the two shop rows). On a tall canvas both are the same middle column,
 // the scores at the top and the shop at the bottom; on a wide one they stand side by side.
@@ -66,6 +74,9 @@ std::vector<kit::Widget> menuTable() {
         {.name = "areaPlay", .tall = column, .wide = span({0, 0}, {0.5f, 1})},
         {.name = "areaShop", .tall = column, .wide = span({0.5f, 0}, {1, 1})},
 
+        // The game's name: beside the total on a tall canvas, over the stage on a wide one.
+        {.name = "title", .parent = "areaPlay", .tall = at({0, 1}, {58, -110}, {100, 40}),
+         .wide = at({0.5f, 1}, {0, -40}, {240, 56}), .caption = titleCaption()},
         // On a wide canvas the scores and the shop stand as one block in the middle of their half.
         {.name = "textScoreBest", .parent = "areaShop", .tall = at({0.5f, 1}, {0, -34}, {360, 40}),
          .wide = at({0.5f, 0.5f}, {0, 142}, {360, 40}), .caption = caption(30, kCream, true)},
@@ -85,21 +96,17 @@ std::vector<kit::Widget> menuTable() {
 
         // Where the play button, the tea glass and the spinning bagel are shown.
         {.name = "stage", .parent = "areaPlay", .tall = span({0, 0}, {1, 1}, {96, 214}, {-96, -138}),
-         .wide = span({0, 0}, {1, 1}, {100, 24}, {-24, -24})},
+         .wide = span({0, 0}, {1, 1}, {100, 24}, {-24, -76})},
 
         {.name = "buttonSound", .parent = "areaPlay", .tall = at({1, 1}, {-34, -170}, {54, 54}),
          .wide = at({0, 1}, {44, -44}, {54, 54}), .picture = sprite("Sprites/ui/badge"),
          .onClick = menu(&MenuController::ToggleSound)},
         {.name = "buttonRate", .parent = "areaPlay", .tall = at({1, 1}, {-34, -230}, {54, 54}),
-         .wide = at({0, 1}, {44, -106}, {54, 54}), .picture = sprite("Sprites/ui/badge", kWood),
+         .wide = at({0, 1}, {44, -106}, {54, 54}), .picture = sprite("Sprites/button_rate"),
          .onClick = menu(&MenuController::RateGame)},
-        {.name = "buttonRate/icon", .parent = "buttonRate", .tall = at({0.5f, 0.5f}, {0, 0}, {34, 34}),
-         .picture = decoration("Sprites/ui/selected", kGold)},
         {.name = "buttonShare", .parent = "areaPlay", .tall = at({1, 1}, {-34, -290}, {54, 54}),
-         .wide = at({0, 1}, {44, -168}, {54, 54}), .picture = sprite("Sprites/ui/badge", kWood),
+         .wide = at({0, 1}, {44, -168}, {54, 54}), .picture = sprite("Sprites/button_share"),
          .onClick = menu(&MenuController::ShareGame)},
-        {.name = "buttonShare/icon", .parent = "buttonShare", .tall = at({0.5f, 0.5f}, {0, 0}, {34, 34}),
-         .picture = decoration("Sprites/ui/play", kCream)},
 
         {.name = "panelReward", .parent = "areaPlay", .tall = at({0, 1}, {50, -180}, {84, 84}),
          .wide = at({0, 0}, {50, 72}, {84, 84}), .picture = sprite("Sprites/ui/reward_button"),
@@ -110,6 +117,16 @@ std::vector<kit::Widget> menuTable() {
          .wide = at({0, 0}, {50, 176}, {70, 70})},
         {.name = "imageButtonPexaGames", .parent = "containerButtonPexaGames", .tall = fill(),
          .picture = sprite("Sprites/ui/pexa_games"), .onClick = menu(&MenuController::OpenPexaGames)},
+    };
+}
+
+// A short line telling the player what a share, a rate or a failed save did, on a plate that
+// reads on any table; hidden until there is something to tell.
+std::vector<kit::Widget> noticeTable() {
+    return {
+        {.name = "textNotice", .tall = at({0.5f, 0}, {0, 232}, {360, 34}), .wide = at({0.5f, 0}, {0, 30}, {360, 34}),
+         .picture = kit::Picture{.color = Color::rgb8(30, 18, 12, 225), .cornerRadius = 12, .catchesTaps = false},
+         .caption = caption(16, kCream), .hidden = true},
     };
 }
 
@@ -151,6 +168,8 @@ MenuController& buildMenuScene(Scene& scene, const PlayScene& play, meshes::Deta
     // The other-games panel over the menu.
     // Inside the menu panel, so it too stands above the banner.
     auto& pexaPanel = buildCatalogueListPanel(scene, panelObject.transform(), resources());
+    // After the panel, so that it shows over it too.
+    const kit::Sheet notices = kit::build(scene, panelObject.transform(), noticeTable());
 
     // The menu's 3D objects, in front of the menu camera at (0, 0, -10) looking along +z.
     Transform& menuRoot = play.containerMENU->transform();
@@ -169,10 +188,12 @@ MenuController& buildMenuScene(Scene& scene, const PlayScene& play, meshes::Deta
     meshObject(scene, "plate", meshes::plate(meshes::PlateSkin{}, detail), glass.transform());
     glass.transform().setLocalScale(Vector3(0.7f));
 
+    // The spinning object stands upright and spins about the vertical; the bagel inside it is tilted.
     GameObject& simit = scene.createObject("rotatingSimit", &menuRoot);
     simit.transform().setPosition({0, 1.95f, 0});
-    simit.transform().setRotation(eulerDegrees(-60, 0, 0));
-    meshObject(scene, "bagel", meshes::bagel(meshes::kBagelSkins[0], detail), simit.transform());
+    meshObject(scene, "bagel", meshes::bagel(meshes::kBagelSkins[0], detail), simit.transform())
+        .transform()
+        .setLocalRotation(eulerDegrees(-60, 0, 0));
     simit.transform().setLocalScale(Vector3(1.15f));
 
     // The controller sits on the menu panel, whose rectangle it lifts above the banner.
@@ -194,6 +215,9 @@ MenuController& buildMenuScene(Scene& scene, const PlayScene& play, meshes::Deta
     menu.panelReward = &sheet.object("panelReward");
     menu.textRewardAmount = &sheet.text("textRewardAmount");
     menu.imageRewardButton = &sheet.image("panelReward");
+    menu.textNotice = &notices.text("textNotice");
+    // Keys and pads reach the 3D play button through a focus-only button over it.
+    buildWorldObjectButton(scene, panelObject.transform(), playButton, 1.2f, [] { MenuController::Instance().StartTheGame(); });
     if (CameraFraming* framing = play.framing.get()) framing->menuStage = &sheet.rect("stage");
     return menu;
 }

@@ -14,6 +14,7 @@
 #include "round/agent_fork.h"
 #include "round/game_controller.h"
 #include "services/event_manager.h"
+#include "services/game_texts.h"
 
 namespace simit::app {
 
@@ -53,12 +54,13 @@ GameObject& makeBadge(Scene& scene, Transform& camera) {
     return badge;
 }
 
-AgentFork& makeFork(Scene& scene) {
-    GameObject& fork = scene.createObject("FORK");
+// Under the play root with its shadow, so neither shows in the menu.
+AgentFork& makeFork(Scene& scene, Transform& containerGame) {
+    GameObject& fork = scene.createObject("FORK", &containerGame);
     GameObject& look = scene.createObject("fork_mesh", &fork.transform());
     auto& renderer = look.addComponent<MeshRenderer>();
     renderer.mesh = std::make_shared<const MeshData>(meshes::tableFork());  // tines toward +z: it looks at its mark
-    GameObject& shadow = scene.createObject("FORK_SHADOW");
+    GameObject& shadow = scene.createObject("FORK_SHADOW", &containerGame);
     shadow.addComponent<SpriteRenderer>().sprite = resources().sprite("Sprites/shadow");
     auto& agent = fork.addComponent<AgentFork>();
     agent.shadow = &shadow;
@@ -92,15 +94,17 @@ std::vector<kit::Widget> screenTable() {
                            .caption = kit::Caption{.text = "+1", .size = 38, .color = Color::rgb8(236, 96, 28),
                                                    .bold = true}};
     };
-    auto buttonLabel = [](const char* name, const char* parent, const char* text) {
+    auto buttonLabel = [](const char* name, const char* parent, const std::string& text) {
         return kit::Widget{.name = name, .parent = parent, .tall = fill(),
                            .caption = kit::Caption{.text = text, .size = 22, .bold = true}};
     };
     return {
         {.name = "panelGAME", .tall = fill()},
+        // Outlined in dark brown, so that it reads over the cream tiles as well as the dark wood.
         {.name = "textScore", .parent = "panelGAME", .tall = at({0.5f, 1}, {0, -60}, {200, 60}),
          .wide = at({0, 1}, {120, -50}, {200, 60}),
-         .caption = kit::Caption{.text = "0", .size = 48, .bold = true}},
+         .caption = kit::Caption{.text = "0", .size = 48, .bold = true, .outline = Color::rgb8(45, 26, 16, 235),
+                                 .outlineWidth = 2.5f}},
         // The "+1"s of a catch ride on the score and rise from it (moved by the effect).
         plusOne("scorePlusOne1"), plusOne("scorePlusOne2"), plusOne("scorePlusOne3"),
         // The tutorial hand and the fork's mark stand at the bottom, above the banner; the
@@ -112,21 +116,22 @@ std::vector<kit::Widget> screenTable() {
         {.name = "panelContinue", .parent = "panelGAME", .tall = at({0.5f, 0.5f}, {0, 0}, {320, 240}),
          .picture = kit::Picture{.color = Color::rgb8(60, 36, 24, 240), .cornerRadius = 18}},
         {.name = "title", .parent = "panelContinue", .tall = span({0, 1}, {1, 1}, {12, -62}, {-12, -16}),
-         .caption = kit::Caption{.text = "Continue?", .size = 34, .color = cream, .bold = true}},
+         .caption = kit::Caption{.text = GameTexts::get(GameText::ContinueTitle), .size = 34, .color = cream, .bold = true}},
         {.name = "info", .parent = "panelContinue", .tall = span({0, 1}, {1, 1}, {12, -122}, {-12, -66}),
-         .caption = kit::Caption{.text = "Watch a short video and go on from here, once per run.", .size = 17,
+         .caption = kit::Caption{.text = GameTexts::get(GameText::ContinueInfo), .size = 17,
                                  .color = Color::rgb8(235, 215, 180)}},
         // Accept first, then reject: the bot and the tests rely on that order.
         {.name = "buttonAccept", .parent = "panelContinue", .tall = at({0.5f, 0.5f}, {-76, -72}, {140, 56}),
          .picture = kit::Picture{.color = Color::rgb8(200, 120, 40), .cornerRadius = 14},
-         .onClick = act(&GameController::ContinueAccept)},
-        buttonLabel("buttonAccept/label", "buttonAccept", "Continue"),
+         .onClick = act(&GameController::ContinueAccept), .firstFocus = true},
+        buttonLabel("buttonAccept/label", "buttonAccept", GameTexts::get(GameText::ContinueAccept)),
         {.name = "buttonReject", .parent = "panelContinue", .tall = at({0.5f, 0.5f}, {76, -72}, {140, 56}),
          .picture = kit::Picture{.color = Color::rgb8(110, 70, 50), .cornerRadius = 14},
-         .onClick = act(&GameController::ContinueReject)},
-        buttonLabel("buttonReject/label", "buttonReject", "No thanks"),
+         .onClick = act(&GameController::ContinueReject), .back = true},
+        buttonLabel("buttonReject/label", "buttonReject", GameTexts::get(GameText::ContinueReject)),
         {.name = "panelMENU", .tall = fill()},
-        {.name = "darkCover", .tall = fill(), .picture = kit::Picture{.color = Color::black(), .catchesTaps = false}},
+        // While it is shown it holds every touch.
+        {.name = "darkCover", .tall = fill(), .picture = kit::Picture{.color = Color::black()}},
     };
 }
 
@@ -170,7 +175,7 @@ PlayScene buildPlayScene(Scene& scene) {
     GameObject& badge = makeBadge(scene, camera.transform());
     GameObject& containerGame = scene.createObject("containerGAME");
     GameObject& containerMenu = scene.createObject("containerMENU");
-    AgentFork& fork = makeFork(scene);
+    AgentFork& fork = makeFork(scene, containerGame.transform());
     const Ui ui = makeUi(scene);
     badge.getComponent<ShownWithPanel>()->panel = ui.panelGAME;
     SpriteRenderer& tutorial = makeTutorial(scene, containerGame.transform());

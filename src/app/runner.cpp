@@ -38,26 +38,6 @@ int runHeadless(const Options& o, const Settings& settings) {
 }
 
 #ifdef SIMIT_HAVE_DESKTOP
-// Escape (or a gamepad's B): closes the other-games panel when it is open,
-// else declines the continue offer when it is shown.
-void goBack() {
-    MenuController& menu = MenuController::Instance();
-    if (auto* panel = menu.panelPexaGameList.get()) {
-        GameObject* base = panel->basePanel.get();
-        const bool open = base && base->activeSelf() && base->transform().localPosition().y > -1;  // shown, not parked below
-        if (open) {
-            panel->HidePanel();
-            return;
-        }
-    }
-    GameController& gc = GameController::Instance();
-    RectTransform* offer = gc.panelContinue.get();
-    const bool offered = gc.gameState != GameController::GameState::Menu &&
-                         gc.gameState != GameController::GameState::Swinging && offer &&
-                         glm::distance(offer->transform().localPosition(), gc.panelContinuePosition) < 1;
-    if (offered) gc.ContinueReject();
-}
-
 int runWindowed(const Options& o, const Settings& settings) {
     DesktopOptions d;
     d.width = o.width;
@@ -87,7 +67,6 @@ int runWindowed(const Options& o, const Settings& settings) {
                 hooks->onPause = [audio] { audio->pauseAll(); };
                 hooks->onResume = [audio] { audio->resumeAll(); };
             }
-            hooks->onBack = goBack;
         }
         seams.share = std::shared_ptr<ShareSheet>(makeDesktopShareSheet());
         seams.urlOpener = std::shared_ptr<UrlOpener>(makeDesktopUrlOpener());
@@ -117,7 +96,7 @@ int run(int argc, char** argv) {
     }
     Settings settings;
     if (!o.settingsFile.empty() && !settings.loadFile(o.settingsFile)) return 2;
-    for (const std::string& kv : o.sets) settings.setFromArgument(kv);
+    for (const std::string& kv : o.sets) settings.setFromCommandLine(kv);
     setFolders(o);
     // Before anything reads or writes the data folder: one launch at a time on it.
     std::unique_ptr<FolderLock> folderLock;

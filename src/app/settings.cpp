@@ -1,7 +1,9 @@
 #include "app/settings.h"
 
+#include <algorithm>
 #include <charconv>
 #include <sstream>
+#include <vector>
 
 #include "platform/files.h"
 #include "platform/log.h"
@@ -41,6 +43,55 @@ Settings::Settings() {
     // a 1080-pixel-wide screen); 512 covers that with room, and a larger
     // picture is refused before its pixels are decoded.
     values_["images.max_side"] = "512";
+    // Simulated ads: "fill" or "fail" forces every load's outcome; empty leaves it to chance.
+    values_["ads.simulated.force"] = "";
+    // The game's texts and the other-games panel: auto (the system's language), en or tr.
+    values_["language"] = "auto";
+}
+
+namespace {
+std::size_t editDistance(const std::string& a, const std::string& b) {
+    std::vector<std::size_t> row(b.size() + 1);
+    for (std::size_t j = 0; j <= b.size(); ++j) row[j] = j;
+    for (std::size_t i = 1; i <= a.size(); ++i) {
+        std::size_t diagonal = row[0];
+        row[0] = i;
+        for (std::size_t j = 1; j <= b.size(); ++j) {
+            const std::size_t up = row[j];
+            row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
+            diagonal = up;
+        }
+    }
+    return row[b.size()];
+}
+}  // namespace
+
+bool Settings::isKnown(const std::string& key) {
+    static const Settings defaults;
+    return defaults.has(key);
+}
+
+std::string Settings::nearestKnown(const std::string& key) {
+    static const Settings defaults;
+    std::string best;
+    std::size_t bestDistance = 0;
+    for (const auto& [known, value] : defaults.all()) {
+        const std::size_t d = editDistance(key, known);
+        if (best.empty() || d < bestDistance) {
+            best = known;
+            bestDistance = d;
+        }
+    }
+    return best;
+}
+
+bool Settings::setFromCommandLine(std::string_view kv) {
+    if (!setFromArgument(kv)) return false;
+    const std::string key = trim(kv.substr(0, kv.find('=')));
+    if (!isKnown(key))
+        log::warning("--set {}: there is no such setting (did you mean {}?); it is kept but nothing reads it", key,
+                     nearestKnown(key));
+    return true;
 }
 
 bool Settings::setFromArgument(std::string_view kv) {

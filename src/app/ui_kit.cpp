@@ -85,8 +85,15 @@ Sheet build(Scene& scene, Transform& parent, const std::vector<Widget>& table) {
             t.bold = w.caption->bold;
             t.alignment = w.caption->align;
             t.wrap = w.caption->wrap;
+            t.outline = w.caption->outline;
+            t.outlineWidth = w.caption->outlineWidth;
         }
-        if (w.onClick) o.addComponent<Button>().onClick = w.onClick;
+        if (w.onClick) {
+            Button& b = o.addComponent<Button>();
+            b.onClick = w.onClick;
+            b.isBack = w.back;
+            b.preferredFocus = w.firstFocus;
+        }
         if (w.wide) {
             if (!arrangement) {
                 arrangement = parent.gameObject().getComponent<Arrangement>();

@@ -56,6 +56,8 @@ struct Caption {
     bool bold = false;
     TextAlign align = TextAlign::Center;
     bool wrap = true;
+    Color outline = Color::clear();
+    float outlineWidth = 0;  // canvas units; 0: no outline
 };
 
 // One row of a screen's table.
@@ -67,6 +69,8 @@ struct Widget {
     std::optional<Picture> picture;
     std::optional<Caption> caption;
     std::function<void()> onClick;  // set: the widget is a button
+    bool back = false;              // the button Escape or a pad's B presses while it can be reached
+    bool firstFocus = false;        // the button the keys' focus starts on when its screen comes up
     bool hidden = false;
 };
 

@@ -5,6 +5,7 @@
 // lines and goes on. Main thread only.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -13,6 +14,7 @@
 #include "catalogue/color_type.h"
 #include "platform/component.h"
 #include "platform/math.h"
+#include "platform/share.h"
 
 namespace Pexa::GameList {
 
@@ -21,6 +23,8 @@ public:
     static inline std::map<ColorType, simit::Color> colorList;
     static inline std::optional<std::vector<ColorType>> requiredColors;
     static inline std::optional<std::string> currentGameId;  // the main menu sets "simit"
+    // Told how a card's share went (after its log line), so the host can tell the player.
+    static inline std::function<void(simit::ShareResult, const std::string& target)> shareReported;
 
     static void SetColorForKey(ColorType ct, simit::Color color) { colorList[ct] = color; }
     static void SetRequiredColors(std::vector<ColorType> rc) { requiredColors = std::move(rc); }

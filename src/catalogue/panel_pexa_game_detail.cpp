@@ -1,5 +1,6 @@
 #include "catalogue/panel_pexa_game_detail.h"
 
+#include "catalogue/catalogue_config.h"
 #include "catalogue/catalogue_names.h"
 #include "catalogue/language_support.h"
 #include "catalogue/pexa_game_list.h"
@@ -28,17 +29,32 @@ void showImage(const simit::Ref<simit::Image>& image, bool shown) {
 
 }  // namespace
 
-void openStoreLink(const std::string& link) {
+std::string storeWebPage(const std::string& link) {
+    const CatalogueConfig& config = catalogueConfig();
+    for (const auto& [scheme, prefix] : {std::pair<std::string_view, const std::string&>{"market://", config.androidWebPrefix},
+                                         std::pair<std::string_view, const std::string&>{"itms-apps://", config.iosWebPrefix}})
+        if (link.rfind(scheme, 0) == 0) return prefix + link.substr(scheme.size());
+    return link;
+}
+
+bool openStoreLink(const std::string& link) {
     if (!isOpenableStoreLink(link)) {
         simit::log::error("The store link \"{}\" is not opened: only market:, itms-apps: and https: links are", link);
-        return;
+        return false;
     }
     simit::UrlOpener* opener = simit::engine().get<simit::UrlOpener>();
     if (!opener) {
         simit::log::warning("No URL opener is provided; {} is not opened", link);
-        return;
+        return false;
     }
-    opener->open(link);
+    if (opener->opensStoreApps()) return opener->open(link);
+    const std::string page = storeWebPage(link);
+    if (!isOpenableStoreLink(page) || page.rfind("https:", 0) != 0) {
+        simit::log::error("No store app here, and {} has no secure web page (check the store web prefixes)", link);
+        return false;
+    }
+    simit::log::info("No store app here: opening the store's web page {}", page);
+    return opener->open(page);
 }
 
 void PanelPexaGameDetail::onCreate() { background = gameObject().getComponent<simit::Image>(); }
@@ -99,6 +115,7 @@ simit::Routine PanelPexaGameDetail::TakeScreenshotAndShare() {
     }
     sheet->share(std::move(request), [](simit::ShareResult result, std::string target) {
         simit::log::info("Share result: {}, selected app: {}", simit::toString(result), target);
+        if (PanelPexaBase::shareReported) PanelPexaBase::shareReported(result, target);
     });
 }
 

@@ -47,6 +47,12 @@ private:
 
 // Opens a store link from the catalogue with the platform's opener, when its
 // scheme is one the game opens; anything else is logged and left alone.
-void openStoreLink(const std::string& link);
+// Opens a store link with the platform's handler; where no store app can
+// take "market:" or "itms-apps:" links (a desktop, a browser) the store's web
+// page is opened instead, through the store web prefixes of the settings.
+// False (with a log line) when nothing was opened.
+bool openStoreLink(const std::string& link);
+// The web page of a store link: its app scheme replaced by the store web prefix.
+std::string storeWebPage(const std::string& link);
 
 }  // namespace Pexa::GameList

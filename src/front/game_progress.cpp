@@ -118,6 +118,7 @@ void GameProgress::Save() {
     const std::string path = SavePath();
     if (keepOffSaveFile) {
         keptOff.warning(fmt::format("GameProgress is not saved to {} during this launch (see above)", path));
+        saveFailed_ = true;  // this launch's progress will not be kept either
         return;
     }
     const auto bytes = progress_codec::encode(data);
@@ -126,11 +127,11 @@ void GameProgress::Save() {
     const std::string& folder = simit::paths::persistentData();
     if (!folder.empty() && !simit::files::isDirectory(folder) && !simit::files::createDirectories(folder, &error)) {
         simit::log::error("GameProgress cannot be saved: cannot make the folder {}: {}", folder, error);
+        saveFailed_ = true;
         return;
     }
-    if (!simit::files::writeAtomic(path, bytes, &error)) {
-        simit::log::error("GameProgress cannot be saved to {}: {}", path, error);
-    }
+    saveFailed_ = !simit::files::writeAtomic(path, bytes, &error);
+    if (saveFailed_) simit::log::error("GameProgress cannot be saved to {}: {}", path, error);
 }
 
 void GameProgress::BuyGood(int goodId) {

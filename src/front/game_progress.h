@@ -43,6 +43,9 @@ public:
     // Makes the good the one in use for its kind; saves.
     void SelectGood(const GoodPtr& good);
 
+    // Whether the last save could not be written (the data folder takes nothing).
+    bool saveFailed() const { return saveFailed_; }
+
     // The save file's full path.
     static std::string SavePath();
 
@@ -52,6 +55,7 @@ protected:
     void onCreate() override;
 
 private:
+    bool saveFailed_ = false;
     static constexpr const char* kSaveName = "GameProgress.dat";
     void useSavedBytes(const std::string& path, const std::vector<std::uint8_t>& bytes);
     void setAsideUnreadable(const std::string& path, const std::string& reason, const std::string& outcome);

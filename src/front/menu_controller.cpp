@@ -13,6 +13,7 @@
 #include "round/game_controller.h"
 #include "services/ads_controller.h"
 #include "services/audio_controller.h"
+#include "services/game_texts.h"
 
 using namespace simit;
 using Pexa::GameList::ColorType;
@@ -44,6 +45,10 @@ void MenuController::onCreate() {
 
     if (Text* t = textRewardAmount.get()) t->text = "+" + std::to_string(GameData::REWARD_AMOUNT);
     if (GameObject* p = panelReward.get()) p->setActive(false);
+    if (Text* n = textNotice.get()) n->gameObject().setActive(false);
+    PanelPexaBase::shareReported = [self](ShareResult result, const std::string& target) {
+        if (MenuController* m = self.get()) m->TellShareResult(result, target);
+    };
 }
 
 void MenuController::onFirstFrame() {
@@ -87,16 +92,17 @@ void MenuController::onFrame() {
 
 void MenuController::UpdateTexts() {
     const auto& d = GameProgress::Instance().data;
-    if (Text* t = textScoreBest.get()) t->text = "Best: " + std::to_string(d.scoreBest);
-    if (Text* t = textScoreLast.get()) t->text = "Score: " + std::to_string(d.scoreLast);
+    if (Text* t = textScoreBest.get()) t->text = GameTexts::format(GameText::Best, d.scoreBest);
+    if (Text* t = textScoreLast.get()) t->text = GameTexts::format(GameText::Score, d.scoreLast);
     if (Text* t = textScoreTotal.get()) t->text = std::to_string(d.scoreTotal);
 }
 
 void MenuController::StartTotalCounter(int from, int to) {
+    StopTotalCounter();
     counter_ = from;
     Ref<MenuController> self(this);
     tweens()
-        .count(*this, counter_, to, 1.0f)
+        .count(counterOwner_, counter_, to, 1.0f)
         .setDelay(1.0f)
         .onStart([] { AudioController::Instance().PlaySoundEffect("point"); })
         .onUpdate([self] {
@@ -105,8 +111,15 @@ void MenuController::StartTotalCounter(int from, int to) {
         });
 }
 
+// A count-up that still runs, or waits, would write its old target over the label.
+void MenuController::StopTotalCounter() { tweens().kill(counterOwner_); }
+
 void MenuController::ActivateMenu() {
     menuEnabled = true;
+    if (!savingTold_ && GameProgress::Instance().saveFailed()) {
+        savingTold_ = true;  // once: every later save fails the same way and says so in the log
+        ShowNotice(GameTexts::get(GameText::ProgressNotKept));
+    }
     UpdateTexts();
     const auto& d = GameProgress::Instance().data;
     const int before = d.scoreTotal - d.scoreLast;
@@ -160,8 +173,31 @@ void MenuController::ToggleSound() {
 void MenuController::RateGame() {
     AudioController::Instance().PlaySoundEffect("button");
     auto* panel = panelPexaGameList.get();
-    if (!panel || !panel->gameList || !panel->gameList->thisGameData) return;
-    Pexa::GameList::openStoreLink(panel->gameList->thisGameData->android);
+    if (!panel || !panel->gameList || !panel->gameList->thisGameData) {
+        log::info("Rate: the catalogue has no entry for this game yet, so its store page is not known");
+        ShowNotice(GameTexts::get(GameText::NotKnownYet));
+        return;
+    }
+    const bool opened = Pexa::GameList::openStoreLink(panel->gameList->thisGameData->android);
+    ShowNotice(GameTexts::get(opened ? GameText::StorePageOpened : GameText::StorePageFailed));
+}
+
+void MenuController::TellShareResult(ShareResult result, const std::string& target) {
+    if (result != ShareResult::Shared) ShowNotice(GameTexts::get(GameText::ShareFailed));
+    else ShowNotice(GameTexts::get(target == "clipboard" ? GameText::LinkCopied : GameText::Shared));
+}
+
+void MenuController::ShowNotice(const std::string& message) {
+    Text* t = textNotice.get();
+    if (!t) return;
+    t->text = message;
+    t->gameObject().setActive(true);
+    tweens().kill(static_cast<const Referable&>(*t));
+    t->color.a = 1;
+    Ref<Text> label(t);
+    tweens().fade(*t, t->color, 0.0f, 0.5f).setDelay(3.0f).onComplete([label] {
+        if (Text* l = label.get()) l->gameObject().setActive(false);
+    });
 }
 
 void MenuController::ShareGame() {
@@ -172,14 +208,20 @@ void MenuController::ShareGame() {
 Routine MenuController::ShareRoutine() {
     co_await endOfFrame();
     auto* panel = panelPexaGameList.get();
-    if (!panel || !panel->gameList || !panel->gameList->thisGameData) co_return;
+    if (!panel || !panel->gameList || !panel->gameList->thisGameData) {
+        log::info("Share: the catalogue has no entry for this game yet, so there is no link to share");
+        ShowNotice(GameTexts::get(GameText::NotKnownYet));
+        co_return;
+    }
     const auto entry = panel->gameList->thisGameData;
     const std::string name = entry->name();
     const std::string link = entry->shareLink();
     if (ShareSheet* share = engine().get<ShareSheet>()) {
+        Ref<MenuController> self(this);
         share->share(ShareRequest{.subject = name, .text = link},
-                     [](ShareResult result, std::string target) {
+                     [self](ShareResult result, std::string target) {
                          log::info("Share result: {}, selected app: {}", toString(result), target);
+                         if (MenuController* m = self.get()) m->TellShareResult(result, target);
                      });
     }
     log::info(name);
@@ -192,7 +234,8 @@ void MenuController::OpenPexaGames() {
     Hide3DObjects([self] {
         MenuController* m = self.get();
         if (!m || !m->panelPexaGameList) return;
-        m->panelPexaGameList->ShowGames("en", [self] {
+        // The panel speaks the player's language (the game's own texts choose it).
+        m->panelPexaGameList->ShowGames(std::string(GameTexts::languageCode()), [self] {
             if (MenuController* mm = self.get()) mm->Show3DObjects();
         });
     });
@@ -204,14 +247,24 @@ void MenuController::Hide3DObjects(std::function<void()> callback) {
     Sequence& seq = tweens().sequence(this);
     if (play) seq.append(tweens().moveY(play->transform(), posPlayButton.y * 5, 0.5f));
     if (glass) seq.join(tweens().moveX(glass->transform(), posCayBardagi.x * 3, 0.5f));
-    seq.onComplete([callback = std::move(callback)] {
+    // Slid away, they are out of view and out of reach until they come back.
+    Ref<GameObject> playRef(play), glassRef(glass);
+    seq.onComplete([playRef, glassRef, callback = std::move(callback)] {
+        if (GameObject* p = playRef.get()) p->setActive(false);
+        if (GameObject* g = glassRef.get()) g->setActive(false);
         if (callback) callback();
     });
 }
 
 void MenuController::Show3DObjects() {
-    if (GameObject* play = playButton.get()) tweens().moveY(play->transform(), posPlayButton.y, 0.5f);
-    if (GameObject* glass = cayBardagi.get()) tweens().moveX(glass->transform(), posCayBardagi.x, 0.5f);
+    if (GameObject* play = playButton.get()) {
+        play->setActive(true);
+        tweens().moveY(play->transform(), posPlayButton.y, 0.5f);
+    }
+    if (GameObject* glass = cayBardagi.get()) {
+        glass->setActive(true);
+        tweens().moveX(glass->transform(), posCayBardagi.x, 0.5f);
+    }
 }
 
 void MenuController::RearrangeContentForBanner() {
@@ -261,6 +314,7 @@ void MenuController::BuyGood(const GoodPtr& goodData) {
     GameProgress::Instance().BuyGood(goodData->id);
     for (auto& ref : gameGoods)
         if (MenuGameGood* tile = ref.get(); tile && tile->data && tile->data->id == goodData->id) tile->UpdateContent();
+    StopTotalCounter();
     UpdateTexts();
 }
 

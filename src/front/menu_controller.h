@@ -11,6 +11,7 @@
 #include "platform/math.h"
 #include "platform/resources.h"
 #include "platform/routine.h"
+#include "platform/share.h"
 #include "platform/ui.h"
 #include "services/event_manager.h"
 #include "services/singleton.h"
@@ -37,6 +38,7 @@ public:
     simit::Ref<simit::GameObject> panelReward;
     simit::Ref<simit::Text> textRewardAmount;
     simit::Ref<simit::Image> imageRewardButton;
+    simit::Ref<simit::Text> textNotice;  // a short line telling the player what happened (share, rate, saving)
 
 private:
     simit::Vector3 posPlayButton{0, 0, 0};
@@ -59,6 +61,8 @@ public:
     void UpdateSoundButton();
     void Hide3DObjects(std::function<void()> callback);
     void Show3DObjects();
+    // Shows `message` in textNotice for a few seconds.
+    void ShowNotice(const std::string& message);
 
     // The shop.
     void SelectGood(const GoodPtr& goodData);
@@ -66,6 +70,8 @@ public:
     void UpdateGameGoods();
 
     bool isMenuEnabled() const { return menuEnabled; }
+    // What the total's count-up tween animates (tests ask whether one runs).
+    const simit::Referable* totalCounterTarget() const { return &counterOwner_; }
 
 protected:
     void onCreate() override;
@@ -75,9 +81,13 @@ protected:
 private:
     void BuildShopRows();
     void StartTotalCounter(int from, int to);
+    void StopTotalCounter();
+    void TellShareResult(simit::ShareResult result, const std::string& target);
     simit::Routine ShareRoutine();
 
     int counter_ = 0;  // the integer the total's count-up tweens
+    simit::Referable counterOwner_;  // the count-up's tween target, so that it can be stopped alone
+    bool savingTold_ = false;        // the player has been told that progress cannot be saved
     EventManager::ListenerNull rewardWatchedListener_;
     EventManager::ListenerNull rewardReadyListener_;
 };

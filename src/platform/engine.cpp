@@ -54,6 +54,8 @@ void Engine::frame(float dt) {
     // A touch hits what the player saw: the layout of the last frame drawn.
     if (!laidOut_) UiSystem::layout(*scene_, screen_.size(), false, screen_.safeArea);
     UiSystem::handleInput(*scene_, input_, screen_.size(), screen_.safeArea);
+    UiSystem::handleNavigation(*scene_, input_, screen_.size(), screen_.safeArea, focus_);
+    input_.hideClaimed();
     if (inputGate_ && inputGate_()) input_.clearFrame();
 
     physicsAccumulator_ += dt;
@@ -74,6 +76,7 @@ void Engine::frame(float dt) {
     routines_.resumeDue();
     scene_->flushDestroys();
     UiSystem::layout(*scene_, screen_.size(), false, screen_.safeArea);
+    UiSystem::placeFocusRing(focus_);
     laidOut_ = true;
     if (renderer_) renderer_->render(*this);
     routines_.resumeEndOfFrame();

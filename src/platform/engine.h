@@ -1,6 +1,7 @@
 // The engine: owns the scene and every engine subsystem, and runs one frame
 // at a time in the house order:
-//   input gathered -> button clicks (on the layout last drawn) -> physics steps of 0.02 s
+//   input gathered -> button clicks and the focus's commands (on the layout last
+//   drawn; touches the UI took are hidden from the game) -> physics steps of 0.02 s
 //   as the elapsed time asks (per-step hooks, then trigger detection) ->
 //   first-frame hooks of new components -> per-frame hooks -> tweens advance
 //   (completion actions run here) -> pumps (transfers) and routines resume ->
@@ -67,6 +68,7 @@ public:
     Physics& physics() { return physics_; }
     Resources& resources() { return resources_; }
     Screen& screen() { return screen_; }
+    UiFocus& uiFocus() { return focus_; }
 
     // The main camera: the first active camera in the scene (cached until destroyed).
     Camera* mainCamera();
@@ -108,6 +110,7 @@ private:
     Physics physics_;
     Resources resources_;
     Screen screen_;
+    UiFocus focus_;
     Renderer* renderer_ = nullptr;
     Ref<Camera> mainCamera_;
     double physicsAccumulator_ = 0;

@@ -18,7 +18,30 @@ Input::Down* Input::find(int fingerId) {
     return nullptr;
 }
 
+void Input::claim(int fingerId) {
+    if (std::find(claimed_.begin(), claimed_.end(), fingerId) == claimed_.end()) claimed_.push_back(fingerId);
+}
+
+void Input::hideClaimed() {
+    if (claimed_.empty()) return;
+    auto claimed = [&](int fingerId) { return std::find(claimed_.begin(), claimed_.end(), fingerId) != claimed_.end(); };
+    touches_.erase(std::remove_if(touches_.begin(), touches_.end(), [&](const Touch& t) { return claimed(t.fingerId); }),
+                   touches_.end());
+    // A finger that is no longer down has ended (or was cancelled): the claim goes with it.
+    claimed_.erase(std::remove_if(claimed_.begin(), claimed_.end(), [&](int f) { return find(f) == nullptr; }),
+                   claimed_.end());
+}
+
+void Input::tapNow(int fingerId, Vector2 position) {
+    if (find(fingerId)) return;
+    down_.push_back({fingerId, position, position, true});
+    touches_.push_back({fingerId, position, {0, 0}, TouchPhase::Began});
+    carried_.push_back({Kind::Release, fingerId, position, true});
+}
+
 void Input::gather() {
+    nav_.swap(navEvents_);
+    navEvents_.clear();
     touches_.clear();
     for (Down& d : down_) d.beganThisFrame = false;
 

@@ -10,6 +10,15 @@
 // A press and a release between the same two frames show as began in one
 // frame and ended in the next, so no tap is lost. Positions are screen pixels
 // with the origin at the bottom left, y up.
+//
+// Navigation commands are the keyboard's and the gamepad's way through the
+// UI, the same whichever backend reports them (arrow keys, the stick and the
+// D-pad move; Enter, Space and A activate; Escape and B go back). The UI's
+// focus consumes them (ui.h); an activation that finds nothing to focus is a
+// tap at the centre of the screen, so keys and pads still play.
+//
+// The UI claims a touch that begins on one of its controls or panels: from
+// then on until it ends the game does not see it (hideClaimed()).
 #pragma once
 
 #include <cstdint>
@@ -20,6 +29,8 @@
 namespace simit {
 
 enum class TouchPhase { Began, Moved, Stationary, Ended, Cancelled };
+
+enum class NavCommand { Up, Down, Left, Right, Activate, Back };
 
 struct Touch {
     int fingerId = 0;
@@ -36,6 +47,9 @@ public:
         processing_.reserve(64);
         touches_.reserve(16);
         down_.reserve(16);
+        claimed_.reserve(16);
+        navEvents_.reserve(16);
+        nav_.reserve(16);
     }
 
     // Raw events from a backend.
@@ -44,11 +58,21 @@ public:
     void release(int fingerId, Vector2 position);
     void release(int fingerId);
     void cancelAll();
+    void navigate(NavCommand command) { navEvents_.push_back(command); }
 
     // Builds this frame's touches from the raw events (the frame loop calls it).
     void gather();
     // Hides this frame's touches from everything that reads them after this call.
     void clearFrame() { touches_.clear(); }
+    // The finger belongs to the UI until it ends; hideClaimed() removes the
+    // claimed fingers from this frame's touches (and forgets those that ended).
+    void claim(int fingerId);
+    void hideClaimed();
+    // A finger goes down at `position` in this frame's touches at once and up
+    // in the next frame (an activation that falls through to the game).
+    void tapNow(int fingerId, Vector2 position);
+    // This frame's navigation commands, in the order they came.
+    const std::vector<NavCommand>& navCommands() const { return nav_; }
 
     int touchCount() const { return static_cast<int>(touches_.size()); }
     const Touch& touch(int i) const { return touches_[static_cast<std::size_t>(i)]; }
@@ -79,6 +103,9 @@ private:
     std::vector<Event> processing_;
     std::vector<Down> down_;
     std::vector<Touch> touches_;
+    std::vector<int> claimed_;
+    std::vector<NavCommand> navEvents_;
+    std::vector<NavCommand> nav_;
 };
 
 }  // namespace simit

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/engine.h"
 #include "platform/game_object.h"
 #include "platform/input.h"
 #include "platform/scene.h"
@@ -162,6 +163,130 @@ void canvases(Scene& scene, std::vector<Canvas*>& out) {
         for (std::size_t j = i; j > 0 && out[j]->sortOrder < out[j - 1]->sortOrder; --j) std::swap(out[j], out[j - 1]);
 }
 
+
+bool isTarget(GameObject& o, const Button* alsoThis) {
+    if (auto* img = o.getComponent<Image>(); img && img->enabled && img->raycastTarget) return true;
+    if (auto* b = o.getComponent<Button>(); b && (b->reachByTouch || b == alsoThis)) return true;
+    return false;
+}
+
+// The button on the object or its nearest ancestor that has one.
+Button* owningButton(GameObject& o) {
+    for (Transform* t = &o.transform(); t; t = t->parent())
+        if (auto* b = t->gameObject().getComponent<Button>()) return b;
+    return nullptr;
+}
+
+struct Target {
+    GameObject* object = nullptr;
+    Button* button = nullptr;  // the button the target belongs to, if any
+};
+
+// The topmost target at a canvas point (the last in drawing order); `alsoThis`
+// counts as a target even when touches do not reach it.
+Target topTarget(Scene& scene, Vector2 p, const Button* alsoThis) {
+    GameObject* top = nullptr;
+    UiSystem::forEachVisible(scene, [&](GameObject& o, const RectTransform& rt, float) {
+        if (rt.rect().contains(p) && isTarget(o, alsoThis)) top = &o;
+    });
+    if (!top) return {};
+    Button* b = owningButton(*top);
+    if (b && !b->interactable) b = nullptr;
+    return {top, b};
+}
+
+struct Placed {
+    GameObject* object;
+    Rect rect;
+};
+
+// Every visible UI object once, in drawing order (for many hit tests at a time).
+std::vector<Placed> visibleObjects(Scene& scene) {
+    std::vector<Placed> out;
+    UiSystem::forEachVisible(scene, [&](GameObject& o, const RectTransform& rt, float) { out.push_back({&o, rt.rect()}); });
+    return out;
+}
+
+bool reachable(const std::vector<Placed>& all, std::size_t index, Button& b, Vector2 canvas) {
+    const Vector2 c = all[index].rect.center();
+    if (c.x < 0 || c.y < 0 || c.x > canvas.x || c.y > canvas.y) return false;
+    for (std::size_t i = all.size(); i-- > 0;) {
+        if (!all[i].rect.contains(c) || !isTarget(*all[i].object, &b)) continue;
+        return owningButton(*all[i].object) == &b;
+    }
+    return false;
+}
+
+std::vector<Button*> focusableIn(const std::vector<Placed>& all, Vector2 canvas) {
+    std::vector<Button*> out;
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        auto* b = all[i].object->getComponent<Button>();
+        if (b && b->interactable && b->onClick && reachable(all, i, *b, canvas)) out.push_back(b);
+    }
+    return out;
+}
+
+Vector2 centreOf(const Button& b) {
+    auto* rt = b.gameObject().getComponent<RectTransform>();
+    return rt ? rt->rect().center() : Vector2(0, 0);
+}
+
+Button* preferredOf(const std::vector<Button*>& list) {
+    Button* pick = nullptr;
+    for (Button* b : list)
+        if (b->preferredFocus) pick = b;
+    return pick ? pick : (list.empty() ? nullptr : list.front());
+}
+
+// The nearest button in the direction: those within 45 degrees of it first,
+// then any on that side, favouring the ones straight ahead.
+Button* neighbour(const std::vector<Button*>& list, const Button& from, Vector2 dir) {
+    const Vector2 c = centreOf(from);
+    Button* best = nullptr;
+    bool bestInCone = false;
+    float bestScore = 0;
+    for (Button* b : list) {
+        if (b == &from) continue;
+        const Vector2 v = centreOf(*b) - c;
+        const float along = v.x * dir.x + v.y * dir.y;
+        if (along <= 1) continue;
+        const float across = std::fabs(v.x * dir.y - v.y * dir.x);
+        const bool inCone = across <= along;
+        const float score = along + 2 * across;
+        if (!best || (inCone && !bestInCone) || (inCone == bestInCone && score < bestScore)) {
+            best = b;
+            bestInCone = inCone;
+            bestScore = score;
+        }
+    }
+    return best;
+}
+
+// A focused button inside a scroll area is scrolled into the area's view
+// (the layout pass keeps the scroll within the content).
+void scrollIntoView(const Button& b) {
+    auto* rt = b.gameObject().getComponent<RectTransform>();
+    if (!rt) return;
+    for (Transform* t = b.gameObject().transform().parent(); t; t = t->parent()) {
+        auto* scroll = t->gameObject().getComponent<ScrollRect>();
+        auto* area = scroll ? t->gameObject().getComponent<RectTransform>() : nullptr;
+        if (!area) continue;
+        const Rect v = area->rect(), r = rt->rect();
+        const float k = std::max(area->scale(), 1e-6f);
+        if (r.y < v.y) scroll->scrollY += (v.y - r.y) / k;
+        else if (r.y + r.height > v.y + v.height) scroll->scrollY -= (r.y + r.height - v.y - v.height) / k;
+        return;
+    }
+}
+
+void click(Button* b) {
+    Ref<Button> keep(b);
+    if (keep && keep->onClick) {
+        auto action = keep->onClick;  // the click may destroy the button
+        action();
+    }
+}
+
 }  // namespace
 
 void UiSystem::layout(Scene& scene, Vector2 screen, bool includeHidden, const Insets& safeArea) {
@@ -208,20 +333,19 @@ void UiSystem::forEachVisible(Scene& scene,
         for (Transform* k : c->gameObject().transform().children()) visit(k->gameObject(), 1, f);
 }
 
-void UiSystem::handleInput(Scene& scene, const Input& input, Vector2 screen, const Insets& safeArea) {
+void UiSystem::handleInput(Scene& scene, Input& input, Vector2 screen, const Insets& safeArea) {
     if (input.touchCount() == 0) return;
     for (const Touch& t : input.touches()) {
         const Vector2 p = screenToCanvas(t.position, screen, safeArea);
         if (t.phase == TouchPhase::Began) {
-            // Topmost button under the touch: the last one in drawing order.
-            Button* top = nullptr;
+            const Target top = topTarget(scene, p, nullptr);
+            if (top.object) input.claim(t.fingerId);
+            if (top.button) top.button->pressed_ = true;
             ScrollRect* scroll = nullptr;
             forEachVisible(scene, [&](GameObject& o, const RectTransform& rt, float) {
                 if (!rt.rect().contains(p)) return;
-                if (auto* b = o.getComponent<Button>(); b && b->interactable) top = b;
                 if (auto* s = o.getComponent<ScrollRect>()) scroll = s;
             });
-            if (top) top->pressed_ = true;
             if (scroll) {
                 scroll->dragFinger_ = t.fingerId;
                 scroll->dragStartY_ = p.y;
@@ -245,6 +369,93 @@ void UiSystem::handleInput(Scene& scene, const Input& input, Vector2 screen, con
                 if (b && b->onClick) b->onClick();
         }
     }
+}
+
+}  // namespace simit
+
+namespace simit {
+
+void FocusRing::onCreate() {
+    if (Engine* e = Engine::current()) e->uiFocus().ring = this;
+}
+
+Button* UiSystem::buttonAt(Scene& scene, Vector2 p) { return topTarget(scene, p, nullptr).button; }
+
+bool UiSystem::targetAt(Scene& scene, Vector2 p) { return topTarget(scene, p, nullptr).object != nullptr; }
+
+std::vector<Button*> UiSystem::focusable(Scene& scene, Vector2 screen, const Insets& safeArea) {
+    return focusableIn(visibleObjects(scene), fit(screen, safeArea).size);
+}
+
+void UiSystem::handleNavigation(Scene& scene, Input& input, Vector2 screen, const Insets& safeArea, UiFocus& focus) {
+    for (const Touch& t : input.touches())
+        if (t.phase == TouchPhase::Began) focus.visible = false;
+    for (NavCommand cmd : input.navCommands()) {
+        focus.visible = true;
+        const std::vector<Button*> list = focusable(scene, screen, safeArea);
+        Button* current = focus.focused.get();
+        if (std::find(list.begin(), list.end(), current) == list.end()) current = nullptr;
+        switch (cmd) {
+        case NavCommand::Up:
+        case NavCommand::Down:
+        case NavCommand::Left:
+        case NavCommand::Right: {
+            if (!current) {
+                focus.focused = preferredOf(list);
+                break;
+            }
+            const Vector2 dir = cmd == NavCommand::Up     ? Vector2(0, 1)
+                                : cmd == NavCommand::Down ? Vector2(0, -1)
+                                : cmd == NavCommand::Left ? Vector2(-1, 0)
+                                                          : Vector2(1, 0);
+            if (Button* next = neighbour(list, *current, dir)) focus.focused = next;
+            break;
+        }
+        case NavCommand::Activate: {
+            if (!current) current = preferredOf(list);
+            if (current) {
+                focus.focused = current;
+                click(current);
+                break;
+            }
+            const Vector2 centre = screen * 0.5f;
+            if (!targetAt(scene, screenToCanvas(centre, screen, safeArea))) input.tapNow(kNavFinger, centre);
+            break;
+        }
+        case NavCommand::Back: {
+            Button* back = nullptr;
+            for (Button* b : list)
+                if (b->isBack) back = b;
+            if (back) click(back);
+            break;
+        }
+        }
+    }
+    if (!input.navCommands().empty())
+        if (Button* f = focus.focused.get()) scrollIntoView(*f);
+    // The focus never rests on a button that can no longer be reached.
+    if (focus.visible && focus.focused) {
+        const std::vector<Button*> list = focusable(scene, screen, safeArea);
+        if (std::find(list.begin(), list.end(), focus.focused.get()) == list.end()) focus.focused = preferredOf(list);
+    }
+    if (FocusRing* ring = focus.ring.get()) {
+        const bool show = focus.visible && focus.focused;
+        if (ring->gameObject().activeSelf() != show) ring->gameObject().setActive(show);
+    }
+}
+
+void UiSystem::placeFocusRing(UiFocus& focus) {
+    FocusRing* ring = focus.ring.get();
+    Button* b = focus.focused.get();
+    if (!ring || !b || !ring->gameObject().activeSelf()) return;
+    auto* target = b->gameObject().getComponent<RectTransform>();
+    auto* own = ring->gameObject().getComponent<RectTransform>();
+    if (!target || !own) return;
+    const Rect r = target->rect();
+    const float m = ring->margin;
+    const Rect around{r.x - m, r.y - m, r.width + 2 * m, r.height + 2 * m};
+    own->setComputed(around, 1);
+    layoutChildren(ring->gameObject(), around, 1);
 }
 
 }  // namespace simit

@@ -5,6 +5,21 @@
 // the layout pass and the button hit test run in the frame loop, a backend
 // draws (desktop) or ignores (headless) the result. Main thread only.
 //
+// Touches: the topmost raycast target under a touch that begins (an enabled
+// image with raycastTarget, or a button) takes it; the button on that object
+// or on its nearest ancestor is pressed, and the touch is the UI's until it
+// ends: the game and the 3D scene never see it. A full-screen image (the fade
+// cover, an ad card) therefore holds every touch while it is shown.
+//
+// Focus: keyboards and pads move a focus between the buttons a touch could
+// reach at their centre, on screen and not covered (so an open panel, a
+// dialog or the fade cover decides what can be focused). Activate clicks the
+// focused button (or the preferred one when none is focused yet); Back clicks
+// the topmost reachable button marked as a back control; an activation with
+// nothing to focus falls through as a tap at the screen's centre, unless a UI
+// target lies there. The focus ring shows only after a key or pad press and
+// hides at the next touch.
+//
 // Canvas units: origin at the bottom left of the screen, y up. One unit is
 // min(safe width / 400, safe height / 711.1) pixels, so the canvas is at least
 // 400 units wide and 711.1 tall, and grows along whichever side the screen has
@@ -16,6 +31,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/component.h"
 #include "platform/math.h"
@@ -124,12 +140,18 @@ public:
     bool bold = false;
     bool wrap = true;
     bool enabled = true;
+    // An outline drawn around every letter, so the text reads on light and dark ground alike.
+    Color outline = Color::clear();
+    float outlineWidth = 0;  // canvas units; 0: none
 };
 
 class Button : public Component {
 public:
     std::function<void()> onClick;
     bool interactable = true;
+    bool reachByTouch = true;     // false: only the focus reaches it (it stands over a 3D control)
+    bool isBack = false;          // Back (Escape, a pad's B) clicks it while it can be reached
+    bool preferredFocus = false;  // focused first when its screen comes up
     bool pressed() const { return pressed_; }
 
 private:
@@ -167,6 +189,26 @@ private:
     float scrollStart_ = 0;
 };
 
+// The frame that follows the focused button, drawn only while the focus is
+// shown. Put it on a UI object of the topmost canvas; its children draw it.
+class FocusRing : public Component {
+public:
+    float margin = 5;  // canvas units around the focused rectangle
+
+protected:
+    void onCreate() override;
+};
+
+// The focus state, one per engine.
+struct UiFocus {
+    Ref<Button> focused;
+    bool visible = false;
+    Ref<FocusRing> ring;
+};
+
+// The finger id of an activation that falls through as a tap.
+inline constexpr int kNavFinger = 1000;
+
 // Layout and hit testing, run by the frame loop.
 struct UiSystem {
     // The portrait rectangle every screen is laid out to fit.
@@ -182,8 +224,22 @@ struct UiSystem {
     // a caller that measures hidden content asks for everything.
     static void layout(Scene& scene, Vector2 screenPixels, bool includeHidden = true, const Insets& safeArea = {});
     // Presses and clicks: a button is clicked when a touch that began on it
-    // ends on it. A touch on a button still reaches the game.
-    static void handleInput(Scene& scene, const Input& input, Vector2 screenPixels, const Insets& safeArea = {});
+    // ends on it.
+    // Touches that begin on a UI target are claimed from the game (Input::claim).
+    static void handleInput(Scene& scene, Input& input, Vector2 screenPixels, const Insets& safeArea = {});
+    // This frame's navigation commands against the focus; keeps the focus on a
+    // reachable button and the ring's visibility up to date.
+    static void handleNavigation(Scene& scene, Input& input, Vector2 screenPixels, const Insets& safeArea,
+                                 UiFocus& focus);
+    // Puts the ring around the focused button (after the layout pass).
+    static void placeFocusRing(UiFocus& focus);
+    // The button a touch at this canvas point would press, if any (nullptr
+    // also when a non-button target covers the point).
+    static Button* buttonAt(Scene& scene, Vector2 canvasPoint);
+    // Whether a UI target (image or button) lies at this canvas point.
+    static bool targetAt(Scene& scene, Vector2 canvasPoint);
+    // The buttons the focus can reach now, in drawing order.
+    static std::vector<Button*> focusable(Scene& scene, Vector2 screenPixels, const Insets& safeArea = {});
     // Visits every visible UI object of every canvas in drawing order.
     static void forEachVisible(Scene& scene, const std::function<void(GameObject&, const RectTransform&, float alpha)>& f);
     static Vector2 screenToCanvas(Vector2 pixel, Vector2 screenPixels, const Insets& safeArea = {});

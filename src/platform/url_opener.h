@@ -18,6 +18,10 @@ class UrlOpener {
 public:
     virtual ~UrlOpener() = default;
     virtual bool open(const std::string& url) = 0;
+    // Whether the store apps' own schemes ("market:", "itms-apps:") have a
+    // handler here: on a phone they do; a desktop or a browser opens the
+    // store's web page instead (the caller turns the link into one).
+    virtual bool opensStoreApps() const { return true; }
 };
 
 }  // namespace simit

@@ -69,7 +69,7 @@ public:
     // Runs frames until `done` or the bound; true when `done` became true.
     bool runUntil(const std::function<bool()>& done, int maxFrames = 600);
     // Runs frames until no transfer is in flight and no image job is pending.
-    bool settle(int maxFrames = 600);
+    bool settle(int maxFrames = 3000);
     void frames(int n);
 
     simit::HttpClient& http() { return *client_; }

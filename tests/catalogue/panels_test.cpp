@@ -281,6 +281,40 @@ TEST_F(PanelTest, DownloadAndRateOpenOnlyStoreLinks) {
     EXPECT_TRUE(world.log.hasContaining(LogLevel::Info, "_id: simit"));
 }
 
+TEST_F(PanelTest, WithoutAStoreAppTheStoresWebPagesAreOpened) {
+    // A desktop or a browser: no handler for the store apps' own schemes.
+    auto desktop = std::make_shared<simit::HeadlessUrlOpener>(false);
+    world.engine->provide<simit::UrlOpener>(desktop);
+    struct Case {
+        std::string link;
+        std::string opened;  // empty: nothing
+    };
+    const std::vector<Case> cases = {
+        {"market://details?id=com.pexa.simit", "https://play.example/store/apps/details?id=com.pexa.simit"},
+        {"itms-apps://itunes.apple.com/app/id1", "https://apps.itunes.apple.com/app/id1"},
+        {"https://example.test/page", "https://example.test/page"},
+        {"javascript:alert(1)", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.link);
+        const std::size_t before = desktop->opened().size();
+        EXPECT_EQ(PG::openStoreLink(c.link), !c.opened.empty());
+        if (c.opened.empty()) {
+            EXPECT_EQ(desktop->opened().size(), before);
+        } else {
+            ASSERT_EQ(desktop->opened().size(), before + 1);
+            EXPECT_EQ(desktop->opened().back(), c.opened);
+        }
+    }
+    // A store web prefix that is not a secure web address opens nothing.
+    PG::CatalogueConfig config = PG::catalogueConfig();
+    config.androidWebPrefix = "file:///tmp/";
+    PG::setCatalogueConfig(config);
+    EXPECT_FALSE(PG::openStoreLink("market://details?id=x"));
+    EXPECT_EQ(desktop->opened().size(), 3u);
+    EXPECT_TRUE(world.log.hasContaining(LogLevel::Error, "has no secure web page"));
+}
+
 TEST_F(PanelTest, RateWithoutAHostEntryOpensNothing) {
     open({{.id = "tea"}});
     panel->RateGame();

@@ -1,5 +1,5 @@
-// SDL events to touches, as a table: each case feeds a few SDL events through
-// the mapping and reads the touches of the next frame.
+// SDL events to touches and navigation commands, as a table: each case feeds a
+// few SDL events through the mapping and reads the touches and commands of the next frame.
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
@@ -12,6 +12,7 @@ namespace {
 
 using simit::DesktopAction;
 using simit::TouchPhase;
+using Nav = simit::NavCommand;
 
 // The window is 200 × 400 points drawn at 400 × 800 pixels (a high-DPI screen).
 const simit::InputSurface kSurface{200, 400, 400, 800};
@@ -55,6 +56,13 @@ SDL_Event pad(Uint32 type, Uint8 button) {
     e.cbutton.button = button;
     return e;
 }
+SDL_Event axis(Uint8 which, Sint16 value) {
+    SDL_Event e{};
+    e.type = SDL_CONTROLLERAXISMOTION;
+    e.caxis.axis = which;
+    e.caxis.value = value;
+    return e;
+}
 SDL_Event window(Uint8 event) {
     SDL_Event e{};
     e.type = SDL_WINDOWEVENT;
@@ -74,9 +82,9 @@ struct Case {
     std::vector<SDL_Event> events;  // mapped, then the frame checked
     std::vector<Expected> touches;
     DesktopAction lastAction = DesktopAction::None;
+    std::vector<simit::NavCommand> nav = {};  // the navigation commands of the checked frame
 };
 
-const simit::Vector2 kCentre{200, 400};
 
 TEST(DesktopInputMapping, EventsBecomeTouches) {
     const std::vector<Case> cases = {
@@ -107,45 +115,62 @@ TEST(DesktopInputMapping, EventsBecomeTouches) {
          {{simit::kFingerBase + 3, TouchPhase::Moved, 200, 600}}},
         {"finger up ends", {finger(SDL_FINGERDOWN, 3, 0.5f, 0.5f)}, {finger(SDL_FINGERUP, 3, 0.5f, 0.5f)},
          {{simit::kFingerBase + 3, TouchPhase::Ended, 200, 400}}},
-        {"Space down taps at the centre", {}, {key(SDL_KEYDOWN, SDLK_SPACE)},
-         {{simit::kKeyFinger, TouchPhase::Began, kCentre.x, kCentre.y}}},
-        {"Space held repeats nothing", {key(SDL_KEYDOWN, SDLK_SPACE)}, {key(SDL_KEYDOWN, SDLK_SPACE, 0, 1)},
-         {{simit::kKeyFinger, TouchPhase::Stationary, kCentre.x, kCentre.y}}},
-        {"Space up ends the tap", {key(SDL_KEYDOWN, SDLK_SPACE)}, {key(SDL_KEYUP, SDLK_SPACE)},
-         {{simit::kKeyFinger, TouchPhase::Ended, kCentre.x, kCentre.y}}},
-        {"Enter taps", {}, {key(SDL_KEYDOWN, SDLK_RETURN)},
-         {{simit::kKeyFinger, TouchPhase::Began, kCentre.x, kCentre.y}}},
-        {"Alt+Enter toggles fullscreen, no tap", {}, {key(SDL_KEYDOWN, SDLK_RETURN, KMOD_LALT)}, {},
+        {"Space activates", {}, {key(SDL_KEYDOWN, SDLK_SPACE)}, {}, DesktopAction::None, {Nav::Activate}},
+        {"Space held repeats nothing", {}, {key(SDL_KEYDOWN, SDLK_SPACE, 0, 1)}, {}},
+        {"Enter activates", {}, {key(SDL_KEYDOWN, SDLK_RETURN)}, {}, DesktopAction::None, {Nav::Activate}},
+        {"keypad Enter activates", {}, {key(SDL_KEYDOWN, SDLK_KP_ENTER)}, {}, DesktopAction::None, {Nav::Activate}},
+        {"Alt+Enter toggles fullscreen, nothing activated", {}, {key(SDL_KEYDOWN, SDLK_RETURN, KMOD_LALT)}, {},
          DesktopAction::ToggleFullscreen},
         {"F11 toggles fullscreen", {}, {key(SDL_KEYDOWN, SDLK_F11)}, {}, DesktopAction::ToggleFullscreen},
-        {"Escape is back, no tap", {}, {key(SDL_KEYDOWN, SDLK_ESCAPE)}, {}, DesktopAction::Back},
-        {"the back key is back", {}, {key(SDL_KEYDOWN, SDLK_AC_BACK)}, {}, DesktopAction::Back},
+        {"Escape is back", {}, {key(SDL_KEYDOWN, SDLK_ESCAPE)}, {}, DesktopAction::None, {Nav::Back}},
+        {"the back key is back", {}, {key(SDL_KEYDOWN, SDLK_AC_BACK)}, {}, DesktopAction::None, {Nav::Back}},
+        {"arrows move the focus, a held one walks on", {},
+         {key(SDL_KEYDOWN, SDLK_UP), key(SDL_KEYDOWN, SDLK_DOWN), key(SDL_KEYDOWN, SDLK_LEFT),
+          key(SDL_KEYDOWN, SDLK_RIGHT), key(SDL_KEYDOWN, SDLK_RIGHT, 0, 1)},
+         {}, DesktopAction::None, {Nav::Up, Nav::Down, Nav::Left, Nav::Right, Nav::Right}},
         {"other keys do nothing", {}, {key(SDL_KEYDOWN, SDLK_a)}, {}},
-        {"gamepad A taps", {}, {pad(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_A)},
-         {{simit::kPadFinger, TouchPhase::Began, kCentre.x, kCentre.y}}},
-        {"gamepad A up ends", {pad(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_A)},
-         {pad(SDL_CONTROLLERBUTTONUP, SDL_CONTROLLER_BUTTON_A)},
-         {{simit::kPadFinger, TouchPhase::Ended, kCentre.x, kCentre.y}}},
-        {"gamepad B is back", {}, {pad(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_B)}, {}, DesktopAction::Back},
+        {"gamepad A activates, B is back", {},
+         {pad(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_A), pad(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_B)},
+         {}, DesktopAction::None, {Nav::Activate, Nav::Back}},
+        {"gamepad D-pad moves the focus", {},
+         {pad(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_DPAD_UP),
+          pad(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_DPAD_DOWN),
+          pad(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_DPAD_LEFT),
+          pad(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_DPAD_RIGHT)},
+         {}, DesktopAction::None, {Nav::Up, Nav::Down, Nav::Left, Nav::Right}},
+        {"a button released does nothing", {}, {pad(SDL_CONTROLLERBUTTONUP, SDL_CONTROLLER_BUTTON_A)}, {}},
+        {"the stick pushed moves once, held or wobbling past the threshold nothing more", {},
+         {axis(SDL_CONTROLLER_AXIS_LEFTX, 30000), axis(SDL_CONTROLLER_AXIS_LEFTX, 20000),
+          axis(SDL_CONTROLLER_AXIS_LEFTX, 32000)},
+         {}, DesktopAction::None, {Nav::Right}},
+        {"back to the middle, the next push moves again; y points down", {},
+         {axis(SDL_CONTROLLER_AXIS_LEFTX, -30000), axis(SDL_CONTROLLER_AXIS_LEFTX, 1000),
+          axis(SDL_CONTROLLER_AXIS_LEFTX, -30000), axis(SDL_CONTROLLER_AXIS_LEFTY, 30000),
+          axis(SDL_CONTROLLER_AXIS_LEFTY, 0), axis(SDL_CONTROLLER_AXIS_LEFTY, -30000)},
+         {}, DesktopAction::None, {Nav::Left, Nav::Left, Nav::Down, Nav::Up}},
+        {"a small stick tilt and the right stick do nothing", {},
+         {axis(SDL_CONTROLLER_AXIS_LEFTX, 12000), axis(SDL_CONTROLLER_AXIS_RIGHTX, 32000)}, {}},
         {"focus lost cancels every touch",
          {mouseButton(SDL_MOUSEBUTTONDOWN, 50, 100), finger(SDL_FINGERDOWN, 4, 0.5f, 0.5f)},
          {window(SDL_WINDOWEVENT_FOCUS_LOST)},
          {{0, TouchPhase::Cancelled, 100, 600}, {simit::kFingerBase + 4, TouchPhase::Cancelled, 200, 400}},
          DesktopAction::FocusLost},
-        {"minimised cancels and pauses", {key(SDL_KEYDOWN, SDLK_SPACE)}, {window(SDL_WINDOWEVENT_MINIMIZED)},
-         {{simit::kKeyFinger, TouchPhase::Cancelled, kCentre.x, kCentre.y}}, DesktopAction::Minimised},
+        {"minimised cancels and pauses", {mouseButton(SDL_MOUSEBUTTONDOWN, 50, 100)},
+         {window(SDL_WINDOWEVENT_MINIMIZED)}, {{0, TouchPhase::Cancelled, 100, 600}}, DesktopAction::Minimised},
         {"focus gained", {}, {window(SDL_WINDOWEVENT_FOCUS_GAINED)}, {}, DesktopAction::FocusGained},
         {"quit", {}, {[] { SDL_Event e{}; e.type = SDL_QUIT; return e; }()}, {}, DesktopAction::Quit},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         simit::Input input;
-        for (const auto& e : c.before) simit::mapEvent(e, kSurface, input);
+        simit::StickState stick;
+        for (const auto& e : c.before) simit::mapEvent(e, kSurface, input, &stick);
         input.gather();
         DesktopAction last = DesktopAction::None;
-        for (const auto& e : c.events) last = simit::mapEvent(e, kSurface, input);
+        for (const auto& e : c.events) last = simit::mapEvent(e, kSurface, input, &stick);
         input.gather();
         EXPECT_EQ(last, c.lastAction);
+        EXPECT_EQ(input.navCommands(), c.nav);
         ASSERT_EQ(input.touchCount(), static_cast<int>(c.touches.size()));
         for (std::size_t i = 0; i < c.touches.size(); ++i) {
             bool found = false;

@@ -6,7 +6,13 @@
 #include "scenario/scenario_fixture.h"
 #include "catalogue/panel_pexa_game_list.h"
 #include "catalogue/pexa_game_list.h"
+#include "catalogue/language_support.h"
+#include "services/game_texts.h"
+#include "platform/headless/headless_share.h"
+#include "platform/headless/headless_url_opener.h"
 #include "support/loopback_http_server.h"
+
+using simit::GameObject;
 
 namespace scenario {
 namespace {
@@ -17,6 +23,14 @@ constexpr const char* kCatalogue =
     R"("rowid":{"$numberInt":"1"},"version":{"$numberInt":"1"},"data":{"en":{"name":"Simit","detail":"Bagels"}}},)"
     R"({"_id":"cay-ocagi","android":"market://details?id=com.pexa.cay","ios":"itms-apps://itunes.apple.com/app/id2",)"
     R"("rowid":{"$numberInt":"2"},"version":{"$numberInt":"1"},"data":{"en":{"name":"Tea","detail":"Tea house"}}}])";
+
+// The object of that name at or under `t` (tests find the menu's controls by their names).
+GameObject* namedUnder(simit::Transform& t, const std::string& name) {
+    if (t.gameObject().name() == name) return &t.gameObject();
+    for (simit::Transform* k : t.children())
+        if (GameObject* found = namedUnder(*k, name)) return found;
+    return nullptr;
+}
 
 class CatalogueScenario : public ScenarioFixture {
 protected:
@@ -73,6 +87,140 @@ TEST_F(CatalogueScenario, NoButtonWhenTheCatalogueCannotBeHad) {
     seconds(1);
     EXPECT_FALSE(buttonShown());
     EXPECT_EQ(gc->gameState, State::Menu);
+}
+
+TEST_F(CatalogueScenario, TapsOnTheOpenPanelNeverReachThePlayButtonBehindIt) {
+    launch();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(playUntilReal([&] { return buttonShown(); })) << "the button never showed";
+    ASSERT_TRUE(waitForCover());
+    const simit::Vector2 playAt = playButtonPoint();
+    tapUi(*menu->imageButtonPexaGames->gameObject().getComponent<simit::RectTransform>());
+    seconds(1.5f);  // the 3D objects slide away, then the panel slides in
+    GameObject* base = menu->panelPexaGameList->basePanel.get();
+    ASSERT_TRUE(base->activeInHierarchy());
+    EXPECT_FALSE(menu->playButton->activeInHierarchy()) << "the slid-away play button is still in reach";
+    EXPECT_FALSE(menu->cayBardagi->activeInHierarchy());
+
+    // Where the play button stood, and across the panel's lower part.
+    const simit::Rect r = base->getComponent<simit::RectTransform>()->rect();
+    std::vector<simit::Vector2> points = {playAt};
+    for (float fx : {0.2f, 0.5f, 0.8f})
+        for (float fy : {0.25f, 0.35f, 0.45f})
+            points.push_back(simit::UiSystem::canvasToScreen({r.x + r.width * fx, r.y + r.height * fy},
+                                                             engine->screen().size()));
+    for (const simit::Vector2 p : points) {
+        SCOPED_TRACE(testing::Message() << "tap at " << p.x << "," << p.y);
+        tapScreen(p);
+        frames(3);
+        EXPECT_EQ(plays(kTap), 0) << "a tap on the panel started a run";
+        EXPECT_TRUE(menu->isMenuEnabled());
+    }
+    seconds(1.5f);
+    EXPECT_EQ(gc->gameState, State::Menu);
+
+    // Closed, the play button comes back and starts a run again.
+    GameObject* back = nullptr;
+    for (auto* t : base->transform().children())
+        if (t->gameObject().name() == "ButtonBack") back = &t->gameObject();
+    ASSERT_NE(back, nullptr);
+    tapUi(*back->getComponent<simit::RectTransform>());
+    seconds(1.2f);
+    EXPECT_TRUE(menu->playButton->activeInHierarchy());
+    ASSERT_TRUE(startRun());
+}
+
+TEST_F(CatalogueScenario, KeysOpenThePanelAndBackClosesIt) {
+    launch();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(playUntilReal([&] { return buttonShown(); })) << "the button never showed";
+    ASSERT_TRUE(waitForCover());
+    auto* open = menu->imageButtonPexaGames->gameObject().getComponent<simit::Button>();
+    ASSERT_TRUE(walkTo(*open)) << "the arrows cannot reach the other-games button";
+    press(simit::NavCommand::Activate);
+    seconds(1.5f);
+    GameObject* base = menu->panelPexaGameList->basePanel.get();
+    ASSERT_NEAR(base->transform().localPosition().y, 0, 1) << "the panel did not open";
+    // Inside the panel the focus reaches only the panel's own controls.
+    for (simit::NavCommand n : {simit::NavCommand::Up, simit::NavCommand::Left, simit::NavCommand::Down}) {
+        press(n);
+        ASSERT_NE(focused(), nullptr);
+        EXPECT_TRUE(focused()->gameObject().transform().isChildOf(&base->transform())) << focused()->gameObject().name();
+    }
+    press(simit::NavCommand::Back);
+    seconds(1.2f);
+    EXPECT_LT(base->transform().localPosition().y, -100) << "Back did not close the panel";
+    EXPECT_TRUE(menu->playButton->activeInHierarchy());
+    EXPECT_EQ(gc->gameState, State::Menu);
+}
+
+TEST_F(CatalogueScenario, TheLanguageSettingChoosesTheGamesTextsAndThePanels) {
+    settings.set("language", "tr");
+    launch();
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_EQ(text(menu->textScoreBest), "En iyi: 0");
+    EXPECT_EQ(text(menu->textScoreLast), "Skor: 0");
+    ASSERT_TRUE(playUntilReal([&] { return buttonShown(); })) << "the button never showed";
+    ASSERT_TRUE(waitForCover());
+    tapUi(*menu->imageButtonPexaGames->gameObject().getComponent<simit::RectTransform>());
+    seconds(1.5f);
+    EXPECT_EQ(text(menu->panelPexaGameList->textTitle), "DİĞER OYUNLARIMIZ");
+    EXPECT_EQ(Pexa::GameList::LanguageSupport::currentLang, Pexa::GameList::LANGUAGE::TR);
+    GameTexts::setLanguage(TextLanguage::English);  // the table is the process's: leave it as the others expect
+}
+
+TEST_F(CatalogueScenario, RateAndShareBeforeTheCatalogueKnowsThisGameSaySo) {
+    server.on("/rawdata", simit::test::LoopbackReply::text("oops", 500));
+    auto opener = std::make_shared<simit::HeadlessUrlOpener>(false);
+    auto sheet = std::make_shared<simit::HeadlessShareSheet>();
+    seams.urlOpener = opener;
+    seams.share = sheet;
+    launch();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(waitForCover());
+    for (const char* name : {"buttonRate", "buttonShare"}) {
+        SCOPED_TRACE(name);
+        GameObject* button = namedUnder(menu->gameObject().transform(), name);
+        ASSERT_NE(button, nullptr);
+        menu->textNotice->gameObject().setActive(false);
+        tapUi(*button->getComponent<simit::RectTransform>());
+        frames(1);
+        EXPECT_TRUE(menu->textNotice->gameObject().activeInHierarchy());
+        EXPECT_EQ(text(menu->textNotice), "The store page is not known yet");
+    }
+    EXPECT_TRUE(opener->opened().empty());
+    EXPECT_TRUE(sheet->calls().empty());
+    EXPECT_TRUE(log.hasContaining(simit::LogLevel::Info, "Rate: the catalogue has no entry for this game yet"));
+    EXPECT_TRUE(log.hasContaining(simit::LogLevel::Info, "Share: the catalogue has no entry for this game yet"));
+}
+
+TEST_F(CatalogueScenario, RateAndShareOnADesktopOpenTheWebPageAndSayWhatHappened) {
+    auto opener = std::make_shared<simit::HeadlessUrlOpener>(false);  // no store app, as on a desktop
+    auto sheet = std::make_shared<simit::HeadlessShareSheet>();
+    sheet->target = "clipboard";
+    seams.urlOpener = opener;
+    seams.share = sheet;
+    settings.set("store.android_web_prefix", "https://play.example/store/apps/");
+    launch();
+    ASSERT_FALSE(HasFatalFailure());
+    GameObject* rate = namedUnder(menu->gameObject().transform(), "buttonRate");
+    GameObject* share = namedUnder(menu->gameObject().transform(), "buttonShare");
+    ASSERT_TRUE(rate && share);
+    ASSERT_TRUE(waitForCover());
+
+    ASSERT_TRUE(playUntilReal([&] { return buttonShown(); })) << "the catalogue never loaded";
+    tapUi(*rate->getComponent<simit::RectTransform>());
+    ASSERT_EQ(opener->opened().size(), 1u);
+    EXPECT_EQ(opener->opened()[0], "https://play.example/store/apps/details?id=com.pexa.simit");
+    EXPECT_EQ(text(menu->textNotice), "Opening the store page");
+
+    tapUi(*share->getComponent<simit::RectTransform>());
+    frames(1);
+    ASSERT_EQ(sheet->calls().size(), 1u);
+    EXPECT_EQ(sheet->calls()[0].request.filePath, "");
+    EXPECT_EQ(text(menu->textNotice), "Link copied to the clipboard");
+    seconds(4);
+    EXPECT_FALSE(menu->textNotice->gameObject().activeInHierarchy()) << "the notice stays";
 }
 
 }  // namespace

@@ -122,7 +122,7 @@ TEST_F(FeelScenario, GuideLineInTheFirstRunsUntilFivePointsRememberedAcrossARest
     EXPECT_TRUE(f.guide.shown());
     // Brightness tells a catch: wait for a bright line, tap, and the treat is caught.
     ASSERT_TRUE(playUntil([&] { return gc->gameData.elapsedTime > 0.5f && f.guide.bright(); }, 400));
-    engine->input().press(0, {20, 20});
+    engine->input().press(0, engine->screen().size() * 0.5f);  // off the banner, which keeps its touches
     frames(1);
     engine->input().release(0);
     ASSERT_TRUE(playUntil([&] { return gc->gameState == State::Swinging; }, 120));

@@ -106,8 +106,9 @@ protected:
     std::vector<Seen> controls(const simit::Transform* under = nullptr) const {
         std::vector<Seen> out;
         simit::UiSystem::forEachVisible(engine->scene(), [&](GameObject& o, const simit::RectTransform& rt, float) {
+            // A focus-only button over a 3D control is not one a finger reaches.
             auto* b = o.getComponent<simit::Button>();
-            if (!b || !b->interactable) return;
+            if (!b || !b->interactable || !b->reachByTouch) return;
             if (under && !o.transform().isChildOf(under) && &o.transform() != under) return;
             out.push_back({&o, rt.rect()});
         });
@@ -120,7 +121,7 @@ protected:
             if (!rt.rect().contains(p)) return;
             auto* b = o.getComponent<simit::Button>();
             auto* img = o.getComponent<simit::Image>();
-            if ((b && b->interactable) || (img && img->enabled && img->raycastTarget)) top = &o;
+            if ((b && b->interactable && b->reachByTouch) || (img && img->enabled && img->raycastTarget)) top = &o;
         });
         return top;
     }
@@ -234,6 +235,9 @@ TEST_P(LayoutScenario, MenuWithShopRewardAndOtherGamesUnderEitherBanner) {
         // And a tap on the play button starts a run only there: its centre is not under a control.
         const Vector2 play = playButtonPoint() / fit().pixelsPerUnit;
         EXPECT_EQ(topmostAt(play), nullptr) << screen << ": the play button lies under a control";
+        // The arrows reach every control.
+        for (const Seen& c : list)
+            EXPECT_TRUE(walkTo(*c.object->getComponent<simit::Button>())) << screen << ": no arrows lead to " << c.object->name();
     }
 }
 

@@ -17,7 +17,7 @@ TEST_F(MenuScenario, FirstLaunchShowsZerosAndRunsNoCounter) {
     EXPECT_EQ(text(menu->textScoreLast), "Score: 0");
     EXPECT_EQ(text(menu->textScoreTotal), "0");
     EXPECT_EQ(plays(kPoint), 0);
-    EXPECT_EQ(engine->tweens().countFor(menu), 0) << "a counter tween runs on the menu";
+    EXPECT_EQ(engine->tweens().countFor(menu->totalCounterTarget()), 0) << "a counter tween runs on the menu";
     // The save was written at launch with the fresh record.
     const auto saved = readSave();
     ASSERT_EQ(saved.status, progress_codec::Status::Ok) << saved.error;
@@ -120,6 +120,28 @@ TEST_F(MenuScenario, TouchesThatMissThe3DObjectsStartNothing) {
     EXPECT_EQ(gc->gameState, State::Menu);
     EXPECT_TRUE(menu->isMenuEnabled());
     EXPECT_EQ(plays(kTap), 0);
+}
+
+TEST_F(MenuScenario, ADataFolderThatTakesNothingIsToldOnce) {
+    // The data folder lies under a plain file: nothing can ever be saved there.
+    { std::ofstream(tmp.file("plain")) << "x"; }
+    simit::paths::set({tmp.file("plain") + "/data", tmp.path(), SIMIT_BINARY_DIR "/assets"});
+    settings.set("ads.simulated.force", "fail");
+    launchToMenu();
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_TRUE(GameProgress::Instance().saveFailed());
+    ASSERT_TRUE(menu->textNotice->gameObject().activeInHierarchy());
+    EXPECT_EQ(text(menu->textNotice), "Progress cannot be saved here: it will not be kept");
+    seconds(4);
+    EXPECT_FALSE(menu->textNotice->gameObject().activeInHierarchy());
+    // A run, a loss, the menu again: the game goes on, and does not say it twice.
+    ASSERT_TRUE(startRun());
+    ASSERT_TRUE(winLeaps(1));
+    ASSERT_TRUE(leap(false));
+    ASSERT_TRUE(playUntil([&] { return gc->gameState == State::Menu; }, 120));
+    seconds(1.5f);
+    EXPECT_FALSE(menu->textNotice->gameObject().activeInHierarchy());
+    EXPECT_EQ(text(menu->textScoreBest), "Best: 1") << "the scores are kept for this session";
 }
 
 }  // namespace

@@ -11,9 +11,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -75,6 +77,7 @@ protected:
     MenuController* menu = nullptr;
     simit::HeadlessAudio* audio = nullptr;
     simit::Screen screenAtLaunch{720, 1280, 320};
+    simit::app::GameSeams seams;  // a test may put its own platform edges in before launch()
 
     void SetUp() override {
         simit::paths::set({tmp.path(), tmp.path(), SIMIT_BINARY_DIR "/assets"});
@@ -83,6 +86,8 @@ protected:
         // Every ad load fills, quickly: a rewarded video is ready soon after launch.
         settings.set("ads.simulated.force", "fill");
         settings.set("ads.simulated.delay", "0.1");
+        // English whatever the machine's locale says; a test that wants Turkish sets it.
+        settings.set("language", "en");
     }
     void TearDown() override {
         game = {};
@@ -97,7 +102,7 @@ protected:
     void launch(std::uint64_t seed = 1) {
         engine = std::make_unique<simit::Engine>(seed);
         engine->screen() = screenAtLaunch;
-        game = simit::app::assembleGame(*engine, settings);
+        game = simit::app::assembleGame(*engine, settings, seams);
         gc = game.play.controller.get();
         menu = game.menu.get();
         audio = dynamic_cast<simit::HeadlessAudio*>(engine->get<simit::AudioBackend>());
@@ -183,8 +188,14 @@ protected:
         return card() == nullptr;
     }
 
-    // From the menu: the play button, the fade, the set-up; an interstitial is closed when one shows.
+    // The fade cover holds every touch while it is shown: wait until it has gone.
+    bool coverShown() const { return gc->darkCover && gc->darkCover->gameObject().activeSelf(); }
+    bool waitForCover() { return playUntil([&] { return !coverShown(); }, 200); }
+
+    // From the menu: the play button, the fade, the set-up; an interstitial is closed when one shows;
+    // returns once the cover has faded from the run.
     bool startRun() {
+        waitForCover();
         tapPlayButton();
         if (!playUntil([&] { return gc->gameState == State::Swinging; }, 200)) {
             ADD_FAILURE() << "no run started; menu enabled " << menu->isMenuEnabled() << ", card " << (card() != nullptr);
@@ -194,6 +205,7 @@ protected:
             ADD_FAILURE() << "the interstitial did not close";
             return false;
         }
+        waitForCover();
         return gc->gameState == State::Swinging;
     }
 
@@ -210,6 +222,46 @@ protected:
     }
     bool continuePanelHidden() const {
         return glm::distance(gc->panelContinue->transform().localPosition(), gc->panelContinuePositionHide) < 1e-3f;
+    }
+
+    // Keys and pads: one navigation command, then a frame.
+    void press(simit::NavCommand c) {
+        engine->input().navigate(c);
+        frames(1);
+    }
+    simit::Button* focused() { return engine->uiFocus().focused.get(); }
+    static simit::Vector2 centre(const simit::Button& b) {
+        return b.gameObject().getComponent<simit::RectTransform>()->rect().center();
+    }
+    // Walks the focus to `target` with arrow presses only; false when the arrows cannot get there.
+    // Where each arrow leads from each control is found by trying it; then the shortest way is
+    // walked from where the focus was.
+    bool walkTo(simit::Button& target) {
+        using simit::NavCommand;
+        if (!focused()) press(NavCommand::Down);
+        simit::Button* start = focused();
+        if (!start) return false;
+        std::map<simit::Button*, std::pair<simit::Button*, NavCommand>> cameFrom{{start, {nullptr, NavCommand::Up}}};
+        std::deque<simit::Button*> open{start};
+        while (!open.empty() && !cameFrom.count(&target)) {
+            simit::Button* at = open.front();
+            open.pop_front();
+            for (NavCommand arrow : {NavCommand::Up, NavCommand::Down, NavCommand::Left, NavCommand::Right}) {
+                engine->uiFocus().focused = at;
+                press(arrow);
+                simit::Button* to = focused();
+                if (to && !cameFrom.count(to)) {
+                    cameFrom[to] = {at, arrow};
+                    open.push_back(to);
+                }
+            }
+        }
+        engine->uiFocus().focused = start;
+        if (!cameFrom.count(&target)) return false;
+        std::vector<NavCommand> way;
+        for (simit::Button* b = &target; b != start; b = cameFrom[b].first) way.push_back(cameFrom[b].second);
+        for (auto it = way.rbegin(); it != way.rend(); ++it) press(*it);
+        return focused() == &target;
     }
 
     // This swing's treat: the newest one (a caught one may still be flying to the badge).
@@ -246,7 +298,7 @@ protected:
         }
         frames(best - 1);
         if (gc->gameState != State::Swinging) return false;
-        engine->input().press(0, {20, 20});
+        engine->input().press(0, engine->screen().size() * 0.5f);  // anywhere off the banner: a touch is a tap
         frames(1);
         engine->input().release(0);
         return gc->gameState == State::Moving;

@@ -3,9 +3,10 @@
 # printed before the engine kept world placement, hook lists and active state
 # between frames: the same seed gives the same runs, frame for frame. A change
 # to the game's rules changes the line too; then record the new one here.
+# (The fade cover now holds every touch, so the bot waits for it: a new line.)
 #   seeded_bot_line.sh SIMIT_BINARY
 set -euo pipefail
-expected="runs 20 best 86 mean 48.3"
+expected="runs 20 best 116 mean 50.0"
 data=$(mktemp -d)
 trap 'rm -rf "$data"' EXIT
 got=$("$1" --headless --bot --runs 20 --seed 7 --data-dir "$data" \

@@ -1,4 +1,4 @@
-// Menu art: the sound buttons, and under Sprites/ui the reward, other-games,
+// Menu art: the sound, rate and share buttons, and under Sprites/ui the reward, other-games,
 // play, lock, check mark and score badge icons plus the white, tintable button
 // and panel shapes.
 #include <array>
@@ -64,6 +64,34 @@ void soundButtons(Output& out) {
             return d;
         });
         out.png("Sprites/button_sound_off", cv);
+    }
+}
+
+// Rate and share, in the sound buttons' style: a five-pointed star and the
+// share glyph (three dots joined by two strokes), white on the tea-red button.
+void rateAndShareButtons(Output& out) {
+    {
+        Canvas cv(128, 128, 3);
+        roundButton(cv, kTeaRed);
+        std::array<vec2, 10> star{};
+        for (std::size_t i = 0; i < star.size(); ++i) {
+            const float a = -sdf::kPi / 2 + static_cast<float>(i) * sdf::kPi / 5;
+            const float r = i % 2 == 0 ? 0.27f : 0.115f;
+            star[i] = vec2(0.5f, 0.505f) + r * vec2(std::cos(a), std::sin(a));
+        }
+        whiteShape(cv, [&](vec2 p) { return sdf::polygon(p, star) - 0.012f; });
+        out.png("Sprites/button_rate", cv);
+    }
+    {
+        Canvas cv(128, 128, 3);
+        roundButton(cv, kTeaRed);
+        const vec2 top{0.63f, 0.32f}, middle{0.36f, 0.49f}, bottom{0.63f, 0.66f};
+        whiteShape(cv, [&](vec2 p) {
+            float d = std::min(sdf::segment(p, middle, top, 0.025f), sdf::segment(p, middle, bottom, 0.025f));
+            for (vec2 c : {top, middle, bottom}) d = std::min(d, sdf::circle(p, c, 0.075f));
+            return d;
+        });
+        out.png("Sprites/button_share", cv);
     }
 }
 
@@ -215,6 +243,7 @@ void play(Output& out) {
 
 void bakeUiSprites(Output& out) {
     soundButtons(out);
+    rateAndShareButtons(out);
     rewardButton(out);
     gamesGrid(out);
     plainButton(out);

@@ -75,7 +75,9 @@ int runDesktop(const DesktopOptions& options, std::function<void(Engine&)> assem
                                    .height = options.height,
                                    .fullscreen = options.fullscreen,
                                    .rememberPlacement = options.rememberWindow && !capture,
-                                   .vsync = options.vsync && !capture});
+                                   .vsync = options.vsync && !capture,
+                                   // The game's own icon, the bagel of the shop's first tile (also the desktop entry's).
+                                   .iconPath = paths::assets() + "/Sprites/gamegoods/item_simitA.png"});
     if (!window) {
         fonts.wait();
         return 1;
@@ -104,6 +106,7 @@ int runDesktop(const DesktopOptions& options, std::function<void(Engine&)> assem
         const bool paced = options.vsync && !capture;
         FramePacer pacer(window->refreshRate(), window->vsyncClaimed());
         InputSurface surface;
+        StickState stick;
         using Clock = std::chrono::steady_clock;
         auto last = Clock::now();
         const auto loopStart = last;
@@ -113,11 +116,8 @@ int runDesktop(const DesktopOptions& options, std::function<void(Engine&)> assem
             surface = {window->width(), window->height(), window->pixelWidth(), window->pixelHeight()};
             SDL_Event e;
             while (SDL_PollEvent(&e)) {
-                switch (mapEvent(e, surface, engine.input())) {
+                switch (mapEvent(e, surface, engine.input(), &stick)) {
                 case DesktopAction::Quit: running = false; break;
-                case DesktopAction::Back:
-                    if (hooks->onBack) hooks->onBack();
-                    break;
                 case DesktopAction::ToggleFullscreen: window->toggleFullscreen(); break;
                 case DesktopAction::FocusLost: if (!capture) pause.setFocused(false, hooks.get()); break;
                 case DesktopAction::FocusGained: pause.setFocused(true, hooks.get()); break;

@@ -44,11 +44,9 @@ struct DesktopOptions {
 // Reads "WxH" (e.g. "450x800"); false when it is not two positive numbers.
 bool parseWindowSize(std::string_view text, int& width, int& height);
 
-// Hooks the game may set during assembly (engine.get<DesktopHooks>()): back
-// (Escape, the back key, a gamepad's B) and the pause and resume of the game
-// when the window loses and regains focus.
+// Hooks the game may set during assembly (engine.get<DesktopHooks>()): the
+// pause and resume of the game when the window loses and regains focus.
 struct DesktopHooks {
-    std::function<void()> onBack;
     std::function<void()> onPause;
     std::function<void()> onResume;
 };

@@ -14,8 +14,9 @@ public:
     void share(ShareRequest request, ShareListener listener) override {
         std::string clip = request.subject;
         if (!request.text.empty()) clip += (clip.empty() ? "" : "\n") + request.text;
+        // A clipboard carries text: the picture stays out of it, and so does its path on this machine.
         if (!request.filePath.empty()) {
-            if (files::exists(request.filePath)) clip += "\n" + request.filePath;
+            if (files::exists(request.filePath)) log::info("Share: the picture {} is not attached on the desktop", request.filePath);
             else log::warning("Share: file {} does not exist; sharing the texts only", request.filePath);
         }
         const bool ok = SDL_SetClipboardText(clip.c_str()) == 0;

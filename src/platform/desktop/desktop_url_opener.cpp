@@ -21,6 +21,9 @@ class DesktopUrlOpener : public UrlOpener {
 public:
     explicit DesktopUrlOpener(std::string program) : program_(std::move(program)) {}
 
+    // No store app on a desktop: the store's web page is opened instead.
+    bool opensStoreApps() const override { return false; }
+
     bool open(const std::string& url) override {
         std::string arg0 = program_;
         std::string arg1 = url;

@@ -2,6 +2,8 @@
 
 #include <SDL2/SDL.h>
 
+#include <cstdlib>
+
 namespace simit {
 
 namespace {
@@ -16,20 +18,55 @@ Vector2 fingerPixel(float nx, float ny, const InputSurface& s) {
     return {nx * static_cast<float>(s.pixelWidth), (1.0f - ny) * static_cast<float>(s.pixelHeight)};
 }
 
-Vector2 centre(const InputSurface& s) {
-    return {static_cast<float>(s.pixelWidth) / 2, static_cast<float>(s.pixelHeight) / 2};
-}
-
 int fingerId(SDL_FingerID id) {
     // SDL's ids are 64-bit and arbitrary; keep them apart from the mouse and key fingers.
     return kFingerBase + static_cast<int>(static_cast<std::uint64_t>(id) % 1000000u);
 }
 
-bool isTapKey(SDL_Keycode k) { return k == SDLK_SPACE || k == SDLK_RETURN || k == SDLK_KP_ENTER; }
+bool isActivateKey(SDL_Keycode k) { return k == SDLK_SPACE || k == SDLK_RETURN || k == SDLK_KP_ENTER; }
+
+bool arrow(SDL_Keycode k, NavCommand& out) {
+    switch (k) {
+    case SDLK_UP: out = NavCommand::Up; return true;
+    case SDLK_DOWN: out = NavCommand::Down; return true;
+    case SDLK_LEFT: out = NavCommand::Left; return true;
+    case SDLK_RIGHT: out = NavCommand::Right; return true;
+    default: return false;
+    }
+}
+
+bool padNav(Uint8 button, NavCommand& out) {
+    switch (button) {
+    case SDL_CONTROLLER_BUTTON_DPAD_UP: out = NavCommand::Up; return true;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: out = NavCommand::Down; return true;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: out = NavCommand::Left; return true;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: out = NavCommand::Right; return true;
+    case SDL_CONTROLLER_BUTTON_A: out = NavCommand::Activate; return true;
+    case SDL_CONTROLLER_BUTTON_B: out = NavCommand::Back; return true;
+    default: return false;
+    }
+}
+
+// Past the threshold the stick points; under the release level it is back in the middle.
+constexpr int kStickPush = 16000;
+constexpr int kStickRelease = 8000;
+
+void stickMotion(const SDL_ControllerAxisEvent& a, StickState& stick, Input& input) {
+    const bool horizontal = a.axis == SDL_CONTROLLER_AXIS_LEFTX;
+    if (!horizontal && a.axis != SDL_CONTROLLER_AXIS_LEFTY) return;
+    int& last = horizontal ? stick.x : stick.y;
+    const int v = a.value;
+    if (last != 0 && std::abs(v) < kStickRelease) last = 0;
+    if (last != 0 || std::abs(v) < kStickPush) return;
+    last = v > 0 ? 1 : -1;
+    // SDL's y axis points down.
+    if (horizontal) input.navigate(last > 0 ? NavCommand::Right : NavCommand::Left);
+    else input.navigate(last > 0 ? NavCommand::Down : NavCommand::Up);
+}
 
 }  // namespace
 
-DesktopAction mapEvent(const SDL_Event& e, const InputSurface& s, Input& input) {
+DesktopAction mapEvent(const SDL_Event& e, const InputSurface& s, Input& input, StickState* stick) {
     switch (e.type) {
     case SDL_QUIT:
         return DesktopAction::Quit;
@@ -60,20 +97,20 @@ DesktopAction mapEvent(const SDL_Event& e, const InputSurface& s, Input& input) 
         if ((k == SDLK_RETURN || k == SDLK_KP_ENTER) && (e.key.keysym.mod & KMOD_ALT)) {
             return e.key.repeat ? DesktopAction::None : DesktopAction::ToggleFullscreen;
         }
+        if (NavCommand dir; arrow(k, dir)) {
+            input.navigate(dir);  // a held arrow walks on
+            break;
+        }
         if (e.key.repeat) break;
-        if (k == SDLK_ESCAPE || k == SDLK_AC_BACK) return DesktopAction::Back;
-        if (isTapKey(k)) input.press(kKeyFinger, centre(s));
+        if (k == SDLK_ESCAPE || k == SDLK_AC_BACK) input.navigate(NavCommand::Back);
+        else if (isActivateKey(k)) input.navigate(NavCommand::Activate);
         break;
     }
-    case SDL_KEYUP:
-        if (isTapKey(e.key.keysym.sym) && !(e.key.keysym.mod & KMOD_ALT)) input.release(kKeyFinger, centre(s));
-        break;
     case SDL_CONTROLLERBUTTONDOWN:
-        if (e.cbutton.button == SDL_CONTROLLER_BUTTON_A) input.press(kPadFinger, centre(s));
-        if (e.cbutton.button == SDL_CONTROLLER_BUTTON_B) return DesktopAction::Back;
+        if (NavCommand c; padNav(e.cbutton.button, c)) input.navigate(c);
         break;
-    case SDL_CONTROLLERBUTTONUP:
-        if (e.cbutton.button == SDL_CONTROLLER_BUTTON_A) input.release(kPadFinger, centre(s));
+    case SDL_CONTROLLERAXISMOTION:
+        if (stick) stickMotion(e.caxis, *stick, input);
         break;
     case SDL_CONTROLLERDEVICEADDED:
         return DesktopAction::ControllerAdded;

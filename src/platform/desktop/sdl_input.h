@@ -6,10 +6,12 @@
 //                touches are skipped: the finger events carry those)
 //   touch screen SDL finger events with ids of their own (kFingerBase + id),
 //                normalised coordinates scaled to pixels, y flipped
-//   Space, Enter a tap of finger kKeyFinger at the centre (key repeats ignored)
-//   gamepad A    a tap of finger kPadFinger at the centre; B is back
+//   arrow keys   focus up / down / left / right (held keys repeat)
+//   Space, Enter activate (the focused control; in play, a tap); repeats ignored
 //   Escape       back (as is the Android back key)
+//   gamepad      D-pad and left stick move the focus, A activates, B is back
 //   focus lost   every touch cancelled
+// Navigation goes to the engine's Input as backend-neutral commands (input.h).
 // Positions are framebuffer pixels, origin bottom left, y up. Main thread.
 #pragma once
 
@@ -28,13 +30,18 @@ struct InputSurface {
     int pixelHeight = 1;
 };
 
-enum class DesktopAction { None, Back, ToggleFullscreen, FocusLost, FocusGained, Minimised, Restored, Quit,
+enum class DesktopAction { None, ToggleFullscreen, FocusLost, FocusGained, Minimised, Restored, Quit,
                            ControllerAdded };
 
-inline constexpr int kKeyFinger = 1000;
-inline constexpr int kPadFinger = 1001;
 inline constexpr int kFingerBase = 2000;
 
-DesktopAction mapEvent(const SDL_Event& event, const InputSurface& surface, Input& input);
+// The stick's last direction per axis (-1, 0, 1): a push past the threshold
+// moves the focus once; it must come back near the middle before the next.
+struct StickState {
+    int x = 0;
+    int y = 0;
+};
+
+DesktopAction mapEvent(const SDL_Event& event, const InputSurface& surface, Input& input, StickState* stick = nullptr);
 
 }  // namespace simit

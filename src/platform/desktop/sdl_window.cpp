@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/files.h"
+#include "platform/image.h"
 #include "platform/log.h"
 #include "platform/paths.h"
 
@@ -70,6 +71,25 @@ SDL_Window* makeWindow(const WindowOptions& o, int w, int h, bool fullscreen, SD
     return win;
 }
 
+// The window's icon from a PNG; the window keeps its own copy of the pixels.
+void setIcon(SDL_Window* win, const std::string& path) {
+    if (path.empty()) return;
+    ImageResult icon = loadPng(path, 1024);
+    if (!icon.ok()) {
+        log::warning("desktop: no window icon: {}", icon.error);
+        return;
+    }
+    PixelImage& im = icon.image;
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(im.rgba.data(), im.width, im.height, 32, im.width * 4,
+                                                              SDL_PIXELFORMAT_RGBA32);
+    if (!surface) {
+        log::warning("desktop: no window icon: {}", SDL_GetError());
+        return;
+    }
+    SDL_SetWindowIcon(win, surface);
+    SDL_FreeSurface(surface);
+}
+
 }  // namespace
 
 std::unique_ptr<SdlWindow> SdlWindow::open(const WindowOptions& o) {
@@ -101,6 +121,7 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const WindowOptions& o) {
     }
     self->window_ = win;
     self->context_ = ctx;
+    setIcon(win, o.iconPath);
     self->fullscreen_ = place.fullscreen;
     if (epoxy_gl_version() < 33) {
         log::error("desktop: OpenGL {}.{} is too old; 3.3 is needed", epoxy_gl_version() / 10, epoxy_gl_version() % 10);

@@ -25,6 +25,7 @@ struct WindowOptions {
     bool fullscreen = false;
     bool rememberPlacement = true;  // read and write the placement file
     bool vsync = true;
+    std::string iconPath;  // a PNG for the window's icon; empty or unreadable: the system's default
 };
 
 // The remembered placement: "width height fullscreen" in one line.

@@ -648,7 +648,23 @@ void GlRenderer::drawUi(Engine& engine, int width, int height) {
             if (c.a > 0.002f && !font.empty()) {
                 const float size = txt->fontSize * rt.scale();
                 // Laid out at the origin: the box's place is added here.
-                for (const GlyphQuad& g : layoutFor(*txt, font, size, r))
+                const auto& glyphs = layoutFor(*txt, font, size, r);
+                if (txt->outlineWidth > 0 && txt->outline.a > 0) {
+                    Color oc = txt->outline;
+                    oc.a *= alpha;
+                    const float w = txt->outlineWidth * rt.scale();
+                    // The letters stamped in the outline's colour around their place, then drawn over it.
+                    constexpr float kDiagonal = 0.7071f;
+                    const float offsets[8][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}, {kDiagonal, kDiagonal},
+                                                 {-kDiagonal, kDiagonal}, {kDiagonal, -kDiagonal},
+                                                 {-kDiagonal, -kDiagonal}};
+                    for (const auto& d : offsets)
+                        for (const GlyphQuad& g : glyphs)
+                            addQuad(2, font.texture(), oc,
+                                    {g.x0 + r.x + d[0] * w, g.y0 + r.y + d[1] * w, g.x1 - g.x0, g.y1 - g.y0}, 0, g.u0,
+                                    g.v0, g.u1, g.v1);
+                }
+                for (const GlyphQuad& g : glyphs)
                     addQuad(2, font.texture(), c, {g.x0 + r.x, g.y0 + r.y, g.x1 - g.x0, g.y1 - g.y0}, 0, g.u0, g.v0,
                             g.u1, g.v1);
             }
