@@ -3,6 +3,7 @@
 # Idempotent: quiet and quick when everything is already present.
 #   setup.sh          everything (build, play, tests, benchmarks, sanitizers, fuzzing)
 #   setup.sh --play   only what building and playing the game needs
+#   setup.sh --web    everything, and what the web build needs
 set -euo pipefail
 
 # Building and playing.
@@ -23,6 +24,11 @@ if [ "${1:-}" != "--play" ]; then
     mono-mcs mono-runtime
   )
 fi
+# The web build: Emscripten, and the JavaScript parser its optimiser loads.
+WEB_PACKAGES=(
+  emscripten node-acorn
+)
+[ "${1:-}" = "--web" ] && PACKAGES+=("${WEB_PACKAGES[@]}")
 
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -164,10 +164,32 @@ void Bot::afterFrame(Engine&, GameController& gc) {
     }
 }
 
+namespace {
+
+void printRun(const Bot& bot) {
+    std::printf("run %zu score %d\n", bot.scores().size(), bot.scores().back());
+    std::fflush(stdout);
+}
+
+void printSummary(const Bot& bot) {
+    const auto& s = bot.scores();
+    const int best = s.empty() ? 0 : *std::max_element(s.begin(), s.end());
+    double sum = 0;
+    for (int v : s) sum += v;
+    std::printf("runs %zu best %d mean %.1f\n", s.size(), best, s.empty() ? 0.0 : sum / static_cast<double>(s.size()));
+    std::fflush(stdout);
+}
+
+}  // namespace
+
 void BotPlayer::onFrame() {
+    if (bot_.finished()) return;
     GameController& gc = GameController::Instance();
+    const std::size_t played = bot_.scores().size();
     bot_.afterFrame(engine(), gc);
-    if (!bot_.finished()) bot_.beforeFrame(engine(), gc);
+    if (bot_.scores().size() != played) printRun(bot_);
+    if (bot_.finished()) printSummary(bot_);
+    else bot_.beforeFrame(engine(), gc);
 }
 
 int runBot(const BotOptions& options, const Settings& settings) {
@@ -188,19 +210,12 @@ int runBot(const BotOptions& options, const Settings& settings) {
         engine.frame(kFrame);
         const std::size_t played = bot.scores().size();
         bot.afterFrame(engine, *gc);
-        if (bot.scores().size() != played) {
-            std::printf("run %zu score %d\n", bot.scores().size(), bot.scores().back());
-            std::fflush(stdout);
-        }
+        if (bot.scores().size() != played) printRun(bot);
         ++frames;
     }
-    const auto& s = bot.scores();
-    const int best = s.empty() ? 0 : *std::max_element(s.begin(), s.end());
-    double sum = 0;
-    for (int v : s) sum += v;
-    std::printf("runs %zu best %d mean %.1f\n", s.size(), best, s.empty() ? 0.0 : sum / static_cast<double>(s.size()));
-    std::fflush(stdout);
-    if (!bot.finished()) log::error("bot stopped after {} frames with {} of {} runs played", frames, s.size(), options.runs);
+    printSummary(bot);
+    if (!bot.finished())
+        log::error("bot stopped after {} frames with {} of {} runs played", frames, bot.scores().size(), options.runs);
     return bot.finished() ? 0 : 1;
 }
 

@@ -70,6 +70,7 @@ private:
 
 // The bot as a component of the scene, for a window the bot plays in: each
 // frame it looks at what the frame did and queues its touch for the next.
+// Prints the same "run <n> score <s>" lines and summary as runBot.
 class BotPlayer : public Component {
 public:
     explicit BotPlayer(const BotOptions& options) : bot_(options) {}

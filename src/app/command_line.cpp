@@ -1,7 +1,8 @@
 #include "app/command_line.h"
 
-#include <charconv>
 #include <string>
+
+#include "platform/number_text.h"
 
 namespace simit::app {
 
@@ -9,8 +10,7 @@ namespace {
 
 template <typename T>
 bool number(const std::string& s, T& out) {
-    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-    return ec == std::errc() && p == s.data() + s.size();
+    return parseNumber(s, out);
 }
 
 }  // namespace

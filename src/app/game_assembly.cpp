@@ -13,7 +13,7 @@
 #include "catalogue/pexa_game_list.h"
 #include "front/menu_controller.h"
 #include "platform/ads/simulated_ads.h"
-#include "platform/http/curl_http_client.h"
+#include "app/transfer_client.h"
 #include "platform/files.h"
 #include "platform/headless/headless_audio.h"
 #include "platform/headless/headless_share.h"
@@ -69,7 +69,7 @@ void provideSeams(Engine& engine, const Settings& s, GameSeams seams) {
     engine.provide<UrlOpener>(seams.urlOpener ? seams.urlOpener : std::make_shared<HeadlessUrlOpener>());
 
     const HttpSettings http = httpSettings(s);
-    std::shared_ptr<HttpClient> client = makeCurlHttpClient(http);
+    std::shared_ptr<HttpClient> client = makeTransferClient(http);
     engine.provide<HttpClient>(client);
     engine.addPump([client] { client->pump(); });
 

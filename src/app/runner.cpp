@@ -4,17 +4,15 @@
 #include <string>
 #include <vector>
 
+#include "app/back_action.h"
 #include "app/bot.h"
 #include "app/command_line.h"
 #include "app/data_folder.h"
 #include "app/game_assembly.h"
 #include "app/settings.h"
-#include "catalogue/panel_pexa_game_list.h"
-#include "front/menu_controller.h"
 #include "platform/headless/lock_file.h"
 #include "platform/log.h"
 #include "platform/paths.h"
-#include "round/game_controller.h"
 
 #ifdef SIMIT_HAVE_DESKTOP
 #include "platform/desktop/desktop_app.h"

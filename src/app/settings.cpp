@@ -1,12 +1,12 @@
 #include "app/settings.h"
 
 #include <algorithm>
-#include <charconv>
 #include <sstream>
 #include <vector>
 
 #include "platform/files.h"
 #include "platform/log.h"
+#include "platform/number_text.h"
 
 namespace simit::app {
 
@@ -109,7 +109,12 @@ bool Settings::loadFile(const std::string& path) {
         log::error("Cannot read the settings file {}: {}", path, read.error);
         return false;
     }
-    std::istringstream in(std::string(read.bytes.begin(), read.bytes.end()));
+    loadText(std::string_view(reinterpret_cast<const char*>(read.bytes.data()), read.bytes.size()), path);
+    return true;
+}
+
+void Settings::loadText(std::string_view text, const std::string& path) {
+    std::istringstream in{std::string(text)};
     std::string line;
     int n = 0;
     while (std::getline(in, line)) {
@@ -118,7 +123,6 @@ bool Settings::loadFile(const std::string& path) {
         if (t.empty() || t[0] == '#') continue;
         if (!setFromArgument(t)) log::warning("Settings file {} line {}: not a 'key = value' line, skipped", path, n);
     }
-    return true;
 }
 
 std::string Settings::get(const std::string& key, const std::string& fallback) const {
@@ -130,10 +134,7 @@ double Settings::getNumber(const std::string& key, double fallback) const {
     auto it = values_.find(key);
     if (it == values_.end()) return fallback;
     double v = 0;
-    const char* b = it->second.data();
-    const char* e = b + it->second.size();
-    auto [p, ec] = std::from_chars(b, e, v);
-    if (ec != std::errc() || p != e) {
+    if (!parseNumber(it->second, v)) {
         log::warning("Setting {} = '{}' is not a number; using {}", key, it->second, fallback);
         return fallback;
     }

@@ -21,6 +21,8 @@ public:
 
     // Reads a settings file over the current values; false (with a log line) when it can't be read.
     bool loadFile(const std::string& path);
+    // Reads settings-file text over the current values; `source` names it in log lines.
+    void loadText(std::string_view text, const std::string& source);
     // Parses "key=value"; false when it has no '=' or an empty key.
     bool setFromArgument(std::string_view keyEqualsValue);
     // The same for --set on the command line, with the warning for an unknown key.

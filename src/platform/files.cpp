@@ -19,6 +19,14 @@ void setError(std::string* error, std::string text) {
     if (error) *error = std::move(text);
 }
 std::string errnoText() { return std::strerror(errno); }
+
+std::function<void(const std::string&)>& changeListener() {
+    static std::function<void(const std::string&)> listener;
+    return listener;
+}
+void changed(const std::string& path) {
+    if (changeListener()) changeListener()(path);
+}
 }  // namespace
 
 bool exists(const std::string& path) {
@@ -221,7 +229,12 @@ bool writeAtomic(const std::string& requested, std::span<const std::uint8_t> byt
         ::fsync(dfd);  // the rename is durable once the folder is
         ::close(dfd);
     }
+    changed(path);
     return true;
+}
+
+void setChangeListener(std::function<void(const std::string& path)> listener) {
+    changeListener() = std::move(listener);
 }
 
 bool writeAtomic(const std::string& path, std::string_view text, std::string* error) {
@@ -241,6 +254,7 @@ std::optional<std::string> moveAside(const std::string& path, std::string_view w
         setError(error, errnoText());
         return std::nullopt;
     }
+    changed(candidate);
     return candidate;
 }
 

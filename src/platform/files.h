@@ -13,6 +13,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -80,6 +81,11 @@ bool writeAtomic(const std::string& path, std::string_view text, std::string* er
 // ("<path>.damaged-<UTC time>[-n]"); returns the new path, or nullopt.
 std::optional<std::string> moveAside(const std::string& path, std::string_view why = "damaged",
                                      std::string* error = nullptr);
+
+// Told the path after every successful writeAtomic and moveAside: the web
+// backend copies its data folder to the browser's storage then. Set once at
+// start-up, before any write, and called on the writing thread.
+void setChangeListener(std::function<void(const std::string& path)> listener);
 
 // The temporary file name writeAtomic() uses beside `name`, and whether a
 // folder entry is one of those: "." + name + ".tmp-" + six letters or digits.

@@ -30,6 +30,17 @@ void JobPool::enqueue(std::function<void()> work, std::function<void()> handoff)
     auto job = std::make_shared<Job>();
     job->work = std::move(work);
     job->handoff = std::move(handoff);
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    // A build without threads (the web's) runs the work at once; its result
+    // is still handed back by a later pump(), as with workers.
+    try {
+        job->work();
+    } catch (...) {
+        return;
+    }
+    job->work = nullptr;
+    ready_.push_back(std::move(job));
+#else
     {
         std::lock_guard lock(mutex_);
         queued_.push_back(std::move(job));
@@ -37,6 +48,7 @@ void JobPool::enqueue(std::function<void()> work, std::function<void()> handoff)
     }
     startWorkers();
     wake_.notify_one();
+#endif
 }
 
 void JobPool::workerLoop() {

@@ -2,8 +2,8 @@
 
 #include "platform/files.h"
 #include "platform/log.h"
+#include "platform/number_text.h"
 
-#include <charconv>
 #include <optional>
 
 namespace simit {
@@ -70,18 +70,10 @@ std::optional<std::string> unescape(std::string_view text) {
 }
 
 template <typename T>
-std::optional<T> parseNumber(std::string_view text) {
+std::optional<T> numberFrom(std::string_view text) {
     T value{};
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc{} || end != text.data() + text.size() || text.empty()) return std::nullopt;
+    if (!simit::parseNumber(text, value)) return std::nullopt;
     return value;
-}
-
-template <typename T>
-std::string formatNumber(T value) {
-    char buffer[64];
-    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return ec == std::errc{} ? std::string(buffer, end) : std::string("0");
 }
 
 }  // namespace
@@ -136,9 +128,9 @@ void Prefs::load() {
         }
         std::optional<Entry> entry;
         if (type == "int") {
-            if (auto v = parseNumber<int>(value)) entry = *v;
+            if (auto v = numberFrom<int>(value)) entry = *v;
         } else if (type == "float") {
-            if (auto v = parseNumber<float>(value)) entry = *v;
+            if (auto v = numberFrom<float>(value)) entry = *v;
         } else if (type == "string") {
             if (auto v = unescape(value)) entry = std::move(*v);
         } else {

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The layers' include rules, which CMake's shared include folder cannot enforce:
 #  - only the backend folders include platform headers: SDL in platform/desktop/, OpenGL (epoxy)
-#    in platform/gl/ and platform/desktop/, curl in platform/http/;
+#    in platform/gl/ and platform/desktop/, curl in platform/http/, Emscripten in platform/web/;
 #  - the engine layer (src/platform/) includes nothing of the game;
 #  - no game layer includes the program's assembly (src/app/).
 set -u
@@ -18,6 +18,9 @@ while IFS= read -r hit; do report "OpenGL header outside platform/gl and platfor
 while IFS= read -r hit; do report "curl header outside platform/http: $hit"; done < <(
   grep -rnE '#include\s*[<"]curl/' "$src" --include='*.h' --include='*.cpp' |
     grep -v "^$src/platform/http/")
+while IFS= read -r hit; do report "Emscripten header outside platform/web: $hit"; done < <(
+  grep -rnE '#include\s*[<"]emscripten' "$src" --include='*.h' --include='*.cpp' |
+    grep -v "^$src/platform/web/")
 while IFS= read -r hit; do report "engine includes game code: $hit"; done < <(
   grep -rnE '#include\s*"(round|front|services|catalogue|app)/' "$src/platform" --include='*.h' --include='*.cpp')
 while IFS= read -r hit; do report "game layer includes the assembly: $hit"; done < <(

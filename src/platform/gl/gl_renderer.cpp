@@ -211,8 +211,14 @@ GlRenderer::~GlRenderer() = default;
 BakedFonts bakeFonts(const std::string& assetsFolder) {
     const std::string a = assetsFolder.empty() ? std::string() : assetsFolder + "/Fonts/";
     BakedFonts f;
-    // The two faces side by side: baking is most of the renderer's start-up.
-    auto bold = std::async(std::launch::async, [a] {
+    // The two faces side by side: baking is most of the renderer's start-up
+    // (one after the other in a build without threads, the web's).
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    constexpr std::launch beside = std::launch::deferred;
+#else
+    constexpr std::launch beside = std::launch::async;
+#endif
+    auto bold = std::async(beside, [a] {
         return bakeFont({a + "DejaVuSans-Bold.ttf", "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"});
     });
     f.regular = bakeFont({a + "DejaVuSans.ttf", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"});

@@ -1,0 +1,79 @@
+# The web build (configured through emcmake): the same engine and game layers
+# compiled to WebAssembly, with the web backend (src/platform/web/) and the
+# shared renderer on WebGL 2. Linked to build/web/simit.js + simit.wasm, the
+# baked assets packed into simit.data, and the page's files (web/) copied
+# beside them. The assets come from a host build's baker: SIMIT_WEB_ASSETS.
+set(SIMIT_WEB_ASSETS "" CACHE PATH "Folder of baked assets (a native build's assets/)")
+set(SIMIT_WEB_OUT "${CMAKE_BINARY_DIR}/site" CACHE PATH "Folder the page is served from")
+if(NOT SIMIT_WEB_ASSETS OR NOT EXISTS "${SIMIT_WEB_ASSETS}/.baked")
+  message(FATAL_ERROR "SIMIT_WEB_ASSETS must name a folder of baked assets (scripts/web.sh bakes them)")
+endif()
+
+# The header-only libraries, each linked alone: the host's include folder as a
+# whole would bring the host's C library onto the web build's path.
+set(web_libs ${CMAKE_BINARY_DIR}/host-headers)
+file(MAKE_DIRECTORY ${web_libs})
+foreach(lib rapidjson glm stb fmt)
+  if(NOT EXISTS /usr/include/${lib})
+    message(FATAL_ERROR "/usr/include/${lib} is missing: run scripts/setup.sh")
+  endif()
+  if(NOT EXISTS ${web_libs}/${lib})
+    file(CREATE_LINK /usr/include/${lib} ${web_libs}/${lib} SYMBOLIC)
+  endif()
+endforeach()
+
+add_library(web_host_headers INTERFACE)
+target_include_directories(web_host_headers SYSTEM INTERFACE ${web_libs})
+target_compile_definitions(web_host_headers INTERFACE FMT_HEADER_ONLY=1)
+# Standard-library coroutines here are the experimental ones (platform/coroutine.h).
+target_compile_options(web_host_headers INTERFACE -Wno-deprecated-experimental-coroutine)
+
+simit_layer(platform ${PROJECT_SOURCE_DIR}/src/platform EXCLUDE desktop gl http web DEPS web_host_headers)
+simit_layer(services ${PROJECT_SOURCE_DIR}/src/services DEPS platform)
+simit_layer(catalogue ${PROJECT_SOURCE_DIR}/src/catalogue DEPS platform services)
+simit_layer(front ${PROJECT_SOURCE_DIR}/src/front DEPS platform services catalogue)
+simit_layer(round ${PROJECT_SOURCE_DIR}/src/round DEPS platform services front)
+target_link_libraries(front PUBLIC round)
+
+file(GLOB_RECURSE gl_srcs CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/platform/gl/*.cpp)
+add_library(platform_gl STATIC ${gl_srcs})
+target_link_libraries(platform_gl PUBLIC platform PRIVATE simit_warnings)
+
+file(GLOB_RECURSE web_srcs CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/platform/web/*.cpp)
+add_library(platform_web STATIC ${web_srcs})
+target_link_libraries(platform_web PUBLIC platform platform_gl PRIVATE simit_warnings)
+
+# The program's assembly: the native entry and the libcurl client choice stay out,
+# the web entry (app/web/web_main.cpp) goes into the executable alone.
+file(GLOB_RECURSE app_srcs CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/app/*.cpp)
+list(FILTER app_srcs EXCLUDE REGEX "/app/(main|runner|transfer_client)\\.cpp$")
+list(FILTER app_srcs EXCLUDE REGEX "/app/web/web_main\\.cpp$")
+add_library(app STATIC ${app_srcs})
+target_include_directories(app PUBLIC ${PROJECT_SOURCE_DIR}/src)
+target_link_libraries(app PUBLIC platform platform_web services front round catalogue PRIVATE simit_warnings)
+target_compile_definitions(app PUBLIC SIMIT_VERSION="${PROJECT_VERSION}")
+
+add_executable(simit ${PROJECT_SOURCE_DIR}/src/app/web/web_main.cpp)
+set_target_properties(simit PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${SIMIT_WEB_OUT})
+target_link_libraries(simit PRIVATE app simit_warnings)
+set(web_link
+  -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
+  -sFETCH=1
+  -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB
+  -sENVIRONMENT=web
+  -sEXPORTED_RUNTIME_METHODS=FS,ccall
+  -sEXPORTED_FUNCTIONS=_main,_malloc,_free
+  -sFETCH_SUPPORT_INDEXEDDB=0
+  $<$<CONFIG:Debug>:-sASSERTIONS=2> $<$<CONFIG:Debug>:-g>
+  -lidbfs.js -lhtml5.js
+  --preload-file ${SIMIT_WEB_ASSETS}@/assets
+  --exclude-file ${SIMIT_WEB_ASSETS}/.baked)
+target_link_options(simit PRIVATE ${web_link})
+set_property(TARGET simit APPEND PROPERTY LINK_DEPENDS ${SIMIT_WEB_ASSETS}/.baked)
+
+# The page's own files (index.html, manifest, service worker, icons) beside the game.
+add_custom_target(web_page ALL
+  COMMAND ${CMAKE_COMMAND} -DSRC=${PROJECT_SOURCE_DIR}/web -DDST=${SIMIT_WEB_OUT}
+          -P ${PROJECT_SOURCE_DIR}/cmake/copy_web_page.cmake
+  COMMENT "Copying the page's files into ${SIMIT_WEB_OUT}"
+  VERBATIM)

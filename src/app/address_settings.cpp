@@ -1,0 +1,126 @@
+#include "app/address_settings.h"
+
+#include <array>
+#include <charconv>
+
+#include "platform/log.h"
+
+namespace simit::app {
+
+namespace {
+
+int hexValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+std::string decode(std::string_view s) {
+    std::string out;
+    out.reserve(s.size());
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const char c = s[i];
+        if (c == '+') {
+            out += ' ';
+        } else if (c == '%' && i + 2 < s.size() && hexValue(s[i + 1]) >= 0 && hexValue(s[i + 2]) >= 0) {
+            out += static_cast<char>(hexValue(s[i + 1]) * 16 + hexValue(s[i + 2]));
+            i += 2;
+        } else {
+            out += c;  // a stray '%' stays as it is
+        }
+    }
+    return out;
+}
+
+template <typename T>
+std::optional<T> number(const std::string& text, T low, T high) {
+    T v{};
+    const auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (ec != std::errc() || p != text.data() + text.size() || v < low || v > high) return std::nullopt;
+    return v;
+}
+
+std::optional<bool> flag(const std::string& text) {
+    if (text.empty() || text == "1" || text == "true" || text == "yes") return true;
+    if (text == "0" || text == "false" || text == "no") return false;
+    return std::nullopt;
+}
+
+void malformed(const std::string& key, const std::string& value) {
+    log::warning("Address parameter {}={} is not understood; ignored", key, value);
+}
+
+}  // namespace
+
+std::vector<std::pair<std::string, std::string>> parseQuery(std::string_view query) {
+    std::vector<std::pair<std::string, std::string>> out;
+    if (!query.empty() && query.front() == '?') query.remove_prefix(1);
+    while (!query.empty()) {
+        const auto amp = query.find('&');
+        const std::string_view part = query.substr(0, amp);
+        query = amp == std::string_view::npos ? std::string_view() : query.substr(amp + 1);
+        if (part.empty()) continue;
+        const auto eq = part.find('=');
+        out.emplace_back(decode(part.substr(0, eq)),
+                         eq == std::string_view::npos ? std::string() : decode(part.substr(eq + 1)));
+    }
+    return out;
+}
+
+bool isSettableFromAddress(std::string_view key) {
+    static constexpr std::array<std::string_view, 3> allowed{"ads.simulated.delay", "ads.simulated.fill",
+                                                             "ads.simulated.force"};
+    for (std::string_view a : allowed)
+        if (key == a) return true;
+    return false;
+}
+
+std::optional<std::uint64_t> seedFromAddress(std::string_view query) {
+    std::optional<std::uint64_t> seed;
+    for (const auto& [key, value] : parseQuery(query))
+        if (key == "seed")
+            if (auto n = number<std::uint64_t>(value, 0, UINT64_MAX)) seed = *n;
+    return seed;
+}
+
+AddressOptions applyAddress(std::string_view query, Settings& settings) {
+    AddressOptions o;
+    for (const auto& [key, value] : parseQuery(query)) {
+        if (key == "set") {
+            const auto eq = value.find('=');
+            const std::string name = eq == std::string::npos ? std::string() : value.substr(0, eq);
+            if (name.empty()) {
+                log::warning("Address parameter set={} is not 'key=value'; ignored", value);
+            } else if (!isSettableFromAddress(name)) {
+                log::warning("Address parameter set={}: the address may not set {}; it comes from the served "
+                             "settings file only",
+                             value, name);
+            } else {
+                settings.setFromArgument(value);
+            }
+        } else if (key == "bot") {
+            if (auto f = flag(value)) o.bot = *f;
+            else malformed(key, value);
+        } else if (key == "runs") {
+            if (auto n = number<int>(value, 1, 100000)) o.runs = *n;
+            else malformed(key, value);
+        } else if (key == "seed") {
+            if (auto n = number<std::uint64_t>(value, 0, UINT64_MAX)) o.seed = *n;
+            else malformed(key, value);
+        } else if (key == "bot-miss-after") {
+            if (auto n = number<int>(value, 0, 1000000)) o.botMissAfter = *n;
+            else malformed(key, value);
+        } else if (key == "bot-decline-continue") {
+            if (auto f = flag(value)) o.botDeclineContinue = *f;
+            else malformed(key, value);
+        } else if (key == "mute") {
+            if (auto f = flag(value)) o.mute = *f;
+            else malformed(key, value);
+        }
+        // Other parameters belong to whoever linked the page (a campaign tag, ...): not ours.
+    }
+    return o;
+}
+
+}  // namespace simit::app

@@ -1,0 +1,51 @@
+// The web page's address as the game's options: "?bot=1&runs=3&seed=7" and,
+// for development, "?set=key=value" (repeated). An address is outside input
+// (anyone can send a player a link), so it may set only what cannot send the
+// player's game elsewhere: the bot's options, the seed, the sound for this
+// visit and the simulated ads' tuning. The catalogue address, the store
+// prefixes and the ad ids come from the served settings file alone; a link
+// that tries to set one is refused with a warning naming the key. A
+// malformed parameter is a warning too; the rest applies.
+//   bot=1                      the bot plays (also: true, yes)
+//   runs=N                     runs the bot plays (1 .. 100000)
+//   seed=N                     the shared random generator's and the bot's seed
+//   bot-miss-after=K           the bot misses once a run reaches K points
+//   bot-decline-continue=1     the bot turns down the continue offer
+//   mute=1                     silent for this visit (the saved switch is kept)
+//   set=key=value              one allowed setting
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "app/settings.h"
+
+namespace simit::app {
+
+struct AddressOptions {
+    bool bot = false;
+    int runs = 1;
+    std::optional<std::uint64_t> seed;
+    int botMissAfter = -1;
+    bool botDeclineContinue = false;
+    bool mute = false;
+};
+
+// "?a=1&b=x%20y" -> {{"a","1"},{"b","x y"}}: '+' is a space, %XX a byte;
+// a parameter without '=' has an empty value. Order and repeats are kept.
+std::vector<std::pair<std::string, std::string>> parseQuery(std::string_view query);
+
+// Settings a link may change.
+bool isSettableFromAddress(std::string_view key);
+
+// The seed alone (quietly: applyAddress reports what is wrong with it).
+std::optional<std::uint64_t> seedFromAddress(std::string_view query);
+
+// Applies the address to `settings` and returns the rest of its options.
+AddressOptions applyAddress(std::string_view query, Settings& settings);
+
+}  // namespace simit::app

@@ -1,0 +1,68 @@
+#include "platform/web/web_canvas.h"
+
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <GLES3/gl3.h>
+
+#include <cmath>
+
+#include "platform/log.h"
+#include "platform/web/web_page.h"
+
+namespace simit::web {
+
+std::unique_ptr<Canvas> Canvas::open(const std::string& selector) {
+    auto self = std::make_unique<Canvas>();
+    self->selector_ = selector;
+    self->fitToPage();
+    EmscriptenWebGLContextAttributes a;
+    emscripten_webgl_init_context_attributes(&a);
+    a.alpha = EM_FALSE;
+    a.depth = EM_TRUE;
+    a.stencil = EM_FALSE;
+    // On a dense screen the edges are already fine; antialiasing would cost every pixel.
+    a.antialias = self->ratio_ < 2 ? EM_TRUE : EM_FALSE;
+    a.premultipliedAlpha = EM_TRUE;
+    a.preserveDrawingBuffer = EM_FALSE;
+    a.powerPreference = EM_WEBGL_POWER_PREFERENCE_DEFAULT;
+    a.majorVersion = 2;
+    a.minorVersion = 0;
+    const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE ctx = emscripten_webgl_create_context(selector.c_str(), &a);
+    if (ctx <= 0) {
+        log::error("web: no WebGL 2 context on {} ({}); the game cannot be drawn", selector, static_cast<int>(ctx));
+        webglMissing();
+        return nullptr;
+    }
+    self->context_ = static_cast<int>(ctx);
+    emscripten_webgl_make_context_current(ctx);
+    log::info("web: {} on {}", reinterpret_cast<const char*>(glGetString(GL_VERSION)),
+              reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+    return self;
+}
+
+Canvas::~Canvas() {
+    if (context_ > 0) emscripten_webgl_destroy_context(static_cast<EMSCRIPTEN_WEBGL_CONTEXT_HANDLE>(context_));
+}
+
+bool Canvas::fitToPage() {
+    double w = 0, h = 0;
+    emscripten_get_element_css_size(selector_.c_str(), &w, &h);
+    const float ratio = static_cast<float>(emscripten_get_device_pixel_ratio());
+    const int pw = std::max(1, static_cast<int>(std::lround(w * ratio)));
+    const int ph = std::max(1, static_cast<int>(std::lround(h * ratio)));
+    cssWidth_ = w > 0 ? w : 1;
+    cssHeight_ = h > 0 ? h : 1;
+    ratio_ = ratio > 0 ? ratio : 1;
+    if (pw == pixelWidth_ && ph == pixelHeight_) return false;
+    pixelWidth_ = pw;
+    pixelHeight_ = ph;
+    emscripten_set_canvas_element_size(selector_.c_str(), pw, ph);
+    return true;
+}
+
+bool Canvas::contextLost() const {
+    return context_ > 0 && emscripten_is_webgl_context_lost(static_cast<EMSCRIPTEN_WEBGL_CONTEXT_HANDLE>(context_));
+}
+
+}  // namespace simit::web

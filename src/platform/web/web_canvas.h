@@ -1,0 +1,46 @@
+// The page's canvas and its WebGL 2 context (GLSL ES 3.00 for the shared
+// renderer). The page's style sets the canvas's size on the page; its
+// drawing buffer is kept at that size times the device's pixel ratio,
+// rounded, checked every frame (a resize, a turn of the phone, a zoom), so
+// the picture is drawn at the screen's own pixels. The density handed to the
+// engine is 96 per CSS pixel times that ratio, as a phone reports it. No
+// alpha (the page behind never shows through), a depth buffer, and the
+// browser's own antialiasing below a pixel ratio of 2. A browser without
+// WebGL 2 gets no canvas (nullptr, an error line, the page's hook). Main
+// thread only.
+#pragma once
+
+#include <memory>
+#include <string>
+
+namespace simit::web {
+
+class Canvas {
+public:
+    static std::unique_ptr<Canvas> open(const std::string& selector);
+    ~Canvas();
+    Canvas(const Canvas&) = delete;
+    Canvas& operator=(const Canvas&) = delete;
+
+    // Matches the drawing buffer to the canvas's size on the page; true when it changed.
+    bool fitToPage();
+    int pixelWidth() const { return pixelWidth_; }
+    int pixelHeight() const { return pixelHeight_; }
+    double cssWidth() const { return cssWidth_; }
+    double cssHeight() const { return cssHeight_; }
+    float pixelRatio() const { return ratio_; }
+    float dpi() const { return 96.0f * ratio_; }
+    bool contextLost() const;
+    const std::string& selector() const { return selector_; }
+
+    Canvas() = default;  // use open()
+
+private:
+    std::string selector_;
+    int context_ = 0;
+    int pixelWidth_ = 0, pixelHeight_ = 0;
+    double cssWidth_ = 0, cssHeight_ = 0;
+    float ratio_ = 1;
+};
+
+}  // namespace simit::web

@@ -1,0 +1,73 @@
+// The web page's address as options: what a link may set and what it may not.
+#include "app/address_settings.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/log.h"
+
+namespace simit::app {
+namespace {
+
+TEST(AddressSettingsTest, QueryIsDecodedInOrderWithRepeats) {
+    const auto q = parseQuery("?a=1&b=x%20y+z&&c&set=k%3Dv&set=k2=v2&bad=%zz%4");
+    ASSERT_EQ(q.size(), 6u);
+    EXPECT_EQ(q[0], (std::pair<std::string, std::string>{"a", "1"}));
+    EXPECT_EQ(q[1], (std::pair<std::string, std::string>{"b", "x y z"}));
+    EXPECT_EQ(q[2], (std::pair<std::string, std::string>{"c", ""}));
+    EXPECT_EQ(q[3], (std::pair<std::string, std::string>{"set", "k=v"}));
+    EXPECT_EQ(q[4], (std::pair<std::string, std::string>{"set", "k2=v2"}));
+    EXPECT_EQ(q[5], (std::pair<std::string, std::string>{"bad", "%zz%4"}));  // a stray '%' stays
+    EXPECT_TRUE(parseQuery("").empty());
+    EXPECT_TRUE(parseQuery("?").empty());
+}
+
+TEST(AddressSettingsTest, BotOptionsAndSeedComeFromTheAddress) {
+    Settings s;
+    LogCapture log;
+    const AddressOptions o =
+        applyAddress("?bot=1&runs=3&seed=7&bot-miss-after=4&bot-decline-continue=yes&mute=1&utm_source=x", s);
+    EXPECT_TRUE(o.bot);
+    EXPECT_EQ(o.runs, 3);
+    EXPECT_EQ(o.seed, 7u);
+    EXPECT_EQ(o.botMissAfter, 4);
+    EXPECT_TRUE(o.botDeclineContinue);
+    EXPECT_TRUE(o.mute);
+    EXPECT_EQ(log.count(LogLevel::Warning), 0u);  // a parameter that is not ours is left alone
+    EXPECT_EQ(seedFromAddress("?runs=2&seed=42"), 42u);
+    EXPECT_FALSE(seedFromAddress("?seed=-1").has_value());
+}
+
+// A crafted link must not point a player's game at another server or other ads.
+TEST(AddressSettingsTest, ALinkCannotSetWhatSendsThePlayerElsewhere) {
+    const struct {
+        const char* key;
+    } refused[] = {{"catalogue.base_url"},    {"catalogue.ca_file"},      {"store.android_web_prefix"},
+                   {"store.ios_web_prefix"},  {"ads.google.banner_id"},   {"ads.google.reward_id"},
+                   {"ads.vuno.game_id"},      {"http.max_body_bytes"},    {"some.new.key"}};
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.key);
+        Settings s;
+        const std::string before = s.get(c.key, "(unset)");
+        LogCapture log;
+        applyAddress(std::string("?set=") + c.key + "=https%3A%2F%2Fevil.example", s);
+        EXPECT_EQ(s.get(c.key, "(unset)"), before);
+        EXPECT_TRUE(log.hasContaining(LogLevel::Warning, std::string("may not set ") + c.key));
+    }
+}
+
+TEST(AddressSettingsTest, AllowedSettingsApplyAndTheRestGoesOnAfterABadOne) {
+    Settings s;
+    LogCapture log;
+    const AddressOptions o =
+        applyAddress("?set=catalogue.base_url=http://x&set=nokey&runs=many&set=ads.simulated.force=fail&bot=1", s);
+    EXPECT_EQ(s.get("ads.simulated.force"), "fail");
+    EXPECT_EQ(s.get("catalogue.base_url"), Settings().get("catalogue.base_url"));
+    EXPECT_TRUE(o.bot);
+    EXPECT_EQ(o.runs, 1);
+    EXPECT_TRUE(log.hasContaining(LogLevel::Warning, "set=nokey is not 'key=value'"));
+    EXPECT_TRUE(log.hasContaining(LogLevel::Warning, "runs=many is not understood"));
+    EXPECT_EQ(log.count(LogLevel::Warning), 3u);
+}
+
+}  // namespace
+}  // namespace simit::app
