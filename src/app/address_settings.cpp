@@ -69,8 +69,8 @@ std::vector<std::pair<std::string, std::string>> parseQuery(std::string_view que
 }
 
 bool isSettableFromAddress(std::string_view key) {
-    static constexpr std::array<std::string_view, 3> allowed{"ads.simulated.delay", "ads.simulated.fill",
-                                                             "ads.simulated.force"};
+    static constexpr std::array<std::string_view, 4> allowed{"ads.simulated.delay", "ads.simulated.fill",
+                                                             "ads.simulated.force", "language"};
     for (std::string_view a : allowed)
         if (key == a) return true;
     return false;

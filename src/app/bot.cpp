@@ -183,13 +183,21 @@ void printSummary(const Bot& bot) {
 }  // namespace
 
 void BotPlayer::onFrame() {
+    if (summaryDue_ && (!settled_ || settled_())) {
+        summaryDue_ = false;
+        printSummary(bot_);
+    }
     if (bot_.finished()) return;
     GameController& gc = GameController::Instance();
     const std::size_t played = bot_.scores().size();
     bot_.afterFrame(engine(), gc);
     if (bot_.scores().size() != played) printRun(bot_);
-    if (bot_.finished()) printSummary(bot_);
-    else bot_.beforeFrame(engine(), gc);
+    if (bot_.finished()) {
+        summaryDue_ = !settled_ || !settled_();
+        if (!summaryDue_) printSummary(bot_);
+    } else {
+        bot_.beforeFrame(engine(), gc);
+    }
 }
 
 int runBot(const BotOptions& options, const Settings& settings) {

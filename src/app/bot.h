@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -71,15 +72,21 @@ private:
 // The bot as a component of the scene, for a window the bot plays in: each
 // frame it looks at what the frame did and queues its touch for the next.
 // Prints the same "run <n> score <s>" lines and summary as runBot.
+// `settled`, when given, holds the summary back until it answers true (the
+// web build: until the data folder is stored, so that whoever reads the
+// summary as the end finds the runs' record kept, as on a disk).
 class BotPlayer : public Component {
 public:
-    explicit BotPlayer(const BotOptions& options) : bot_(options) {}
+    explicit BotPlayer(const BotOptions& options, std::function<bool()> settled = nullptr)
+        : bot_(options), settled_(std::move(settled)) {}
 
 protected:
     void onFrame() override;
 
 private:
     Bot bot_;
+    std::function<bool()> settled_;
+    bool summaryDue_ = false;
 };
 
 // Makes an engine, assembles the whole game and plays `runs` runs in headless

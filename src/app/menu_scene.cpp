@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "app/camera_framing.h"
 #include "app/catalogue_templates.h"
 #include "app/focus_controls.h"
 #include "app/meshes/meshes.h"
@@ -76,25 +77,26 @@ std::vector<kit::Widget> menuTable() {
         // The game's name: beside the total on a tall canvas, over the stage on a wide one.
         {.name = "title", .parent = "areaPlay", .tall = at({0, 1}, {58, -110}, {100, 40}),
          .wide = at({0.5f, 1}, {0, -40}, {240, 56}), .caption = titleCaption()},
+        // On a wide canvas the scores and the shop stand as one block in the middle of their half.
         {.name = "textScoreBest", .parent = "areaShop", .tall = at({0.5f, 1}, {0, -34}, {360, 40}),
-         .caption = caption(30, kCream, true)},
+         .wide = at({0.5f, 0.5f}, {0, 142}, {360, 40}), .caption = caption(30, kCream, true)},
         {.name = "textScoreLast", .parent = "areaShop", .tall = at({0.5f, 1}, {0, -70}, {360, 30}),
-         .caption = caption(22, kCream)},
+         .wide = at({0.5f, 0.5f}, {0, 106}, {360, 30}), .caption = caption(22, kCream)},
         {.name = "total", .parent = "areaShop", .tall = at({0.5f, 1}, {0, -110}, {170, 42}),
-         .picture = kit::Picture{.color = kWood, .cornerRadius = 21}},
+         .wide = at({0.5f, 0.5f}, {0, 66}, {170, 42}), .picture = kit::Picture{.color = kWood, .cornerRadius = 21}},
         {.name = "coin", .parent = "total", .tall = at({0, 0.5f}, {22, 0}, {34, 34}), .picture = decoration("Sprites/ui/badge")},
         {.name = "textScoreTotal", .parent = "total", .tall = at({0.5f, 0.5f}, {14, 0}, {120, 40}),
          .caption = caption(26, kGold, true)},
 
         {.name = "shop", .parent = "areaShop", .tall = span({0, 0}, {1, 0}, {6, 10}, {-6, 206}),
-         .wide = span({0.5f, 1}, {0.5f, 1}, {-194, -352}, {194, -156}),
+         .wide = span({0.5f, 0.5f}, {0.5f, 0.5f}, {-194, -176}, {194, 20}),
          .picture = kit::Picture{.color = Color::rgb8(40, 24, 16, 150), .cornerRadius = 14}},
         {.name = "rowSimits", .parent = "shop", .tall = span({0, 1}, {1, 1}, {10, -90}, {-10, -6})},
         {.name = "rowPlates", .parent = "shop", .tall = span({0, 0}, {1, 0}, {10, 6}, {-10, 90})},
 
         // Where the play button, the tea glass and the spinning bagel are shown.
         {.name = "stage", .parent = "areaPlay", .tall = span({0, 0}, {1, 1}, {96, 214}, {-96, -138}),
-         .wide = span({0, 0}, {1, 1}, {100, 24}, {-24, -24})},
+         .wide = span({0, 0}, {1, 1}, {100, 24}, {-24, -76})},
 
         {.name = "buttonSound", .parent = "areaPlay", .tall = at({1, 1}, {-34, -170}, {54, 54}),
          .wide = at({0, 1}, {44, -44}, {54, 54}), .picture = sprite("Sprites/ui/badge"),
@@ -216,6 +218,7 @@ MenuController& buildMenuScene(Scene& scene, const PlayScene& play, meshes::Deta
     menu.textNotice = &notices.text("textNotice");
     // Keys and pads reach the 3D play button through a focus-only button over it.
     buildWorldObjectButton(scene, panelObject.transform(), playButton, 1.2f, [] { MenuController::Instance().StartTheGame(); });
+    if (CameraFraming* framing = play.framing.get()) framing->menuStage = &sheet.rect("stage");
     return menu;
 }
 

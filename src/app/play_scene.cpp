@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "app/banner_clearance.h"
+#include "app/camera_framing.h"
 #include "app/feel/round_feel.h"
 #include "app/meshes/meshes.h"
 #include "app/ui_kit.h"
@@ -100,6 +102,7 @@ std::vector<kit::Widget> screenTable() {
         {.name = "panelGAME", .tall = fill()},
         // Outlined in dark brown, so that it reads over the cream tiles as well as the dark wood.
         {.name = "textScore", .parent = "panelGAME", .tall = at({0.5f, 1}, {0, -60}, {200, 60}),
+         .wide = at({0, 1}, {120, -50}, {200, 60}),
          .caption = kit::Caption{.text = "0", .size = 48, .bold = true, .outline = Color::rgb8(45, 26, 16, 235),
                                  .outlineWidth = 2.5f}},
         // The "+1"s of a catch ride on the score and rise from it (moved by the effect).
@@ -194,6 +197,14 @@ PlayScene buildPlayScene(Scene& scene) {
     gc.panelMENU = ui.panelMENU;
     gc.panelContinue = ui.panelContinue;
 
+    auto& framing = camera.addComponent<CameraFraming>();
+    framing.camera = camera.getComponent<Camera>();
+    framing.menuRoot = &containerMenu;
+    framing.playArea = ui.panelGAME->getComponent<RectTransform>();
+    auto& clearance = ui.canvas->addComponent<BannerClearance>();
+    clearance.playPanel = ui.panelGAME->getComponent<RectTransform>();
+    clearance.menuPanel = ui.panelMENU->getComponent<RectTransform>();
+
     addRoundFeel(scene, {.controller = gc,
                          .camera = *camera.getComponent<Camera>(),
                          .playRoot = containerGame,
@@ -206,7 +217,7 @@ PlayScene buildPlayScene(Scene& scene) {
                          .tutorialHand = *ui.tutorialHand,
                          .forkMark = *ui.forkMark});
 
-    return {&gc, ui.canvas, ui.panelMENU, &containerMenu};
+    return {&gc, ui.canvas, ui.panelMENU, &containerMenu, &framing};
 }
 
 }  // namespace simit::app

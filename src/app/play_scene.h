@@ -16,11 +16,14 @@ class GameController;
 
 namespace simit::app {
 
+class CameraFraming;
+
 struct PlayScene {
     Ref<GameController> controller;
     Ref<GameObject> canvas;   // the UI canvas (the menu, shop and other panels go under it)
     Ref<GameObject> panelMENU;
     Ref<GameObject> containerMENU;
+    Ref<CameraFraming> framing;  // the menu scene gives it the menu's stage
 };
 
 // Resting scale of the score badge: a punch of 1200 per axis pushes it by a third.

@@ -48,21 +48,26 @@ void PanelPexaGameList::onCreate() {
     gameList = &PexaGameList::Instance();
 }
 
-void PanelPexaGameList::onFirstFrame() {
-    float height = 0;
+float PanelPexaGameList::canvasHeight() const {
     for (simit::Transform* t = basePanel ? &basePanel->transform() : nullptr; t; t = t->parent())
-        if (auto* canvas = t->gameObject().getComponent<simit::Canvas>()) {
-            height = canvas->size().y;
-            break;
-        }
-    posHidden = -height;
+        if (auto* canvas = t->gameObject().getComponent<simit::Canvas>()) return canvas->size().y;
+    return 0;
+}
+
+void PanelPexaGameList::onFirstFrame() {
+    posHidden = -canvasHeight();
     posShown = 0;
     if (basePanel) basePanel->transform().setLocalPosition({0, posHidden, 0});
     BaseStart();
 }
 
 void PanelPexaGameList::onPhysicsStep() {
-    if (animationRemainingTime <= 0) return;
+    // The window may have changed its shape since: a canvas height below is farther now, or nearer.
+    if (const float height = canvasHeight(); height > 0) posHidden = -height;
+    if (animationRemainingTime <= 0) {
+        if (isClosing && basePanel) basePanel->transform().setLocalPosition({0, posHidden, 0});
+        return;
+    }
     animationRemainingTime -= simit::time().fixedDeltaTime;
     const float t = std::clamp(1 - animationRemainingTime / animationDuration, 0.0f, 1.0f);
     float y;

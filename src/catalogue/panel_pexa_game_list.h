@@ -80,6 +80,7 @@ protected:
     void onFrame() override;
 
 private:
+    float canvasHeight() const;  // of the canvas the panel is on; 0 when it is on none
     void addRow(std::size_t cardsPerRow, std::size_t cardsWanted);
     // Up to `howMany` more cards (whole rows), laid out at once.
     void addCards(std::size_t howMany);

@@ -28,7 +28,9 @@ void Material::setFloat(std::string_view property, float v) {
 }
 
 Matrix4 Camera::projection(float aspect) const {
-    return glm::perspective(fieldOfView * kDeg2Rad, aspect > 0 ? aspect : 1.0f, nearClip, farClip);
+    const Matrix4 centred = glm::perspective(fieldOfView * kDeg2Rad, aspect > 0 ? aspect : 1.0f, nearClip, farClip);
+    // A shift in clip space scaled by w: after the division it moves every point alike.
+    return glm::translate(Matrix4(1.0f), Vector3(2 * lensShift.x, 2 * lensShift.y, 0)) * centred;
 }
 
 Matrix4 Camera::view() const {
@@ -50,8 +52,8 @@ Vector3 Camera::worldToScreenPoint(Vector3 world, Vector2 screenSize) const {
 Ray Camera::screenPointToRay(Vector2 pixel, Vector2 screenSize) const {
     const float w = screenSize.x > 0 ? screenSize.x : 1;
     const float h = screenSize.y > 0 ? screenSize.y : 1;
-    const float ndcX = pixel.x / w * 2 - 1;
-    const float ndcY = pixel.y / h * 2 - 1;
+    const float ndcX = pixel.x / w * 2 - 1 - 2 * lensShift.x;
+    const float ndcY = pixel.y / h * 2 - 1 - 2 * lensShift.y;
     const float tanHalf = std::tan(fieldOfView * kDeg2Rad * 0.5f);
     const Vector3 local(ndcX * tanHalf * (w / h), ndcY * tanHalf, 1.0f);
     const Transform& t = transform();

@@ -71,6 +71,10 @@ public:
 class Camera : public CloneableComponent<Camera> {
 public:
     float fieldOfView = 60;  // vertical, degrees
+    // Moves the picture across the screen without turning the camera, as a fraction of the
+    // screen's width and height (0.1, 0: the view's centre a tenth of the width right of the
+    // screen's), so a view can be centred on part of the screen.
+    Vector2 lensShift{0, 0};
     float nearClip = 0.3f;
     float farClip = 1000;
     Color background = Color::rgb8(40, 26, 18);

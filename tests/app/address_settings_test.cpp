@@ -59,8 +59,11 @@ TEST(AddressSettingsTest, AllowedSettingsApplyAndTheRestGoesOnAfterABadOne) {
     Settings s;
     LogCapture log;
     const AddressOptions o =
-        applyAddress("?set=catalogue.base_url=http://x&set=nokey&runs=many&set=ads.simulated.force=fail&bot=1", s);
+        applyAddress("?set=catalogue.base_url=http://x&set=nokey&runs=many&set=ads.simulated.force=fail&bot=1"
+                     "&set=language=tr",
+                     s);
     EXPECT_EQ(s.get("ads.simulated.force"), "fail");
+    EXPECT_EQ(s.get("language"), "tr");
     EXPECT_EQ(s.get("catalogue.base_url"), Settings().get("catalogue.base_url"));
     EXPECT_TRUE(o.bot);
     EXPECT_EQ(o.runs, 1);

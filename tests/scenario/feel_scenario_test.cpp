@@ -165,7 +165,9 @@ TEST_F(FeelScenario, TutorialHandNearTheBottomNeverCoversTheBagelsOrTheTreat) {
         if (!f.hand.shown()) continue;
         ++shownFrames;
         const simit::Rect a = f.hand.area();
-        EXPECT_LT(a.y + a.height, 0.3f * 400 * screen.y / screen.x);  // in the bottom band
+        // In the bottom band of the play panel, which stands above the banner.
+        const simit::Rect panel = gc->panelGAME->getComponent<simit::RectTransform>()->rect();
+        EXPECT_LT(a.y + a.height, panel.y + 0.3f * panel.height);
         std::array<simit::Vector3, 3> discs{};
         const int n = f.hand.coveredDiscs(*gc, screen, discs);
         EXPECT_GE(n, 3);

@@ -11,9 +11,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -74,6 +76,7 @@ protected:
     GameController* gc = nullptr;
     MenuController* menu = nullptr;
     simit::HeadlessAudio* audio = nullptr;
+    simit::Screen screenAtLaunch{720, 1280, 320};
     simit::app::GameSeams seams;  // a test may put its own platform edges in before launch()
 
     void SetUp() override {
@@ -98,7 +101,7 @@ protected:
     // Assembles the game and runs its first frame (the cover starts to fade).
     void launch(std::uint64_t seed = 1) {
         engine = std::make_unique<simit::Engine>(seed);
-        engine->screen() = {720, 1280, 320};
+        engine->screen() = screenAtLaunch;
         game = simit::app::assembleGame(*engine, settings, seams);
         gc = game.play.controller.get();
         menu = game.menu.get();
@@ -116,8 +119,12 @@ protected:
     }
 
     void frames(int n = 1) {
-        for (int i = 0; i < n; ++i) engine->frame(kFrame);
+        for (int i = 0; i < n; ++i) {
+            engine->frame(kFrame);
+            if (afterFrame) afterFrame();
+        }
     }
+    std::function<void()> afterFrame;  // a check a test runs after every frame
     void seconds(float s) { frames(static_cast<int>(std::lround(s / kFrame))); }
     // Frames until `done` holds (checked before each frame); false when it never did.
     bool playUntil(const std::function<bool()>& done, int maxFrames = 1200) {
@@ -227,20 +234,33 @@ protected:
         return b.gameObject().getComponent<simit::RectTransform>()->rect().center();
     }
     // Walks the focus to `target` with arrow presses only; false when the arrows cannot get there.
+    // Where each arrow leads from each control is found by trying it; then the shortest way is
+    // walked from where the focus was.
     bool walkTo(simit::Button& target) {
-        if (!focused()) press(simit::NavCommand::Down);
-        for (int i = 0; i < 24 && focused() != &target; ++i) {
-            simit::Button* from = focused();
-            if (!from) return false;
-            const simit::Vector2 d = centre(target) - centre(*from);
-            const simit::NavCommand along = std::fabs(d.x) > std::fabs(d.y) ? (d.x > 0 ? simit::NavCommand::Right : simit::NavCommand::Left)
-                                                             : (d.y > 0 ? simit::NavCommand::Up : simit::NavCommand::Down);
-            const simit::NavCommand across = std::fabs(d.x) > std::fabs(d.y) ? (d.y > 0 ? simit::NavCommand::Up : simit::NavCommand::Down)
-                                                              : (d.x > 0 ? simit::NavCommand::Right : simit::NavCommand::Left);
-            press(along);
-            if (focused() == from) press(across);
-            if (focused() == from) return false;
+        using simit::NavCommand;
+        if (!focused()) press(NavCommand::Down);
+        simit::Button* start = focused();
+        if (!start) return false;
+        std::map<simit::Button*, std::pair<simit::Button*, NavCommand>> cameFrom{{start, {nullptr, NavCommand::Up}}};
+        std::deque<simit::Button*> open{start};
+        while (!open.empty() && !cameFrom.count(&target)) {
+            simit::Button* at = open.front();
+            open.pop_front();
+            for (NavCommand arrow : {NavCommand::Up, NavCommand::Down, NavCommand::Left, NavCommand::Right}) {
+                engine->uiFocus().focused = at;
+                press(arrow);
+                simit::Button* to = focused();
+                if (to && !cameFrom.count(to)) {
+                    cameFrom[to] = {at, arrow};
+                    open.push_back(to);
+                }
+            }
         }
+        engine->uiFocus().focused = start;
+        if (!cameFrom.count(&target)) return false;
+        std::vector<NavCommand> way;
+        for (simit::Button* b = &target; b != start; b = cameFrom[b].first) way.push_back(cameFrom[b].second);
+        for (auto it = way.rbegin(); it != way.rend(); ++it) press(*it);
         return focused() == &target;
     }
 

@@ -16,6 +16,7 @@
 #include "platform/paths.h"
 #include "platform/web/web_app.h"
 #include "platform/web/web_audio.h"
+#include "platform/web/web_data_folder.h"
 #include "platform/web/web_page.h"
 #include "platform/web/web_share.h"
 #include "platform/web/web_url_opener.h"
@@ -54,7 +55,8 @@ void assemble(Engine& engine, const WebStart& start) {
         bot.seed = address.seed.value_or(1);
         bot.missAfter = address.botMissAfter;
         bot.declineContinue = address.botDeclineContinue;
-        engine.scene().createObject("Bot").addComponent<BotPlayer>(bot);
+        // Its summary comes once the runs' record is stored in the browser.
+        engine.scene().createObject("Bot").addComponent<BotPlayer>(bot, [] { return web::DataFolder::instance().stored(); });
         if (auto* hooks = engine.get<WebHooks>()) hooks->fixedFrameTime = 1.0f / 60.0f;  // it plays by frames
     }
 }

@@ -34,6 +34,8 @@ public:
 
     bool persistent() const { return persistent_; }
     bool flushing() const { return inFlight_; }
+    // Nothing waits to be stored (always true for a folder kept in memory).
+    bool stored() const { return !persistent_ || (!inFlight_ && !dirty_); }
     int failedFlushes() const { return failures_; }
 
     // From the browser's callbacks.

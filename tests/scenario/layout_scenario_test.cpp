@@ -1,0 +1,371 @@
+// Every screen at every window shape, from a tall phone to a wide monitor:
+// the whole game is launched at each size and walked through its screens
+// (the menu with its shop, reward and other-games buttons, under either ad
+// network's banner; the other-games panel; a run; the continue offer; an ad
+// card). On each, from the laid-out rectangles and the camera's projection:
+// every control lies inside the screen's safe area and above the banner, is
+// the topmost thing under its own centre, and overlaps no other control; the
+// menu's 3D objects stand clear of the controls; and the play field (both
+// bagels over the whole swing, the landing points, the treat, the fork's way
+// in) stays in view above the banner, at rest and frame by frame in play.
+#include <chrono>
+#include <cmath>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/camera_framing.h"
+#include "app/ui_kit.h"
+#include "catalogue/panel_pexa_game_list.h"
+#include "catalogue/pexa_game_list.h"
+#include "platform/game_object.h"
+#include "platform/physics.h"
+#include "round/agent_fork.h"
+#include "scenario/scenario_fixture.h"
+#include "services/ads_controller.h"
+#include "support/loopback_http_server.h"
+
+namespace scenario {
+namespace {
+
+using simit::GameObject;
+using simit::Rect;
+using simit::Vector2;
+using simit::Vector3;
+
+// This game and two others, so the panel shows cards.
+constexpr const char* kCatalogue =
+    R"([{"_id":"simit","android":"market://details?id=com.pexa.simit","ios":"itms-apps://itunes.apple.com/app/id1",)"
+    R"("rowid":{"$numberInt":"1"},"version":{"$numberInt":"1"},"data":{"en":{"name":"Simit","detail":"Bagels"}}},)"
+    R"({"_id":"cay","android":"market://details?id=com.pexa.cay","ios":"itms-apps://itunes.apple.com/app/id2",)"
+    R"("rowid":{"$numberInt":"2"},"version":{"$numberInt":"1"},"data":{"en":{"name":"Tea","detail":"Tea house"}}},)"
+    R"({"_id":"tavla","android":"market://details?id=com.pexa.tavla","ios":"itms-apps://itunes.apple.com/app/id3",)"
+    R"("rowid":{"$numberInt":"3"},"version":{"$numberInt":"1"},"data":{"en":{"name":"Dice","detail":"Board"}}}])";
+
+struct Shape {
+    int width, height;
+    const char* name;
+};
+void PrintTo(const Shape& s, std::ostream* os) { *os << s.width << "x" << s.height; }
+
+// From 9:21 portrait to 21:9 landscape, phones and monitors.
+const Shape kShapes[] = {
+    {450, 800, "phone_9x16"},      {1080, 1920, "phone_full_hd"}, {540, 1200, "phone_9x20"},
+    {1080, 2520, "phone_9x21"},    {600, 800, "tablet_3x4"},      {800, 800, "square"},
+    {1280, 720, "monitor_720p"},   {1920, 1080, "monitor_1080p"}, {2560, 1080, "monitor_21x9"},
+};
+
+struct Seen {
+    GameObject* object;
+    Rect rect;  // canvas units
+};
+
+std::string describe(const Rect& r) {
+    return "(" + std::to_string(r.x) + ", " + std::to_string(r.y) + ", " + std::to_string(r.width) + " x " +
+           std::to_string(r.height) + ")";
+}
+
+class LayoutScenario : public ScenarioFixture, public ::testing::WithParamInterface<Shape> {
+protected:
+    simit::test::LoopbackHttpServer server;
+
+    void SetUp() override {
+        ScenarioFixture::SetUp();
+        ASSERT_TRUE(server.running()) << server.error();
+        server.on("/rawdata", simit::test::LoopbackReply::text(kCatalogue));
+        settings.set("catalogue.base_url", server.url());
+        screenAtLaunch = {GetParam().width, GetParam().height, 96};
+    }
+
+    bool playUntilReal(const std::function<bool()>& done) {
+        for (int i = 0; i < 2000 && !done(); ++i) {
+            frames(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return done();
+    }
+
+    simit::CanvasFit fit() const { return simit::UiSystem::fit(engine->screen().size(), engine->screen().safeArea); }
+    // The banner's top edge in canvas units (0 while none is shown).
+    float bannerTop() const {
+        auto* overlay = engine->scene().findComponent<simit::app::AdOverlay>();
+        GameObject* banner = overlay ? overlay->banner.get() : nullptr;
+        if (!banner || !banner->activeInHierarchy()) return 0;
+        return banner->getComponent<simit::RectTransform>()->rect().top();
+    }
+    // The part of the screen a control may use: the safe area above the banner.
+    Rect usable() const {
+        Rect r = fit().safe;
+        const float bottom = std::max(r.y, bannerTop());
+        r.height -= bottom - r.y;
+        r.y = bottom;
+        return r;
+    }
+
+    // Every control (an interactable button) on screen, in drawing order.
+    std::vector<Seen> controls(const simit::Transform* under = nullptr) const {
+        std::vector<Seen> out;
+        simit::UiSystem::forEachVisible(engine->scene(), [&](GameObject& o, const simit::RectTransform& rt, float) {
+            // A focus-only button over a 3D control is not one a finger reaches.
+            auto* b = o.getComponent<simit::Button>();
+            if (!b || !b->interactable || !b->reachByTouch) return;
+            if (under && !o.transform().isChildOf(under) && &o.transform() != under) return;
+            out.push_back({&o, rt.rect()});
+        });
+        return out;
+    }
+    // What a tap at `p` (canvas units) lands on: the last thing drawn there that takes taps.
+    GameObject* topmostAt(Vector2 p) const {
+        GameObject* top = nullptr;
+        simit::UiSystem::forEachVisible(engine->scene(), [&](GameObject& o, const simit::RectTransform& rt, float) {
+            if (!rt.rect().contains(p)) return;
+            auto* b = o.getComponent<simit::Button>();
+            auto* img = o.getComponent<simit::Image>();
+            if ((b && b->interactable && b->reachByTouch) || (img && img->enabled && img->raycastTarget)) top = &o;
+        });
+        return top;
+    }
+
+    // Each control inside the usable area, topmost under its centre, clear of every other one.
+    void expectControlsPlayable(const std::vector<Seen>& list, const std::string& screen) {
+        const Rect area = usable();
+        for (const Seen& c : list) {
+            const std::string name = screen + ": " + c.object->name();
+            EXPECT_TRUE(area.contains(c.rect)) << name << " at " << describe(c.rect) << " outside " << describe(area);
+            GameObject* top = topmostAt(c.rect.center());
+            EXPECT_TRUE(top && (top == c.object || top->transform().isChildOf(&c.object->transform())))
+                << name << " is covered by " << (top ? top->name() : "nothing");
+            for (const Seen& d : list)
+                if (c.object < d.object && c.rect.overlaps(d.rect))
+                    ADD_FAILURE() << screen << ": " << c.object->name() << " " << describe(c.rect) << " overlaps "
+                                  << d.object->name() << " " << describe(d.rect);
+        }
+    }
+
+    // A sphere as the camera shows it: a square around its projected disc, in canvas units;
+    // false when it is behind the camera.
+    bool projected(const simit::Camera& cam, Vector3 centre, float radius, Rect& out) const {
+        const Vector2 screen = engine->screen().size();
+        const Vector3 c = cam.worldToScreenPoint(centre, screen);
+        if (c.z <= radius) return false;
+        float reach = 0;
+        const simit::Transform& t = cam.transform();
+        for (const Vector3 side : {t.right(), t.up()}) {
+            const Vector3 e = cam.worldToScreenPoint(centre + side * radius, screen);
+            reach = std::max(reach, glm::length(Vector2(e) - Vector2(c)));
+        }
+        const float k = fit().pixelsPerUnit;
+        out = {(c.x - reach) / k, (c.y - reach) / k, 2 * reach / k, 2 * reach / k};
+        return true;
+    }
+    // The area the play field must stay in: the screen above the banner.
+    Rect fieldArea() const {
+        const Rect screen{0, 0, fit().size.x, fit().size.y};
+        return {0, bannerTop(), screen.width, screen.height - bannerTop()};
+    }
+    void expectInView(Vector3 centre, float radius, const std::string& what) {
+        Rect r;
+        ASSERT_TRUE(projected(*gc->cameraMain, centre, radius, r)) << what << " is behind the camera";
+        EXPECT_TRUE(fieldArea().contains(r, 0.5f)) << what << " at " << describe(r) << " outside " << describe(fieldArea());
+    }
+
+    void openOtherGames() {
+        ASSERT_TRUE(playUntilReal([&] { return menu->imageButtonPexaGames->gameObject().activeInHierarchy(); }))
+            << "the other-games button never showed";
+        seconds(0.6f);
+        tapUi(*menu->imageButtonPexaGames->gameObject().getComponent<simit::RectTransform>());
+        auto* panel = menu->panelPexaGameList.get();
+        ASSERT_TRUE(playUntil([&] { return panel->basePanel->activeInHierarchy() && !panel->cards().empty(); }, 120));
+        seconds(1.5f);
+    }
+
+    void useNetwork(AdsController::AdProvider p) {
+        AdsController::Instance().provider = p;
+        frames(3);  // the menu's lift follows the new banner, then the stage and the lens
+    }
+};
+
+TEST_P(LayoutScenario, MenuWithShopRewardAndOtherGamesUnderEitherBanner) {
+    launchToMenu();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(playUntil([&] { return menu->panelReward->activeInHierarchy() && bannerTop() > 0; }, 300))
+        << "the reward button and the banner";
+    ASSERT_TRUE(playUntilReal([&] { return menu->imageButtonPexaGames->gameObject().activeInHierarchy(); }));
+    seconds(0.6f);
+    for (auto network : {AdsController::AdProvider::Google, AdsController::AdProvider::Vuno}) {
+        useNetwork(network);
+        const std::string screen = network == AdsController::AdProvider::Google ? "menu (first network)" : "menu (second network)";
+        const std::vector<Seen> list = controls(&gc->panelMENU->transform());
+        // Sound, rate, share, reward, other games and the eight shop tiles.
+        ASSERT_EQ(list.size(), 13u) << screen;
+        expectControlsPlayable(list, screen);
+
+        // The play button, the tea glass and the bagel: seen whole above the banner, clear of every control.
+        std::vector<GameObject*> open{menu->playButton.get(), menu->cayBardagi.get(), menu->rotatingSimit.get()};
+        int shapes = 0;
+        while (!open.empty()) {
+            GameObject* o = open.back();
+            open.pop_back();
+            for (simit::Transform* k : o->transform().children()) open.push_back(&k->gameObject());
+            const float grow = o->transform().lossyScale().x;
+            std::vector<std::pair<Vector3, float>> spheres;
+            if (auto* mr = o->getComponent<simit::MeshRenderer>(); mr && mr->mesh) {
+                // Every vertex, seen from the middle of the mesh's bounds.
+                const Vector3 middle = (mr->mesh->boundsMin + mr->mesh->boundsMax) * 0.5f;
+                float reach = 0;
+                for (const simit::Vertex& v : mr->mesh->vertices) reach = std::max(reach, glm::length(v.position - middle));
+                spheres.push_back({o->transform().transformPoint(middle), reach * grow});
+            }
+            if (auto* col = o->getComponent<simit::SphereCollider>())
+                spheres.push_back({o->transform().position(), col->radius * grow});
+            for (const auto& [centre, radius] : spheres) {
+                ++shapes;
+                Rect r;
+                ASSERT_TRUE(projected(*gc->cameraMain, centre, radius, r)) << o->name();
+                EXPECT_TRUE(usable().contains(r, 0.5f)) << screen << ": " << o->name() << " at " << describe(r);
+                for (const Seen& c : list)
+                    EXPECT_FALSE(r.overlaps(c.rect)) << screen << ": " << o->name() << " " << describe(r) << " covers "
+                                                     << c.object->name() << " " << describe(c.rect);
+            }
+        }
+        EXPECT_GE(shapes, 5);
+        // The score labels and the shop rows stand inside the screen too.
+        for (const simit::Text* t : {menu->textScoreBest.get(), menu->textScoreLast.get(), menu->textScoreTotal.get()})
+            EXPECT_TRUE(usable().contains(t->gameObject().getComponent<simit::RectTransform>()->rect())) << screen;
+        // And a tap on the play button starts a run only there: its centre is not under a control.
+        const Vector2 play = playButtonPoint() / fit().pixelsPerUnit;
+        EXPECT_EQ(topmostAt(play), nullptr) << screen << ": the play button lies under a control";
+        // The arrows reach every control.
+        for (const Seen& c : list)
+            EXPECT_TRUE(walkTo(*c.object->getComponent<simit::Button>())) << screen << ": no arrows lead to " << c.object->name();
+    }
+}
+
+TEST_P(LayoutScenario, OtherGamesPanel) {
+    launchToMenu();
+    ASSERT_FALSE(HasFatalFailure());
+    useNetwork(AdsController::AdProvider::Vuno);
+    openOtherGames();
+    ASSERT_FALSE(HasFatalFailure());
+    auto* panel = menu->panelPexaGameList.get();
+    std::vector<Seen> list = controls(&panel->basePanel->transform());
+    // Back and rate, and each card's two buttons where the list shows them (the rest scroll into view).
+    const Rect viewport = panel->scrollAreaContainer->gameObject().transform().parent()->gameObject()
+                              .getComponent<simit::RectTransform>()->rect();
+    std::erase_if(list, [&](const Seen& c) { return c.object->transform().isChildOf(&panel->scrollAreaContainer->transform()) && !viewport.contains(c.rect); });
+    ASSERT_GE(list.size(), 4u) << "back, rate and at least one card's two buttons in view";
+    expectControlsPlayable(list, "other games");
+    EXPECT_TRUE(usable().contains(viewport)) << "the list " << describe(viewport);
+}
+
+TEST_P(LayoutScenario, PlayFieldStaysInViewAboveTheBanner) {
+    launchToMenu();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(playUntil([&] { return bannerTop() > 0; }, 300));
+    useNetwork(AdsController::AdProvider::Vuno);
+    ASSERT_TRUE(startRun());
+    seconds(1.2f);  // the fade back in
+
+    // At rest, the whole field: both swing extremes, the landing points, the treat's spots, the fork's way in.
+    for (const simit::app::Sphere& s :
+         simit::app::playFieldInWorld(gc->gameData.posSimitWaiting, gc->gameData.posSimitMoving))
+        expectInView(s.centre, s.radius * 0.9f, "a field point");
+    const Rect score = gc->textScore->gameObject().getComponent<simit::RectTransform>()->rect();
+    EXPECT_TRUE(usable().contains(score)) << "the score " << describe(score);
+
+    // Frame by frame over a few leaps: both bagels, this swing's treat once it lies, and the fork
+    // over the last stretch of its way in.
+    int checked = 0;
+    afterFrame = [&] {
+        if (gc->gameState != State::Swinging && gc->gameState != State::Moving) return;
+        ++checked;
+        const GameData& d = gc->gameData;
+        for (const auto& bagel : gc->simits)
+            if (bagel) expectInView(bagel->transform().position(), 1.4f * bagel->transform().lossyScale().x, "a bagel");
+        if (GameObject* t = treat(); t && t->transform().parent() == &gc->containerGAME->transform() &&
+                                     t->transform().position().y <= d.posSimitWaiting.y + 0.5f)
+            expectInView(t->transform().position(), 0.6f, "the treat");
+        const Vector3 fork = gc->fork->transform().position();
+        if (glm::distance(Vector2(fork.x, fork.z), Vector2(d.posSimitWaiting.x, d.posSimitWaiting.z)) <=
+            1.5f * GameData::RADIUS_RANGE)
+            expectInView(fork, 1.0f, "the fork");
+    };
+    for (int leaps = 0; leaps < 4 && !HasFailure(); ++leaps) ASSERT_TRUE(leap(true));
+    afterFrame = nullptr;
+    EXPECT_GT(checked, 100);
+}
+
+TEST_P(LayoutScenario, ContinueOfferAndAdCard) {
+    launchToMenu();
+    ASSERT_FALSE(HasFatalFailure());
+    useNetwork(AdsController::AdProvider::Vuno);
+    ASSERT_TRUE(startRun());
+    ASSERT_TRUE(playUntil([&] { return AdsController::Instance().isRewardVideoReady(); }, 300));
+    ASSERT_TRUE(leap(false));
+    ASSERT_TRUE(playUntil([&] { return continuePanelShown(); }, 120)) << "the continue offer";
+    frames(2);
+    const std::vector<Seen> offer = controls(&gc->panelContinue->transform());
+    ASSERT_EQ(offer.size(), 2u);
+    expectControlsPlayable(offer, "continue offer");
+    const Rect offerCard = gc->panelContinue->rect();
+    EXPECT_TRUE(usable().contains(offerCard)) << "the continue card " << describe(offerCard);
+    EXPECT_FALSE(offerCard.overlaps(gc->textScore->gameObject().getComponent<simit::RectTransform>()->rect()))
+        << "the card covers the score";
+
+    // Accept: the rewarded video's card, with its close control once it may be closed.
+    tapUi(*offer.front().object->getComponent<simit::RectTransform>());
+    ASSERT_TRUE(playUntil([&] { return card() != nullptr; }, 300)) << "the rewarded video";
+    auto* overlay = engine->scene().findComponent<simit::app::AdOverlay>();
+    ASSERT_TRUE(playUntil([&] { return overlay->closeButton->activeInHierarchy(); }, 2000));
+    frames(1);
+    const std::vector<Seen> close = controls(&overlay->card->transform());
+    ASSERT_EQ(close.size(), 1u);
+    const Rect safe = fit().safe;
+    EXPECT_TRUE(safe.contains(close.front().rect)) << "the close control " << describe(close.front().rect);
+    GameObject* top = topmostAt(close.front().rect.center());
+    EXPECT_TRUE(top == close.front().object || (top && top->transform().isChildOf(&close.front().object->transform())));
+    const Rect countdown = overlay->countdown->gameObject().getComponent<simit::RectTransform>()->rect();
+    EXPECT_TRUE(safe.contains(countdown));
+    EXPECT_FALSE(countdown.overlaps(close.front().rect));
+}
+
+// The window turned from tall to wide or back while the game runs (after the other-games panel
+// was opened and closed): the menu rearranges, the lift follows the banner, the closed panel stays
+// out of sight, and the next run's field is in view.
+TEST_P(LayoutScenario, TurningTheWindowRearrangesEveryScreen) {
+    launchToMenu();
+    ASSERT_FALSE(HasFatalFailure());
+    useNetwork(AdsController::AdProvider::Vuno);
+    ASSERT_TRUE(playUntil([&] { return menu->panelReward->activeInHierarchy() && bannerTop() > 0; }, 300));
+    openOtherGames();
+    ASSERT_FALSE(HasFatalFailure());
+    auto* panel = menu->panelPexaGameList.get();
+    tapUi(*panel->buttonBack->gameObject().getComponent<simit::RectTransform>());
+    seconds(1.2f);
+
+    const bool wasWide = simit::app::kit::isWide(fit().size);
+    engine->screen().width = wasWide ? 540 : 1920;
+    engine->screen().height = wasWide ? 1200 : 1080;
+    frames(3);
+    EXPECT_NE(simit::app::kit::isWide(fit().size), wasWide);
+    const std::vector<Seen> list = controls(&gc->panelMENU->transform());
+    std::vector<Seen> onScreen;
+    const Rect whole{0, 0, fit().size.x, fit().size.y};
+    for (const Seen& c : list)
+        if (c.rect.overlaps(whole)) onScreen.push_back(c);
+    // The panel's controls lie below the screen; the menu's thirteen are all there.
+    EXPECT_EQ(onScreen.size(), 13u);
+    expectControlsPlayable(onScreen, "menu after turning");
+
+    ASSERT_TRUE(startRun());
+    seconds(1.2f);
+    for (const simit::app::Sphere& sphere :
+         simit::app::playFieldInWorld(gc->gameData.posSimitWaiting, gc->gameData.posSimitMoving))
+        expectInView(sphere.centre, sphere.radius * 0.9f, "a field point after turning");
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, LayoutScenario, ::testing::ValuesIn(kShapes),
+                         [](const ::testing::TestParamInfo<Shape>& shape) { return std::string(shape.param.name); });
+
+}  // namespace
+}  // namespace scenario
