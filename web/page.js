@@ -194,11 +194,11 @@
     simitNote: note,
   };
 
-  registerServiceWorker();
   if (!hasWebGL2()) {
     webglMissing();
-    return;
+    return;  // and no offline copy either: the game's files would be fetched for nothing
   }
+  registerServiceWorker();
   const script = document.createElement('script');
   script.src = 'simit.js';
   script.async = true;
