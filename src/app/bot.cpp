@@ -6,6 +6,7 @@
 
 #include "app/ad_overlay.h"
 #include "app/game_assembly.h"
+#include "app/leap_line.h"
 #include "front/menu_controller.h"
 #include "platform/ads/simulated_ads.h"
 #include "platform/log.h"
@@ -35,11 +36,7 @@ Vector2 screenPointOf(Engine& engine, const RectTransform& rt) {
 }  // namespace
 
 float Bot::leapMissDistance(Vector3 from, Vector3 centre, Vector3 treat) {
-    const Vector3 to = centre + (centre - from);
-    const Vector3 seg = to - from;
-    const float len2 = glm::dot(seg, seg);
-    const float t = len2 > 0 ? std::clamp(glm::dot(treat - from, seg) / len2, 0.0f, 1.0f) : 0.0f;
-    return glm::distance(from + seg * t, treat);
+    return app::leapMissDistance(from, centre, treat);
 }
 
 void Bot::tap(Engine& engine, Vector2 p) {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <memory>
 
+#include "app/leap_line.h"
 #include "platform/game_object.h"
 #include "platform/prefs.h"
 #include "platform/transform.h"
@@ -37,11 +38,7 @@ float approach(float v, float target, float rate) {
 }  // namespace
 
 bool GuideLine::leapCatches(Vector3 from, Vector3 centre, Vector3 treat) {
-    const Vector3 to = centre + (centre - from);
-    const Vector3 seg = to - from;
-    const float len2 = glm::dot(seg, seg);
-    const float t = len2 > 0 ? std::clamp(glm::dot(treat - from, seg) / len2, 0.0f, 1.0f) : 0.0f;
-    return glm::distance(from + seg * t, treat) < kCatchReach;
+    return leapMissDistance(from, centre, treat) < kCatchReach;
 }
 
 void GuideLine::build(Scene& scene, Transform& playRoot) {

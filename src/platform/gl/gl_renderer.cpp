@@ -137,6 +137,18 @@ Matrix4 spriteModel(const Transform& t, const Sprite& s) {
            glm::translate(Matrix4(1.0f), Vector3(0.5f - s.pivot.x, 0.5f - s.pivot.y, 0));
 }
 
+// The attribute layout of a mesh Vertex, for the vertex array bound now.
+void bindVertexLayout() {
+    const auto attrib = [](GLuint i, GLint n, std::size_t offset) {
+        glEnableVertexAttribArray(i);
+        glVertexAttribPointer(i, n, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offset));
+    };
+    attrib(0, 3, offsetof(Vertex, position));
+    attrib(1, 3, offsetof(Vertex, normal));
+    attrib(2, 2, offsetof(Vertex, uv));
+    attrib(3, 4, offsetof(Vertex, color));
+}
+
 }  // namespace
 
 GlRenderer::GlRenderer(RendererOptions options) : options_(std::move(options)) {
@@ -168,14 +180,7 @@ GlRenderer::GlRenderer(RendererOptions options) : options_(std::move(options)) {
     glBindVertexArray(spriteVao_.get());
     glBindBuffer(GL_ARRAY_BUFFER, spriteVertexBuffer_.get());
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, spriteIndexBuffer_.get());
-    const auto spriteAttrib = [](GLuint i, GLint n, std::size_t offset) {
-        glEnableVertexAttribArray(i);
-        glVertexAttribPointer(i, n, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offset));
-    };
-    spriteAttrib(0, 3, offsetof(Vertex, position));
-    spriteAttrib(1, 3, offsetof(Vertex, normal));
-    spriteAttrib(2, 2, offsetof(Vertex, uv));
-    spriteAttrib(3, 4, offsetof(Vertex, color));
+    bindVertexLayout();
     glBindVertexArray(0);
 
     uiVao_ = gl::makeVertexArray();
@@ -316,14 +321,7 @@ const GlRenderer::GpuMesh* GlRenderer::meshFor(const std::shared_ptr<const MeshD
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.indices.get());
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(m->indices.size() * sizeof(std::uint32_t)),
                  m->indices.data(), GL_STATIC_DRAW);
-    const auto attrib = [](GLuint i, GLint n, std::size_t offset) {
-        glEnableVertexAttribArray(i);
-        glVertexAttribPointer(i, n, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offset));
-    };
-    attrib(0, 3, offsetof(Vertex, position));
-    attrib(1, 3, offsetof(Vertex, normal));
-    attrib(2, 2, offsetof(Vertex, uv));
-    attrib(3, 4, offsetof(Vertex, color));
+    bindVertexLayout();
     glBindVertexArray(0);
     return &meshes_.emplace(m.get(), std::move(g)).first->second;
 }
