@@ -42,14 +42,6 @@ protected:
         server.on("/rawdata", simit::test::LoopbackReply::text(kCatalogue));
         settings.set("catalogue.base_url", server.url());
     }
-    // Real transfers take real time: frames with a short real pause between them, up to 10 s.
-    bool playUntilReal(const std::function<bool()>& done) {
-        for (int i = 0; i < 2000 && !done(); ++i) {
-            frames(1);
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        return done();
-    }
     bool buttonShown() const {
         return menu->containerButtonPexaGames->activeInHierarchy() &&
                menu->imageButtonPexaGames->gameObject().activeInHierarchy();

@@ -77,14 +77,6 @@ protected:
         screenAtLaunch = {GetParam().width, GetParam().height, 96};
     }
 
-    bool playUntilReal(const std::function<bool()>& done) {
-        for (int i = 0; i < 2000 && !done(); ++i) {
-            frames(1);
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        return done();
-    }
-
     simit::CanvasFit fit() const { return simit::UiSystem::fit(engine->screen().size(), engine->screen().safeArea); }
     // The banner's top edge in canvas units (0 while none is shown).
     float bannerTop() const {
@@ -170,7 +162,7 @@ protected:
     }
 
     void openOtherGames() {
-        ASSERT_TRUE(playUntilReal([&] { return menu->imageButtonPexaGames->gameObject().activeInHierarchy(); }))
+        ASSERT_TRUE(playUntilReal([&] { return menu->imageButtonPexaGames->gameObject().activeInHierarchy(); }, 2))
             << "the other-games button never showed";
         seconds(0.6f);
         tapUi(*menu->imageButtonPexaGames->gameObject().getComponent<simit::RectTransform>());
@@ -190,7 +182,7 @@ TEST_P(LayoutScenario, MenuWithShopRewardAndOtherGamesUnderEitherBanner) {
     ASSERT_FALSE(HasFatalFailure());
     ASSERT_TRUE(playUntil([&] { return menu->panelReward->activeInHierarchy() && bannerTop() > 0; }, 300))
         << "the reward button and the banner";
-    ASSERT_TRUE(playUntilReal([&] { return menu->imageButtonPexaGames->gameObject().activeInHierarchy(); }));
+    ASSERT_TRUE(playUntilReal([&] { return menu->imageButtonPexaGames->gameObject().activeInHierarchy(); }, 2));
     seconds(0.6f);
     for (auto network : {AdsController::AdProvider::Google, AdsController::AdProvider::Vuno}) {
         useNetwork(network);

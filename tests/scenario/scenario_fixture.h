@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <deque>
 #include <fstream>
@@ -19,6 +20,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/ad_overlay.h"
@@ -131,6 +133,14 @@ protected:
         for (int i = 0; i < maxFrames; ++i) {
             if (done()) return true;
             frames(1);
+        }
+        return done();
+    }
+    // Real transfers take real time: up to 2000 frames with a short real pause between them.
+    bool playUntilReal(const std::function<bool()>& done, int pauseMs = 5) {
+        for (int i = 0; i < 2000 && !done(); ++i) {
+            frames(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(pauseMs));
         }
         return done();
     }

@@ -3,31 +3,22 @@
 // the first one's progress once it has closed.
 'use strict';
 
-const { test, before, after } = require('node:test');
+const { test } = require('node:test');
 const assert = require('node:assert/strict');
 const H = require('./harness');
 
 const SAVE = '/data/GameProgress.dat';
-let site, browser;
-
-before(async () => {
-  site = await H.startStaticServer(H.WEB_DIR);
-  browser = await H.launchBrowser();
-});
-after(async () => {
-  await browser.close();
-  await site.close();
-});
+const live = H.gameSite();
 
 test('a second tab waits for the first and then starts on its progress', async () => {
-  const context = await browser.createBrowserContext();
-  const first = await H.openGame(context, site.url, { viewport: H.PHONE_LIGHT });
+  const context = await live.browser.createBrowserContext();
+  const first = await H.openGame(context, live.site.url, { viewport: H.PHONE_LIGHT });
   for (let i = 0; i < 50 && !(await H.statGameFile(first, SAVE)); i++) await H.sleep(200);
   const saved = await H.readGameFile(first, SAVE);
   assert.ok(saved, 'the first tab wrote its save');
   await H.sleep(1500);  // its copy reaches the browser's storage
 
-  const second = await H.openGame(context, site.url, { viewport: H.PHONE_LIGHT, wait: false });
+  const second = await H.openGame(context, live.site.url, { viewport: H.PHONE_LIGHT, wait: false });
   await H.waitForLine(second, /open in another tab/, 60000);
   await H.sleep(2000);
   const waiting = await second.evaluate(() => ({

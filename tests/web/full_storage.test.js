@@ -5,21 +5,12 @@
 // before it, whole.
 'use strict';
 
-const { test, before, after } = require('node:test');
+const { test } = require('node:test');
 const assert = require('node:assert/strict');
 const H = require('./harness');
 
 const SAVE = '/data/GameProgress.dat';
-let site, browser;
-
-before(async () => {
-  site = await H.startStaticServer(H.WEB_DIR);
-  browser = await H.launchBrowser();
-});
-after(async () => {
-  await browser.close();
-  await site.close();
-});
+const live = H.gameSite();
 
 // Every IndexedDB write transaction of the page is aborted once it has been asked to store something.
 function storageIsFull() {
@@ -36,14 +27,14 @@ function storageIsFull() {
 }
 
 test('a save the full storage refuses is logged and the stored one stays readable', async () => {
-  const context = await browser.createBrowserContext();
-  const first = await H.openGame(context, site.url, { viewport: H.PHONE_LIGHT });
+  const context = await live.browser.createBrowserContext();
+  const first = await H.openGame(context, live.site.url, { viewport: H.PHONE_LIGHT });
   for (let i = 0; i < 50 && !(await H.statGameFile(first, SAVE)); i++) await H.sleep(200);
   await H.sleep(2000);  // the fresh record reaches the browser's storage
   const stored = H.dumpSave(await H.readGameFile(first, SAVE));
   await first.close();
 
-  const full = await H.openGame(context, `${site.url}?bot=1&runs=1&seed=7&${H.SHORT_RUNS}`,
+  const full = await H.openGame(context, `${live.site.url}?bot=1&runs=1&seed=7&${H.SHORT_RUNS}`,
     { viewport: H.PHONE_LIGHT, before: (p) => p.evaluateOnNewDocument(storageIsFull) });
   await H.waitForLine(full, /^runs 1 best \d+/, 180000);
   const played = H.dumpSave(await H.readGameFile(full, SAVE));
@@ -51,7 +42,7 @@ test('a save the full storage refuses is logged and the stored one stays readabl
   await H.waitForLine(full, /data folder could not be stored in the browser/, 30000);
   await full.close();
 
-  const later = await H.openGame(context, site.url, { viewport: H.PHONE_LIGHT });
+  const later = await H.openGame(context, live.site.url, { viewport: H.PHONE_LIGHT });
   const back = await H.readGameFile(later, SAVE);
   assert.ok(back, 'a save is read back');
   assert.deepEqual(H.dumpSave(back), stored, 'the save stored before the storage was full, whole');

@@ -227,7 +227,23 @@ async function menuShot(page, timeout = 20000) {
   return img;
 }
 
+// The page's server and one browser for a whole test file: started before its
+// first test, closed after its last. Read `site` and `browser` inside the tests.
+function gameSite() {
+  const { before, after } = require('node:test');
+  const live = { site: null, browser: null };
+  before(async () => {
+    live.site = await startStaticServer(WEB_DIR);
+    live.browser = await launchBrowser();
+  });
+  after(async () => {
+    await live.browser.close();
+    await live.site.close();
+  });
+  return live;
+}
+
 module.exports = {
   WEB_DIR, SETTINGS_FILE, SOURCE_DIR, PHONE, PHONE_TURNED, PHONE_LIGHT, SHORT_RUNS, startStaticServer, startCatalogueServer, launchBrowser,
-  openGame, waitForStart, waitForLine, readGameFile, statGameFile, dumpSave, touch, tapUntilSaved, screen, menuShot, sleep,
+  gameSite, openGame, waitForStart, waitForLine, readGameFile, statGameFile, dumpSave, touch, tapUntilSaved, screen, menuShot, sleep,
 };

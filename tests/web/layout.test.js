@@ -5,21 +5,12 @@
 // so an overlap shows as a missing button.)
 'use strict';
 
-const { test, before, after } = require('node:test');
+const { test } = require('node:test');
 const assert = require('node:assert/strict');
 const H = require('./harness');
 const P = require('./picture');
 
-let site, browser;
-
-before(async () => {
-  site = await H.startStaticServer(H.WEB_DIR);
-  browser = await H.launchBrowser();
-});
-after(async () => {
-  await browser.close();
-  await site.close();
-});
+const live = H.gameSite();
 
 const SHAPES = [
   ['a phone held upright', H.PHONE],
@@ -31,7 +22,7 @@ const overlap = (a, b) => a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h 
 
 for (const [name, viewport] of SHAPES) {
   test(`the menu lays out on ${name} (${viewport.width}x${viewport.height})`, async () => {
-    const page = await H.openGame(browser, site.url, { viewport });
+    const page = await H.openGame(live.browser, live.site.url, { viewport });
     const img = await H.menuShot(page);
     await page.close();
     assert.equal(img.width, viewport.width * viewport.deviceScaleFactor);

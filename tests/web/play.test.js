@@ -2,25 +2,16 @@
 // button starts a run, taps play it, and the bot plays whole runs in the page.
 'use strict';
 
-const { test, before, after } = require('node:test');
+const { test } = require('node:test');
 const assert = require('node:assert/strict');
 const H = require('./harness');
 const P = require('./picture');
 
 const SAVE = '/data/GameProgress.dat';
-let site, browser;
-
-before(async () => {
-  site = await H.startStaticServer(H.WEB_DIR);
-  browser = await H.launchBrowser();
-});
-after(async () => {
-  await browser.close();
-  await site.close();
-});
+const live = H.gameSite();
 
 test('the menu is drawn in the menu colours, then a touch on the play button starts a run that taps play', async () => {
-  const page = await H.openGame(browser, site.url);
+  const page = await H.openGame(live.browser, live.site.url);
   const menu = await H.menuShot(page);
   const dpr = H.PHONE.deviceScaleFactor;
   const bottom = { x: 0, y: Math.round(menu.height * 0.9), w: menu.width, h: Math.round(menu.height * 0.1) };
@@ -54,7 +45,7 @@ test('the menu is drawn in the menu colours, then a touch on the play button sta
 });
 
 test('the bot plays three runs in the page and prints its lines', async () => {
-  const page = await H.openGame(browser, `${site.url}?bot=1&runs=3&seed=7&${H.SHORT_RUNS}`, { viewport: H.PHONE_LIGHT });
+  const page = await H.openGame(live.browser, `${live.site.url}?bot=1&runs=3&seed=7&${H.SHORT_RUNS}`, { viewport: H.PHONE_LIGHT });
   const summary = await H.waitForLine(page, /^runs 3 best \d+ mean [\d.]+$/, 120000);
   const scores = page.lines.map((l) => /^run (\d+) score (\d+)$/.exec(l.text)).filter(Boolean);
   assert.deepEqual(scores.map((m) => Number(m[1])), [1, 2, 3], 'one line for every run, in order');

@@ -2,22 +2,13 @@
 // right after a run, and the sound switch survives a reload.
 'use strict';
 
-const { test, before, after } = require('node:test');
+const { test } = require('node:test');
 const assert = require('node:assert/strict');
 const H = require('./harness');
 const P = require('./picture');
 
 const SAVE = '/data/GameProgress.dat';
-let site, browser;
-
-before(async () => {
-  site = await H.startStaticServer(H.WEB_DIR);
-  browser = await H.launchBrowser();
-});
-after(async () => {
-  await browser.close();
-  await site.close();
-});
+const live = H.gameSite();
 
 async function savedRecord(page) {
   const bytes = await H.readGameFile(page, SAVE);
@@ -32,7 +23,7 @@ function scoreLabels(img) {
 
 // One bot run that ends by a miss once it has `points` (or earlier, by a miss of its own).
 async function botRun(context, seed, points) {
-  const page = await H.openGame(context, `${site.url}?bot=1&runs=1&seed=${seed}&bot-miss-after=${points}&bot-decline-continue=1`,
+  const page = await H.openGame(context, `${live.site.url}?bot=1&runs=1&seed=${seed}&bot-miss-after=${points}&bot-decline-continue=1`,
     { viewport: H.PHONE_LIGHT });
   const line = await H.waitForLine(page, /^runs 1 best \d+/, 180000);
   const score = Number(/^run 1 score (\d+)$/.exec(page.lines.find((l) => /^run 1 score/.test(l.text)).text)[1]);
@@ -41,16 +32,16 @@ async function botRun(context, seed, points) {
 
 test('the progress survives a reload and a tab closed right after a run', async () => {
   // A fresh player's menu, to compare the score labels with.
-  const fresh = await browser.createBrowserContext();
-  const freshPage = await H.openGame(fresh, site.url, { viewport: H.PHONE_LIGHT });
+  const fresh = await live.browser.createBrowserContext();
+  const freshPage = await H.openGame(fresh, live.site.url, { viewport: H.PHONE_LIGHT });
   const freshMenu = await H.menuShot(freshPage);
   await fresh.close();
 
-  const context = await browser.createBrowserContext();
+  const context = await live.browser.createBrowserContext();
   const first = await botRun(context, 7, 2);
   assert.ok(first.score > 0, 'the bot scored, so the best changes: ' + first.line);
   // Reloaded at once: the menu reads the stored record back.
-  await first.page.goto(site.url, { waitUntil: 'load' });
+  await first.page.goto(live.site.url, { waitUntil: 'load' });
   await H.waitForStart(first.page);
   // (A start clears the last score, on every platform; the best and the total stay.)
   let record = await savedRecord(first.page);
@@ -65,7 +56,7 @@ test('the progress survives a reload and a tab closed right after a run', async 
   const second = await botRun(context, 8, 5);
   await second.page.close();
   assert.ok(second.score > 0, 'the second run scored, so the total changes: ' + second.line);
-  const again = await H.openGame(context, site.url, { viewport: H.PHONE_LIGHT });
+  const again = await H.openGame(context, live.site.url, { viewport: H.PHONE_LIGHT });
   record = await savedRecord(again);
   assert.equal(record.scoreTotal, first.score + second.score, 'the run before the tab closed is kept');
   assert.equal(record.scoreBest, Math.max(first.score, second.score));
@@ -73,8 +64,8 @@ test('the progress survives a reload and a tab closed right after a run', async 
 });
 
 test('the sound switch survives a reload', async () => {
-  const context = await browser.createBrowserContext();
-  const page = await H.openGame(context, site.url);
+  const context = await live.browser.createBrowserContext();
+  const page = await H.openGame(context, live.site.url);
   const on = await H.menuShot(page);
   const button = P.findSoundButton(on);
   assert.ok(button, 'the sound switch is on the menu');
