@@ -33,15 +33,15 @@ simit::ads::AdRequest AdsController::testDeviceRequest() const {
 }
 
 void AdsController::onCreate() {
-    if (auto* f = first()) f->Initialize([] {});
+    if (auto* f = first()) f->initialize([] {});
 
     static constexpr AdProvider kProviders[] = {AdProvider::Google, AdProvider::Vuno};
     provider = kProviders[simit::random().range(0, 2)];
 
     if (auto* s = second()) {
-        s->AddListener(this);
+        s->addListener(this);
         registeredWith_ = s;
-        s->Initialize(gameId_VunoAds, testMode_VunoAds);
+        s->initialize(gameId_VunoAds, testMode_VunoAds);
     }
 
     RequestBanner();
@@ -53,19 +53,19 @@ void AdsController::onDestroy() {
     // The network seam outlives the scene in the program; a test may have swapped it, so only
     // the network registered with is told, and only while it is still the engine's.
     if (registeredWith_ && registeredWith_ == simit::engine().get<simit::ads::SecondNetwork>())
-        registeredWith_->RemoveListener(this);
+        registeredWith_->removeListener(this);
     registeredWith_ = nullptr;
 }
 
 void AdsController::RequestBanner() {
     auto* f = first();
     if (!f) return;
-    bannerView_Google = f->CreateBanner(ADDID_ADMOB_ANDROID_BANNER, simit::ads::BannerSize::Smart,
+    bannerView_Google = f->createBanner(ADDID_ADMOB_ANDROID_BANNER, simit::ads::BannerSize::Smart,
                                         simit::ads::BannerPosition::Bottom);
     if (!bannerView_Google) return;
-    bannerView_Google->LoadAd(simit::ads::AdRequest{});
+    bannerView_Google->loadAd(simit::ads::AdRequest{});
     simit::Ref<AdsController> self(this);
-    bannerView_Google->OnAdFailedToLoad.subscribe([self](const void* sender, const AdErrorArgs& a) {
+    bannerView_Google->onAdFailedToLoad.subscribe([self](const void* sender, const AdErrorArgs& a) {
         if (self) self->HandleBannerFailedToLoad_Google(sender, a);
     });
 }
@@ -73,37 +73,37 @@ void AdsController::RequestBanner() {
 void AdsController::RequestInterstitial() {
     auto* f = first();
     if (!f) return;
-    interstitial_Google = f->CreateInterstitial(ADDID_ADMOB_ANDROID_INTERSTITIAL);
-    if (interstitial_Google) interstitial_Google->LoadAd(testDeviceRequest());
+    interstitial_Google = f->createInterstitial(ADDID_ADMOB_ANDROID_INTERSTITIAL);
+    if (interstitial_Google) interstitial_Google->loadAd(testDeviceRequest());
 }
 
 void AdsController::RequestRewardedAd() {
     auto* f = first();
     if (!f) return;
-    rewardedAd_Google = f->CreateRewardedAd(ADDID_ADMOB_ANDROID_REWARD);
+    rewardedAd_Google = f->createRewardedAd(ADDID_ADMOB_ANDROID_REWARD);
     if (!rewardedAd_Google) return;
     // Handlers hold a checked handle: a video still on screen may call back after the service is gone.
     simit::Ref<AdsController> self(this);
     auto& ad = *rewardedAd_Google;
-    ad.OnAdLoaded.subscribe([self](const void* s, const AdArgs& a) {
+    ad.onAdLoaded.subscribe([self](const void* s, const AdArgs& a) {
         if (self) self->HandleRewardedAdLoaded_Google(s, a);
     });
-    ad.OnAdFailedToLoad.subscribe([self](const void* s, const AdErrorArgs& a) {
+    ad.onAdFailedToLoad.subscribe([self](const void* s, const AdErrorArgs& a) {
         if (self) self->HandleRewardedAdFailedToLoad_Google(s, a);
     });
-    ad.OnAdOpening.subscribe([self](const void* s, const AdArgs& a) {
+    ad.onAdOpening.subscribe([self](const void* s, const AdArgs& a) {
         if (self) self->HandleRewardedAdOpening_Google(s, a);
     });
-    ad.OnAdFailedToShow.subscribe([self](const void* s, const AdErrorArgs& a) {
+    ad.onAdFailedToShow.subscribe([self](const void* s, const AdErrorArgs& a) {
         if (self) self->HandleRewardedAdFailedToShow_Google(s, a);
     });
-    ad.OnUserEarnedReward.subscribe([self](const void* s, const RewardArgs& a) {
+    ad.onUserEarnedReward.subscribe([self](const void* s, const RewardArgs& a) {
         if (self) self->HandleUserEarnedReward_Google(s, a);
     });
-    ad.OnAdClosed.subscribe([self](const void* s, const AdArgs& a) {
+    ad.onAdClosed.subscribe([self](const void* s, const AdArgs& a) {
         if (self) self->HandleRewardedAdClosed_Google(s, a);
     });
-    ad.LoadAd(testDeviceRequest());
+    ad.loadAd(testDeviceRequest());
 }
 
 void AdsController::ShowBanner() {
@@ -114,7 +114,7 @@ void AdsController::ShowBanner() {
     } else {
         HideBanner();
         simit::log::info("[AD] Show >> Google Banner");
-        if (bannerView_Google) bannerView_Google->Show();
+        if (bannerView_Google) bannerView_Google->show();
     }
 }
 
@@ -123,19 +123,19 @@ simit::Routine AdsController::ShowBannerWhenInitialized() {
     while (true) {
         auto* s = second();
         if (!s) co_return;
-        if (s->IsInitialized()) break;
+        if (s->isInitialized()) break;
         co_await simit::wait(0.5f);
     }
     HideBanner();
     if (auto* s = second()) {
-        s->SetBannerPosition(simit::ads::BannerAnchor::BottomCenter);
-        s->ShowBanner("banner");
+        s->setBannerPosition(simit::ads::BannerAnchor::BottomCenter);
+        s->showBanner("banner");
     }
 }
 
 void AdsController::HideBanner() {
-    if (bannerView_Google) bannerView_Google->Hide();
-    if (auto* s = second()) s->HideBanner();
+    if (bannerView_Google) bannerView_Google->hide();
+    if (auto* s = second()) s->hideBanner();
 }
 
 float AdsController::adHeight() {
@@ -159,18 +159,18 @@ bool AdsController::CheckForInterstitial() {
     if (c % INTERSTITIAL_PERIOD != 0) return false;
 
     auto* s = second();
-    const bool googleLoaded = interstitial_Google && interstitial_Google->IsLoaded();
+    const bool googleLoaded = interstitial_Google && interstitial_Google->isLoaded();
     if (provider == AdProvider::Google && !googleLoaded) provider = AdProvider::Vuno;
-    else if (provider == AdProvider::Vuno && !(s && s->IsReady())) provider = AdProvider::Google;
+    else if (provider == AdProvider::Vuno && !(s && s->isReady())) provider = AdProvider::Google;
 
     if (provider == AdProvider::Vuno) {
-        if (s && s->IsReady()) {
-            s->Show();
+        if (s && s->isReady()) {
+            s->show();
             ++counterInterstitial;
             return true;
         }
-    } else if (interstitial_Google && interstitial_Google->IsLoaded()) {
-        interstitial_Google->Show();
+    } else if (interstitial_Google && interstitial_Google->isLoaded()) {
+        interstitial_Google->show();
         ++counterInterstitial;
         RequestInterstitial();
         return true;
@@ -181,22 +181,22 @@ bool AdsController::CheckForInterstitial() {
 bool AdsController::isRewardVideoReady() {
     if (provider == AdProvider::Vuno) {
         auto* s = second();
-        return s && s->IsReady(rewardedVunoPlacementId);
+        return s && s->isReady(rewardedVunoPlacementId);
     }
-    return rewardedAd_Google && rewardedAd_Google->IsLoaded();
+    return rewardedAd_Google && rewardedAd_Google->isLoaded();
 }
 
 void AdsController::showRewardAdd() {
     auto* s = second();
-    const bool googleLoaded = rewardedAd_Google && rewardedAd_Google->IsLoaded();
+    const bool googleLoaded = rewardedAd_Google && rewardedAd_Google->isLoaded();
     if (provider == AdProvider::Google && !googleLoaded) provider = AdProvider::Vuno;
-    else if (provider == AdProvider::Vuno && !(s && s->IsReady(rewardedVunoPlacementId)))
+    else if (provider == AdProvider::Vuno && !(s && s->isReady(rewardedVunoPlacementId)))
         provider = AdProvider::Google;
 
     if (provider == AdProvider::Vuno) {
-        if (s && s->IsReady(rewardedVunoPlacementId)) s->Show(rewardedVunoPlacementId);
+        if (s && s->isReady(rewardedVunoPlacementId)) s->show(rewardedVunoPlacementId);
     } else {
-        if (rewardedAd_Google && rewardedAd_Google->IsLoaded()) rewardedAd_Google->Show();
+        if (rewardedAd_Google && rewardedAd_Google->isLoaded()) rewardedAd_Google->show();
         RequestRewardedAd();
     }
 }

@@ -74,32 +74,32 @@ struct SimulatedFirstNetworkTest : ::testing::Test {
         engine, {.delay_s = 1.0f, .force = Fill::Always, .rewardedLength_s = 10, .rewardedCloseAfter_s = 2});
     std::vector<std::string> events;
     std::shared_ptr<RewardedAd> rewarded() {
-        auto ad = net->CreateRewardedAd("pub/3");
-        ad->OnAdLoaded.subscribe([this](const void* s, const AdArgs&) { events.push_back(s ? "loaded" : "?"); });
-        ad->OnAdFailedToLoad.subscribe([this](const void*, const AdErrorArgs& a) { events.push_back("failed:" + a.message); });
-        ad->OnAdOpening.subscribe([this](const void*, const AdArgs&) { events.push_back("opening"); });
-        ad->OnAdFailedToShow.subscribe([this](const void*, const AdErrorArgs&) { events.push_back("failedToShow"); });
-        ad->OnUserEarnedReward.subscribe([this](const void*, const RewardArgs&) { events.push_back("reward"); });
-        ad->OnAdClosed.subscribe([this](const void*, const AdArgs&) { events.push_back("closed"); });
-        ad->LoadAd({});
+        auto ad = net->createRewardedAd("pub/3");
+        ad->onAdLoaded.subscribe([this](const void* s, const AdArgs&) { events.push_back(s ? "loaded" : "?"); });
+        ad->onAdFailedToLoad.subscribe([this](const void*, const AdErrorArgs& a) { events.push_back("failed:" + a.message); });
+        ad->onAdOpening.subscribe([this](const void*, const AdArgs&) { events.push_back("opening"); });
+        ad->onAdFailedToShow.subscribe([this](const void*, const AdErrorArgs&) { events.push_back("failedToShow"); });
+        ad->onUserEarnedReward.subscribe([this](const void*, const RewardArgs&) { events.push_back("reward"); });
+        ad->onAdClosed.subscribe([this](const void*, const AdArgs&) { events.push_back("closed"); });
+        ad->loadAd({});
         return ad;
     }
 };
 
 TEST_F(SimulatedFirstNetworkTest, LoadsCompleteAfterTheDelayAndFillAsForced) {
-    auto inter = net->CreateInterstitial("pub/2");
-    inter->LoadAd({{"SIMULATOR"}});
+    auto inter = net->createInterstitial("pub/2");
+    inter->loadAd({{"SIMULATOR"}});
     advance(engine, 0.9f);
-    EXPECT_FALSE(inter->IsLoaded());
+    EXPECT_FALSE(inter->isLoaded());
     advance(engine, 0.2f);
-    EXPECT_TRUE(inter->IsLoaded());
+    EXPECT_TRUE(inter->isLoaded());
 
     net->forceFill(Fill::Never);
-    auto banner = net->CreateBanner("pub/1", BannerSize::Smart, BannerPosition::Bottom);
+    auto banner = net->createBanner("pub/1", BannerSize::Smart, BannerPosition::Bottom);
     std::string failure;
-    banner->OnAdFailedToLoad.subscribe([&](const void*, const AdErrorArgs& a) { failure = a.message; });
-    banner->LoadAd({});
-    banner->Show();
+    banner->onAdFailedToLoad.subscribe([&](const void*, const AdErrorArgs& a) { failure = a.message; });
+    banner->loadAd({});
+    banner->show();
     advance(engine, 1.1f);
     EXPECT_EQ(failure, "No fill");
     EXPECT_FALSE(bannerVisible(engine));
@@ -108,8 +108,8 @@ TEST_F(SimulatedFirstNetworkTest, LoadsCompleteAfterTheDelayAndFillAsForced) {
 TEST_F(SimulatedFirstNetworkTest, ARewardedAdWatchedToTheEndRewardsAndOneClosedEarlyDoesNot) {
     auto ad = rewarded();
     advance(engine, 1.1f);
-    ASSERT_TRUE(ad->IsLoaded());
-    ad->Show();
+    ASSERT_TRUE(ad->isLoaded());
+    ad->show();
     engine.frame(kFrame);
     ASSERT_NE(shownCard(engine), nullptr);
     EXPECT_TRUE(shownCard(engine)->rewarded);
@@ -119,12 +119,12 @@ TEST_F(SimulatedFirstNetworkTest, ARewardedAdWatchedToTheEndRewardsAndOneClosedE
     EXPECT_TRUE(pressCardClose(engine));
     engine.frame(kFrame);
     EXPECT_EQ(events, (std::vector<std::string>{"loaded", "opening", "reward", "closed"}));
-    EXPECT_FALSE(ad->IsLoaded());  // used
+    EXPECT_FALSE(ad->isLoaded());  // used
 
     events.clear();
     auto early = rewarded();
     advance(engine, 1.1f);
-    early->Show();
+    early->show();
     advance(engine, 3.0f);
     EXPECT_TRUE(shownCard(engine)->canClose);
     EXPECT_GT(shownCard(engine)->secondsLeft, 0);
@@ -137,7 +137,7 @@ TEST_F(SimulatedFirstNetworkTest, ARewardedAdWatchedToTheEndRewardsAndOneClosedE
 TEST_F(SimulatedFirstNetworkTest, AReplacedAdOnScreenStillDeliversItsEvents) {
     auto ad = rewarded();
     advance(engine, 1.1f);
-    ad->Show();
+    ad->show();
     ad.reset();  // the caller replaced it; the network keeps it while its card is up
     advance(engine, 10.1f);
     pressCardClose(engine);
@@ -161,36 +161,36 @@ TEST(SimulatedSecondNetwork, InitialisesLoadsPlacementsAndReportsShows) {
     auto net = SimulatedSecondNetwork::install(engine, {.delay_s = 1.0f, .force = Fill::Always,
                                                         .interstitialLength_s = 5, .interstitialCloseAfter_s = 2});
     Recorder r;
-    net->AddListener(&r);
-    net->Initialize("1234567", true);
+    net->addListener(&r);
+    net->initialize("1234567", true);
     EXPECT_EQ(net->gameId(), "1234567");
     EXPECT_TRUE(net->testMode());
     advance(engine, 1.1f);
-    EXPECT_TRUE(net->IsInitialized());
-    EXPECT_FALSE(net->IsReady());
+    EXPECT_TRUE(net->isInitialized());
+    EXPECT_FALSE(net->isReady());
     advance(engine, 1.1f);
-    EXPECT_TRUE(net->IsReady());
-    EXPECT_TRUE(net->IsReady("rewardedVideo"));
+    EXPECT_TRUE(net->isReady());
+    EXPECT_TRUE(net->isReady("rewardedVideo"));
     EXPECT_EQ(r.calls, (std::vector<std::string>{"ready:rewardedVideo", "ready:video"}));
 
     r.calls.clear();
-    net->Show();
+    net->show();
     advance(engine, 2.1f);
     EXPECT_TRUE(pressCardClose(engine));  // before the end: skipped
     engine.frame(kFrame);
-    net->Show();  // not ready again yet
+    net->show();  // not ready again yet
     engine.frame(kFrame);
     EXPECT_EQ(r.calls, (std::vector<std::string>{"start:video", "finish:video:skipped", "finish:video:failed"}));
 
-    net->SetBannerPosition(BannerAnchor::BottomCenter);
-    net->ShowBanner("banner");
+    net->setBannerPosition(BannerAnchor::BottomCenter);
+    net->showBanner("banner");
     EXPECT_TRUE(bannerVisible(engine));
-    net->HideBanner();
+    net->hideBanner();
     EXPECT_FALSE(bannerVisible(engine));
 
     // A listener removed before a delivery is not called.
-    net->Show("rewardedVideo");
-    net->RemoveListener(&r);
+    net->show("rewardedVideo");
+    net->removeListener(&r);
     r.calls.clear();
     engine.frame(kFrame);
     EXPECT_TRUE(r.calls.empty());
@@ -200,14 +200,14 @@ TEST(SimulatedSecondNetwork, NoFillReportsAnErrorAndTriesAgainLater) {
     simit::Engine engine;
     auto net = SimulatedSecondNetwork::install(engine, {.delay_s = 1.0f, .force = Fill::Never});
     Recorder r;
-    net->AddListener(&r);
-    net->Initialize("1", false);
+    net->addListener(&r);
+    net->initialize("1", false);
     advance(engine, 2.2f);
-    EXPECT_FALSE(net->IsReady("rewardedVideo"));
+    EXPECT_FALSE(net->isReady("rewardedVideo"));
     EXPECT_EQ(std::count(r.calls.begin(), r.calls.end(), "error"), 3);
     net->forceFill(Fill::Always);
     advance(engine, 5.1f);
-    EXPECT_TRUE(net->IsReady("rewardedVideo"));
+    EXPECT_TRUE(net->isReady("rewardedVideo"));
 }
 
 }  // namespace

@@ -103,17 +103,17 @@ TEST_F(Session, TutorialShowsItsSecondFrameAfterHalfASecondThenAlternates) {
 class ReadyNetwork : public ads::SecondNetwork {
 public:
     int shows = 0;
-    void AddListener(ads::SecondNetworkListener*) override {}
-    void RemoveListener(ads::SecondNetworkListener*) override {}
-    void Initialize(const std::string&, bool) override {}
-    bool IsInitialized() const override { return true; }
-    bool IsReady() const override { return true; }
-    bool IsReady(const std::string&) const override { return true; }
-    void Show() override { ++shows; }
-    void Show(const std::string&) override { ++shows; }
-    void SetBannerPosition(ads::BannerAnchor) override {}
-    void ShowBanner(const std::string&) override {}
-    void HideBanner() override {}
+    void addListener(ads::SecondNetworkListener*) override {}
+    void removeListener(ads::SecondNetworkListener*) override {}
+    void initialize(const std::string&, bool) override {}
+    bool isInitialized() const override { return true; }
+    bool isReady() const override { return true; }
+    bool isReady(const std::string&) const override { return true; }
+    void show() override { ++shows; }
+    void show(const std::string&) override { ++shows; }
+    void setBannerPosition(ads::BannerAnchor) override {}
+    void showBanner(const std::string&) override {}
+    void hideBanner() override {}
 };
 
 class Continue : public round_test::RoundFixture {

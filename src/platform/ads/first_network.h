@@ -31,42 +31,42 @@ struct AdRequest {
 class BannerView {
 public:
     virtual ~BannerView() = default;
-    virtual void LoadAd(const AdRequest& request) = 0;
-    virtual void Show() = 0;
-    virtual void Hide() = 0;
-    AdEvent<AdErrorArgs> OnAdFailedToLoad;
+    virtual void loadAd(const AdRequest& request) = 0;
+    virtual void show() = 0;
+    virtual void hide() = 0;
+    AdEvent<AdErrorArgs> onAdFailedToLoad;
 };
 
 class InterstitialAd {
 public:
     virtual ~InterstitialAd() = default;
-    virtual void LoadAd(const AdRequest& request) = 0;
-    virtual bool IsLoaded() const = 0;
-    virtual void Show() = 0;
+    virtual void loadAd(const AdRequest& request) = 0;
+    virtual bool isLoaded() const = 0;
+    virtual void show() = 0;
 };
 
 class RewardedAd {
 public:
     virtual ~RewardedAd() = default;
-    virtual void LoadAd(const AdRequest& request) = 0;
-    virtual bool IsLoaded() const = 0;
-    virtual void Show() = 0;
-    AdEvent<AdArgs> OnAdLoaded;
-    AdEvent<AdErrorArgs> OnAdFailedToLoad;
-    AdEvent<AdArgs> OnAdOpening;
-    AdEvent<AdErrorArgs> OnAdFailedToShow;
-    AdEvent<RewardArgs> OnUserEarnedReward;
-    AdEvent<AdArgs> OnAdClosed;
+    virtual void loadAd(const AdRequest& request) = 0;
+    virtual bool isLoaded() const = 0;
+    virtual void show() = 0;
+    AdEvent<AdArgs> onAdLoaded;
+    AdEvent<AdErrorArgs> onAdFailedToLoad;
+    AdEvent<AdArgs> onAdOpening;
+    AdEvent<AdErrorArgs> onAdFailedToShow;
+    AdEvent<RewardArgs> onUserEarnedReward;
+    AdEvent<AdArgs> onAdClosed;
 };
 
 class FirstNetwork {
 public:
     virtual ~FirstNetwork() = default;
-    virtual void Initialize(std::function<void()> onComplete) = 0;
-    virtual std::shared_ptr<BannerView> CreateBanner(const std::string& adUnitId, BannerSize size,
+    virtual void initialize(std::function<void()> onComplete) = 0;
+    virtual std::shared_ptr<BannerView> createBanner(const std::string& adUnitId, BannerSize size,
                                                      BannerPosition position) = 0;
-    virtual std::shared_ptr<InterstitialAd> CreateInterstitial(const std::string& adUnitId) = 0;
-    virtual std::shared_ptr<RewardedAd> CreateRewardedAd(const std::string& adUnitId) = 0;
+    virtual std::shared_ptr<InterstitialAd> createInterstitial(const std::string& adUnitId) = 0;
+    virtual std::shared_ptr<RewardedAd> createRewardedAd(const std::string& adUnitId) = 0;
 };
 
 }  // namespace simit::ads

@@ -29,17 +29,17 @@ public:
 class SecondNetwork {
 public:
     virtual ~SecondNetwork() = default;
-    virtual void AddListener(SecondNetworkListener* listener) = 0;
-    virtual void RemoveListener(SecondNetworkListener* listener) = 0;
-    virtual void Initialize(const std::string& gameId, bool testMode) = 0;
-    virtual bool IsInitialized() const = 0;
-    virtual bool IsReady() const = 0;  // the default placement
-    virtual bool IsReady(const std::string& placementId) const = 0;
-    virtual void Show() = 0;  // the default placement
-    virtual void Show(const std::string& placementId) = 0;
-    virtual void SetBannerPosition(BannerAnchor anchor) = 0;
-    virtual void ShowBanner(const std::string& placementId) = 0;
-    virtual void HideBanner() = 0;
+    virtual void addListener(SecondNetworkListener* listener) = 0;
+    virtual void removeListener(SecondNetworkListener* listener) = 0;
+    virtual void initialize(const std::string& gameId, bool testMode) = 0;
+    virtual bool isInitialized() const = 0;
+    virtual bool isReady() const = 0;  // the default placement
+    virtual bool isReady(const std::string& placementId) const = 0;
+    virtual void show() = 0;  // the default placement
+    virtual void show(const std::string& placementId) = 0;
+    virtual void setBannerPosition(BannerAnchor anchor) = 0;
+    virtual void showBanner(const std::string& placementId) = 0;
+    virtual void hideBanner() = 0;
 };
 
 }  // namespace simit::ads

@@ -23,7 +23,7 @@ using Net = SimulatedFirstNetwork;
 class SimBanner : public BannerView, public std::enable_shared_from_this<SimBanner> {
 public:
     explicit SimBanner(std::weak_ptr<Net> n) : net_(std::move(n)) {}
-    void LoadAd(const AdRequest& request) override {
+    void loadAd(const AdRequest& request) override {
         auto n = net_.lock();
         if (!n) return;
         n->scheduleLoad("banner", request, [w = weak_from_this(), net = net_](bool filled) {
@@ -32,11 +32,11 @@ public:
             if (!self || !network) return;
             self->loaded_ = filled;
             if (!filled)
-                network->post([self] { self->OnAdFailedToLoad.raise(self.get(), AdErrorArgs{"No fill"}); });
+                network->post([self] { self->onAdFailedToLoad.raise(self.get(), AdErrorArgs{"No fill"}); });
         });
     }
-    void Show() override { shown_ = true; }
-    void Hide() override { shown_ = false; }
+    void show() override { shown_ = true; }
+    void hide() override { shown_ = false; }
     bool visible() const { return shown_ && loaded_; }
 
 private:
@@ -48,15 +48,15 @@ private:
 class SimInterstitial : public InterstitialAd, public std::enable_shared_from_this<SimInterstitial> {
 public:
     explicit SimInterstitial(std::weak_ptr<Net> n) : net_(std::move(n)) {}
-    void LoadAd(const AdRequest& request) override {
+    void loadAd(const AdRequest& request) override {
         auto n = net_.lock();
         if (!n) return;
         n->scheduleLoad("interstitial", request, [w = weak_from_this()](bool filled) {
             if (auto self = w.lock()) self->loaded_ = filled;
         });
     }
-    bool IsLoaded() const override { return loaded_; }
-    void Show() override {
+    bool isLoaded() const override { return loaded_; }
+    void show() override {
         auto n = net_.lock();
         if (!n || !loaded_) return;
         if (n->showCard(false, shared_from_this(), {}, {})) loaded_ = false;
@@ -70,7 +70,7 @@ private:
 class SimRewarded : public RewardedAd, public std::enable_shared_from_this<SimRewarded> {
 public:
     explicit SimRewarded(std::weak_ptr<Net> n) : net_(std::move(n)) {}
-    void LoadAd(const AdRequest& request) override {
+    void loadAd(const AdRequest& request) override {
         auto n = net_.lock();
         if (!n) return;
         n->scheduleLoad("rewarded", request, [w = weak_from_this(), net = net_](bool filled) {
@@ -78,34 +78,34 @@ public:
             auto network = net.lock();
             if (!self || !network) return;
             self->loaded_ = filled;
-            if (filled) network->post([self] { self->OnAdLoaded.raise(self.get(), AdArgs{}); });
-            else network->post([self] { self->OnAdFailedToLoad.raise(self.get(), AdErrorArgs{"No fill"}); });
+            if (filled) network->post([self] { self->onAdLoaded.raise(self.get(), AdArgs{}); });
+            else network->post([self] { self->onAdFailedToLoad.raise(self.get(), AdErrorArgs{"No fill"}); });
         });
     }
-    bool IsLoaded() const override { return loaded_; }
-    void Show() override {
+    bool isLoaded() const override { return loaded_; }
+    void show() override {
         auto n = net_.lock();
         if (!n) return;
         auto self = shared_from_this();
         if (!loaded_) {
-            n->post([self] { self->OnAdFailedToShow.raise(self.get(), AdErrorArgs{"The ad has not loaded"}); });
+            n->post([self] { self->onAdFailedToShow.raise(self.get(), AdErrorArgs{"The ad has not loaded"}); });
             return;
         }
         const bool up = n->showCard(
             true, self,
             [self, net = net_] {
                 if (auto network = net.lock())
-                    network->post([self] { self->OnUserEarnedReward.raise(self.get(), RewardArgs{"coins", 1}); });
+                    network->post([self] { self->onUserEarnedReward.raise(self.get(), RewardArgs{"coins", 1}); });
             },
             [self, net = net_](bool) {
-                if (auto network = net.lock()) network->post([self] { self->OnAdClosed.raise(self.get(), AdArgs{}); });
+                if (auto network = net.lock()) network->post([self] { self->onAdClosed.raise(self.get(), AdArgs{}); });
             });
         if (!up) {
-            n->post([self] { self->OnAdFailedToShow.raise(self.get(), AdErrorArgs{"Another ad is on screen"}); });
+            n->post([self] { self->onAdFailedToShow.raise(self.get(), AdErrorArgs{"Another ad is on screen"}); });
             return;
         }
         loaded_ = false;
-        n->post([self] { self->OnAdOpening.raise(self.get(), AdArgs{}); });
+        n->post([self] { self->onAdOpening.raise(self.get(), AdArgs{}); });
     }
 
 private:
@@ -118,12 +118,12 @@ private:
 SimulatedFirstNetwork::SimulatedFirstNetwork(SimulatedAdsConfig config, std::shared_ptr<MainThreadQueue> queue)
     : config_(config), queue_(std::move(queue)), rng_(config.seed) {}
 
-void SimulatedFirstNetwork::Initialize(std::function<void()> onComplete) {
+void SimulatedFirstNetwork::initialize(std::function<void()> onComplete) {
     initialized_ = true;
     if (onComplete) post(std::move(onComplete));
 }
 
-std::shared_ptr<BannerView> SimulatedFirstNetwork::CreateBanner(const std::string& adUnitId, BannerSize,
+std::shared_ptr<BannerView> SimulatedFirstNetwork::createBanner(const std::string& adUnitId, BannerSize,
                                                                 BannerPosition) {
     remember(made_, {"banner", adUnitId});
     auto b = std::make_shared<SimBanner>(weak_from_this());
@@ -134,12 +134,12 @@ std::shared_ptr<BannerView> SimulatedFirstNetwork::CreateBanner(const std::strin
     return b;
 }
 
-std::shared_ptr<InterstitialAd> SimulatedFirstNetwork::CreateInterstitial(const std::string& adUnitId) {
+std::shared_ptr<InterstitialAd> SimulatedFirstNetwork::createInterstitial(const std::string& adUnitId) {
     remember(made_, {"interstitial", adUnitId});
     return std::make_shared<SimInterstitial>(weak_from_this());
 }
 
-std::shared_ptr<RewardedAd> SimulatedFirstNetwork::CreateRewardedAd(const std::string& adUnitId) {
+std::shared_ptr<RewardedAd> SimulatedFirstNetwork::createRewardedAd(const std::string& adUnitId) {
     remember(made_, {"rewarded", adUnitId});
     return std::make_shared<SimRewarded>(weak_from_this());
 }

@@ -28,11 +28,11 @@ class SimulatedFirstNetwork : public FirstNetwork, public std::enable_shared_fro
 public:
     SimulatedFirstNetwork(SimulatedAdsConfig config, std::shared_ptr<MainThreadQueue> queue);
 
-    void Initialize(std::function<void()> onComplete) override;
-    std::shared_ptr<BannerView> CreateBanner(const std::string& adUnitId, BannerSize size,
+    void initialize(std::function<void()> onComplete) override;
+    std::shared_ptr<BannerView> createBanner(const std::string& adUnitId, BannerSize size,
                                              BannerPosition position) override;
-    std::shared_ptr<InterstitialAd> CreateInterstitial(const std::string& adUnitId) override;
-    std::shared_ptr<RewardedAd> CreateRewardedAd(const std::string& adUnitId) override;
+    std::shared_ptr<InterstitialAd> createInterstitial(const std::string& adUnitId) override;
+    std::shared_ptr<RewardedAd> createRewardedAd(const std::string& adUnitId) override;
 
     // Completes due loads and advances the card to game time `now_s`.
     void update(double now_s);

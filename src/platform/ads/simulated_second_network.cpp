@@ -19,12 +19,12 @@ double SimulatedSecondNetwork::now() const {
     return std::max(now_s_, e ? e->time().time : 0.0);
 }
 
-void SimulatedSecondNetwork::AddListener(SecondNetworkListener* listener) {
+void SimulatedSecondNetwork::addListener(SecondNetworkListener* listener) {
     if (listener && std::find(listeners_.begin(), listeners_.end(), listener) == listeners_.end())
         listeners_.push_back(listener);
 }
 
-void SimulatedSecondNetwork::RemoveListener(SecondNetworkListener* listener) { std::erase(listeners_, listener); }
+void SimulatedSecondNetwork::removeListener(SecondNetworkListener* listener) { std::erase(listeners_, listener); }
 
 void SimulatedSecondNetwork::deliver(std::function<void(SecondNetworkListener&)> call) {
     // Looked up at delivery: a listener removed meanwhile (destroyed) is not called.
@@ -37,7 +37,7 @@ void SimulatedSecondNetwork::deliver(std::function<void(SecondNetworkListener&)>
     });
 }
 
-void SimulatedSecondNetwork::Initialize(const std::string& gameId, bool testMode) {
+void SimulatedSecondNetwork::initialize(const std::string& gameId, bool testMode) {
     if (initializing_ || initialized_) return;
     gameId_ = gameId;
     testMode_ = testMode;
@@ -45,7 +45,7 @@ void SimulatedSecondNetwork::Initialize(const std::string& gameId, bool testMode
     initDue_s_ = now() + config_.delay_s;
 }
 
-bool SimulatedSecondNetwork::IsReady(const std::string& placementId) const {
+bool SimulatedSecondNetwork::isReady(const std::string& placementId) const {
     auto it = placements_.find(placementId);
     return initialized_ && it != placements_.end() && it->second.state == State::Ready;
 }
@@ -63,8 +63,8 @@ bool SimulatedSecondNetwork::draw() {
     return std::uniform_real_distribution<float>(0.0f, 1.0f)(rng_) < config_.fill;
 }
 
-void SimulatedSecondNetwork::Show(const std::string& placementId) {
-    if (!IsReady(placementId) || card_.card().shown) {
+void SimulatedSecondNetwork::show(const std::string& placementId) {
+    if (!isReady(placementId) || card_.card().shown) {
         deliver([placementId](SecondNetworkListener& l) { l.OnVunoAdsDidFinish(placementId, ShowResult::Failed); });
         return;
     }
@@ -85,7 +85,7 @@ bool SimulatedSecondNetwork::pressClose() {
     return true;
 }
 
-void SimulatedSecondNetwork::ShowBanner(const std::string& placementId) {
+void SimulatedSecondNetwork::showBanner(const std::string& placementId) {
     bannerPlacement_ = placementId;
     bannerShown_ = true;
 }

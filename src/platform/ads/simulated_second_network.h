@@ -33,17 +33,17 @@ public:
 
     SimulatedSecondNetwork(SimulatedAdsConfig config, std::shared_ptr<MainThreadQueue> queue);
 
-    void AddListener(SecondNetworkListener* listener) override;
-    void RemoveListener(SecondNetworkListener* listener) override;
-    void Initialize(const std::string& gameId, bool testMode) override;
-    bool IsInitialized() const override { return initialized_; }
-    bool IsReady() const override { return IsReady(kDefaultPlacement); }
-    bool IsReady(const std::string& placementId) const override;
-    void Show() override { Show(kDefaultPlacement); }
-    void Show(const std::string& placementId) override;
-    void SetBannerPosition(BannerAnchor anchor) override { bannerAnchor_ = anchor; }
-    void ShowBanner(const std::string& placementId) override;
-    void HideBanner() override { bannerShown_ = false; }
+    void addListener(SecondNetworkListener* listener) override;
+    void removeListener(SecondNetworkListener* listener) override;
+    void initialize(const std::string& gameId, bool testMode) override;
+    bool isInitialized() const override { return initialized_; }
+    bool isReady() const override { return isReady(kDefaultPlacement); }
+    bool isReady(const std::string& placementId) const override;
+    void show() override { show(kDefaultPlacement); }
+    void show(const std::string& placementId) override;
+    void setBannerPosition(BannerAnchor anchor) override { bannerAnchor_ = anchor; }
+    void showBanner(const std::string& placementId) override;
+    void hideBanner() override { bannerShown_ = false; }
 
     void update(double now_s);
 
