@@ -18,13 +18,13 @@ void AudioSource::setVolume(float v) {
     if (AudioBackend* b = backend()) b->setVolume(*this);
 }
 
-void AudioSource::Play() {
+void AudioSource::play() {
     playing_ = true;
     startedAt_ = Engine::current() ? Engine::current()->time().time : 0.0;
     if (AudioBackend* b = backend()) b->play(*this);
 }
 
-void AudioSource::Stop() {
+void AudioSource::stop() {
     playing_ = false;
     if (AudioBackend* b = backend()) b->stop(*this);
 }

@@ -47,11 +47,11 @@ public:
     float volume() const { return volume_; }
     void setVolume(float v);
     // Starts the clip from its beginning (replacing what the source played).
-    void Play();
-    void Stop();
+    void play();
+    void stop();
     bool isPlaying() const;
 
-    // Game time at which the last Play happened (the silent timing uses it).
+    // Game time at which the last play() happened (the silent timing uses it).
     double startedAt() const { return startedAt_; }
     bool playRequested() const { return playing_; }
 

@@ -155,38 +155,38 @@ void Prefs::load() {
     }
 }
 
-int Prefs::GetInt(std::string_view key, int fallback) const {
+int Prefs::getInt(std::string_view key, int fallback) const {
     const auto it = entries_.find(key);
     if (it == entries_.end()) return fallback;
     const int* v = std::get_if<int>(&it->second);
     return v ? *v : fallback;
 }
 
-float Prefs::GetFloat(std::string_view key, float fallback) const {
+float Prefs::getFloat(std::string_view key, float fallback) const {
     const auto it = entries_.find(key);
     if (it == entries_.end()) return fallback;
     const float* v = std::get_if<float>(&it->second);
     return v ? *v : fallback;
 }
 
-std::string Prefs::GetString(std::string_view key, std::string_view fallback) const {
+std::string Prefs::getString(std::string_view key, std::string_view fallback) const {
     const auto it = entries_.find(key);
     if (it == entries_.end()) return std::string(fallback);
     const std::string* v = std::get_if<std::string>(&it->second);
     return v ? *v : std::string(fallback);
 }
 
-bool Prefs::HasKey(std::string_view key) const { return entries_.contains(key); }
+bool Prefs::hasKey(std::string_view key) const { return entries_.contains(key); }
 
-void Prefs::SetInt(std::string_view key, int value) { entries_.insert_or_assign(std::string(key), Entry(value)); }
+void Prefs::setInt(std::string_view key, int value) { entries_.insert_or_assign(std::string(key), Entry(value)); }
 
-void Prefs::SetFloat(std::string_view key, float value) { entries_.insert_or_assign(std::string(key), Entry(value)); }
+void Prefs::setFloat(std::string_view key, float value) { entries_.insert_or_assign(std::string(key), Entry(value)); }
 
-void Prefs::SetString(std::string_view key, std::string_view value) {
+void Prefs::setString(std::string_view key, std::string_view value) {
     entries_.insert_or_assign(std::string(key), Entry(std::string(value)));
 }
 
-bool Prefs::Save() {
+bool Prefs::save() {
     if (folder_.empty()) {
         noFolder_.warning("Preferences have no folder; they are kept for this run only");
         return false;

@@ -1,11 +1,11 @@
 // The preferences store: small int, float and string values under text keys
 // (the sound switch "soundOn" lives here), kept in memory and written to
-// "<folder>/prefs.txt" only on Save().
+// "<folder>/prefs.txt" only on save().
 //
 // The file holds one "key<TAB>type<TAB>value" line per key, type being "int",
 // "float" or "string"; backslash, tab, CR, LF and other control characters in
 // keys and string values are escaped (\\ \t \r \n \xHH), so any text is safe.
-// Save() replaces the file atomically (a crash leaves the old or the new file).
+// save() replaces the file atomically (a crash leaves the old or the new file).
 // A file that is damaged (its text does not read as such, it is not a regular
 // file, or it is over the size cap) is logged as a warning, moved aside (never
 // deleted) and counts as empty. A file that cannot be read at all (no
@@ -29,19 +29,19 @@ namespace simit {
 class Prefs {
 public:
     // Loads "<folder>/prefs.txt" when it exists. An empty folder gives a store
-    // that lives in memory only (Save logs once and returns false).
+    // that lives in memory only (save() logs once and returns false).
     explicit Prefs(std::string folder);
 
-    int GetInt(std::string_view key, int fallback = 0) const;
-    float GetFloat(std::string_view key, float fallback = 0.0f) const;
-    std::string GetString(std::string_view key, std::string_view fallback = {}) const;
-    bool HasKey(std::string_view key) const;
+    int getInt(std::string_view key, int fallback = 0) const;
+    float getFloat(std::string_view key, float fallback = 0.0f) const;
+    std::string getString(std::string_view key, std::string_view fallback = {}) const;
+    bool hasKey(std::string_view key) const;
 
-    void SetInt(std::string_view key, int value);
-    void SetFloat(std::string_view key, float value);
-    void SetString(std::string_view key, std::string_view value);
+    void setInt(std::string_view key, int value);
+    void setFloat(std::string_view key, float value);
+    void setString(std::string_view key, std::string_view value);
 
-    bool Save();
+    bool save();
 
     const std::string& path() const { return path_; }
 

@@ -38,7 +38,7 @@ void AudioController::RegisterSoundAmbient(const std::string& name, const std::s
     listAmbient[name] = simit::resources().load<simit::AudioClip>(resourcePath);
 }
 
-bool AudioController::isMute() const { return simit::prefs().GetInt(kSoundKey, 1) == 0; }
+bool AudioController::isMute() const { return simit::prefs().getInt(kSoundKey, 1) == 0; }
 
 void AudioController::GetFreeAudioSource() {
     audioSourceSelected = nullptr;
@@ -65,7 +65,7 @@ void AudioController::PlaySoundEffect(const std::string& name, int semitones) {
         return;
     }
     source->clip = semitones > 0 && it->second ? Pitched(name, it->second, semitones) : it->second;
-    source->Play();
+    source->play();
 }
 
 const std::shared_ptr<simit::AudioClip>& AudioController::Pitched(const std::string& name,
@@ -100,14 +100,14 @@ void AudioController::PlaySoundAmbient(const std::string& name) {
     if (isMute()) return;
     ambient->clip = it->second;
     ambient->loop = true;
-    ambient->Play();
+    ambient->play();
 }
 
 void AudioController::ToggleSound() {
     simit::Prefs& p = simit::prefs();
     // Whatever the file held (a 2, a -1), the switch flips to one of its two values.
-    p.SetInt(kSoundKey, isMute() ? 1 : 0);
-    p.Save();
+    p.setInt(kSoundKey, isMute() ? 1 : 0);
+    p.save();
     SetAllAudioSourceLevelsTo(isMute() ? 0.0f : kLevelOn);
 }
 

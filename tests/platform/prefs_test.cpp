@@ -33,66 +33,66 @@ TEST_F(PrefsTest, ValuesSurviveIntoAnotherStoreAfterSave) {
     const std::string oddKey = std::string("tab\there\nnew\\line\r\x01\x7F\xC3\xA7 ", 19);
     {
         Prefs p(dir.path());
-        p.SetInt("soundOn", 0);
-        p.SetInt("min", std::numeric_limits<int>::min());
-        p.SetFloat("volume", 0.1f);
-        p.SetFloat("tiny", 1e-38f);
-        p.SetString("name", "\xC3\x87" "ay\tbardağı\n\\x41");
-        p.SetString("", "empty key");
-        p.SetString(oddKey, "");
-        EXPECT_TRUE(p.Save());
+        p.setInt("soundOn", 0);
+        p.setInt("min", std::numeric_limits<int>::min());
+        p.setFloat("volume", 0.1f);
+        p.setFloat("tiny", 1e-38f);
+        p.setString("name", "\xC3\x87" "ay\tbardağı\n\\x41");
+        p.setString("", "empty key");
+        p.setString(oddKey, "");
+        EXPECT_TRUE(p.save());
     }
     Prefs q(dir.path());
-    EXPECT_EQ(q.GetInt("soundOn", 1), 0);
-    EXPECT_EQ(q.GetInt("min"), std::numeric_limits<int>::min());
-    EXPECT_EQ(q.GetFloat("volume"), 0.1f);
-    EXPECT_EQ(q.GetFloat("tiny"), 1e-38f);
-    EXPECT_EQ(q.GetString("name"), "\xC3\x87" "ay\tbardağı\n\\x41");
-    EXPECT_EQ(q.GetString(""), "empty key");
-    EXPECT_TRUE(q.HasKey(oddKey));
-    EXPECT_EQ(q.GetString(oddKey, "fallback"), "");
+    EXPECT_EQ(q.getInt("soundOn", 1), 0);
+    EXPECT_EQ(q.getInt("min"), std::numeric_limits<int>::min());
+    EXPECT_EQ(q.getFloat("volume"), 0.1f);
+    EXPECT_EQ(q.getFloat("tiny"), 1e-38f);
+    EXPECT_EQ(q.getString("name"), "\xC3\x87" "ay\tbardağı\n\\x41");
+    EXPECT_EQ(q.getString(""), "empty key");
+    EXPECT_TRUE(q.hasKey(oddKey));
+    EXPECT_EQ(q.getString(oddKey, "fallback"), "");
 }
 
 TEST_F(PrefsTest, FileHoldsOneEscapedLinePerKey) {
     Prefs p(dir.path());
-    p.SetInt("soundOn", 1);
-    p.SetString("a\tb", "x\ny");
-    p.SetFloat("f", 0.5f);
-    ASSERT_TRUE(p.Save());
+    p.setInt("soundOn", 1);
+    p.setString("a\tb", "x\ny");
+    p.setFloat("f", 0.5f);
+    ASSERT_TRUE(p.save());
     EXPECT_EQ(files::readText(p.path()).value_or(""), "a\\tb\tstring\tx\\ny\nf\tfloat\t0.5\nsoundOn\tint\t1\n");
 }
 
 TEST_F(PrefsTest, DefaultsForMissingKeysAndOtherTypes) {
     Prefs p(dir.path());
-    EXPECT_FALSE(p.HasKey("soundOn"));
-    EXPECT_EQ(p.GetInt("soundOn", 1), 1);
-    EXPECT_EQ(p.GetString("s", "d"), "d");
-    p.SetFloat("x", 2.5f);
-    EXPECT_EQ(p.GetInt("x", 7), 7);
-    EXPECT_EQ(p.GetString("x", "d"), "d");
-    p.SetInt("x", 3);  // a set replaces the type too
-    EXPECT_EQ(p.GetInt("x"), 3);
-    EXPECT_EQ(p.GetFloat("x", -1.0f), -1.0f);
+    EXPECT_FALSE(p.hasKey("soundOn"));
+    EXPECT_EQ(p.getInt("soundOn", 1), 1);
+    EXPECT_EQ(p.getString("s", "d"), "d");
+    p.setFloat("x", 2.5f);
+    EXPECT_EQ(p.getInt("x", 7), 7);
+    EXPECT_EQ(p.getString("x", "d"), "d");
+    p.setInt("x", 3);  // a set replaces the type too
+    EXPECT_EQ(p.getInt("x"), 3);
+    EXPECT_EQ(p.getFloat("x", -1.0f), -1.0f);
 }
 
 TEST_F(PrefsTest, NothingReachesTheDiskWithoutSave) {
     {
         Prefs p(dir.path());
-        p.SetInt("soundOn", 0);
+        p.setInt("soundOn", 0);
     }
     EXPECT_FALSE(files::exists(dir.file("prefs.txt")));
-    EXPECT_FALSE(Prefs(dir.path()).HasKey("soundOn"));
+    EXPECT_FALSE(Prefs(dir.path()).hasKey("soundOn"));
 }
 
 TEST_F(PrefsTest, SaveLeavesOnlyTheFileBehindAndMakesTheFolder) {
     const std::string folder = dir.file("config/simit");
     Prefs p(folder);
-    p.SetInt("soundOn", 0);
-    ASSERT_TRUE(p.Save());
-    p.SetInt("soundOn", 1);
-    ASSERT_TRUE(p.Save());
+    p.setInt("soundOn", 0);
+    ASSERT_TRUE(p.save());
+    p.setInt("soundOn", 1);
+    ASSERT_TRUE(p.save());
     EXPECT_EQ(namesIn(folder), std::vector<std::string>{"prefs.txt"});
-    EXPECT_EQ(Prefs(folder).GetInt("soundOn", 5), 1);
+    EXPECT_EQ(Prefs(folder).getInt("soundOn", 5), 1);
 }
 
 TEST_F(PrefsTest, DamagedFileIsMovedAsideAndCountsAsEmpty) {
@@ -118,7 +118,7 @@ TEST_F(PrefsTest, DamagedFileIsMovedAsideAndCountsAsEmpty) {
         writeFile(folder.file("prefs.txt"), text);
         LogCapture log;
         Prefs p(folder.path());
-        EXPECT_FALSE(p.HasKey("soundOn"));
+        EXPECT_FALSE(p.hasKey("soundOn"));
         EXPECT_TRUE(log.hasContaining(LogLevel::Warning, "is damaged"));
         const auto names = namesIn(folder.path());
         ASSERT_EQ(names.size(), 1u);
@@ -137,16 +137,16 @@ TEST_F(PrefsTest, AnEmptyFileIsAnEmptyStore) {
 
 TEST_F(PrefsTest, ProcessWideStore) {
     setPrefs(std::make_unique<Prefs>(dir.path()));
-    prefs().SetInt("soundOn", 0);
-    EXPECT_TRUE(prefs().Save());
-    EXPECT_EQ(Prefs(dir.path()).GetInt("soundOn", 1), 0);
+    prefs().setInt("soundOn", 0);
+    EXPECT_TRUE(prefs().save());
+    EXPECT_EQ(Prefs(dir.path()).getInt("soundOn", 1), 0);
 
     setPrefs(nullptr);  // back to a store that lives in memory only
     LogCapture log;
-    prefs().SetInt("k", 1);
-    EXPECT_EQ(prefs().GetInt("k"), 1);
-    EXPECT_FALSE(prefs().Save());
-    EXPECT_FALSE(prefs().Save());
+    prefs().setInt("k", 1);
+    EXPECT_EQ(prefs().getInt("k"), 1);
+    EXPECT_FALSE(prefs().save());
+    EXPECT_FALSE(prefs().save());
     EXPECT_EQ(log.count(LogLevel::Warning), 1u);  // said once
 }
 

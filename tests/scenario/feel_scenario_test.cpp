@@ -152,7 +152,7 @@ TEST_F(FeelScenario, RunsBelowTheThresholdKeepTheGuide) {
     ASSERT_TRUE(winLeaps(4));
     ASSERT_TRUE(leap(false));
     EXPECT_FALSE(GuideLine::retired());
-    EXPECT_EQ(simit::prefs().GetInt(GuideLine::kPrefKey, 0), 0);
+    EXPECT_EQ(simit::prefs().getInt(GuideLine::kPrefKey, 0), 0);
 }
 
 TEST_F(FeelScenario, TutorialHandNearTheBottomNeverCoversTheBagelsOrTheTreat) {

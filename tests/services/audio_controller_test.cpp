@@ -53,8 +53,8 @@ protected:
     }
     void mutedOnDisk() {
         simit::Prefs p(dir_.path());
-        p.SetInt("soundOn", 0);
-        ASSERT_TRUE(p.Save());
+        p.setInt("soundOn", 0);
+        ASSERT_TRUE(p.save());
     }
     static std::vector<float> levels(const AudioController& a) {
         std::vector<float> out{a.audioSourceAmbient->volume()};
@@ -129,7 +129,7 @@ TEST_F(AudioControllerTest, AMutedLaunchStartsNothingUntilAskedAfterTheToggle) {
 
     a.ToggleSound();
     EXPECT_FALSE(a.isMute());
-    EXPECT_EQ(simit::prefs().GetInt("soundOn", -1), 1);
+    EXPECT_EQ(simit::prefs().getInt("soundOn", -1), 1);
     EXPECT_FALSE(a.audioSourceAmbient->isPlaying());
     a.PlaySoundAmbient("ambient");
     EXPECT_TRUE(a.audioSourceAmbient->isPlaying());
@@ -141,13 +141,13 @@ TEST_F(AudioControllerTest, TheToggleIsSavedAtOnceAndSurvivesARestart) {
     first.ToggleSound();
     EXPECT_EQ(levels(first), std::vector<float>(5, 0.0f));
     EXPECT_TRUE(first.audioSourceAmbient->isPlaying());  // keeps playing at level 0
-    EXPECT_EQ(simit::Prefs(dir_.path()).GetInt("soundOn", -1), 0);
+    EXPECT_EQ(simit::Prefs(dir_.path()).getInt("soundOn", -1), 0);
 
     AudioController& second = launch();
     EXPECT_TRUE(second.isMute());
     second.ToggleSound();
     EXPECT_EQ(levels(second), std::vector<float>(5, 0.6f));
-    EXPECT_EQ(simit::Prefs(dir_.path()).GetInt("soundOn", -1), 1);
+    EXPECT_EQ(simit::Prefs(dir_.path()).getInt("soundOn", -1), 1);
     EXPECT_FALSE(launch().isMute());
 }
 
@@ -157,16 +157,16 @@ TEST_F(AudioControllerTest, AStoredSwitchOutOfRangeTogglesToZeroOrOne) {
         SCOPED_TRACE(stored);
         {
             simit::Prefs p(dir_.path());
-            p.SetInt("soundOn", stored);
-            ASSERT_TRUE(p.Save());
+            p.setInt("soundOn", stored);
+            ASSERT_TRUE(p.save());
         }
         AudioController& a = launch();
         EXPECT_EQ(a.isMute(), stored == 0);
         a.ToggleSound();
-        EXPECT_EQ(simit::Prefs(dir_.path()).GetInt("soundOn", -9), stored == 0 ? 1 : 0);
+        EXPECT_EQ(simit::Prefs(dir_.path()).getInt("soundOn", -9), stored == 0 ? 1 : 0);
         EXPECT_EQ(levels(a), std::vector<float>(5, stored == 0 ? 0.6f : 0.0f));
         a.ToggleSound();
-        EXPECT_EQ(simit::Prefs(dir_.path()).GetInt("soundOn", -9), stored == 0 ? 0 : 1);
+        EXPECT_EQ(simit::Prefs(dir_.path()).getInt("soundOn", -9), stored == 0 ? 0 : 1);
     }
 }
 
@@ -176,7 +176,7 @@ TEST_F(AudioControllerTest, TheHeadlessRecorderKeepsABoundedHistory) {
     const std::size_t plays = simit::HeadlessAudio::kHistory * 3 + 5;
     for (std::size_t i = 0; i < plays; ++i) {
         a.PlaySoundEffect(i % 2 ? "tap" : "collect");
-        a.audioSources[0]->Stop();  // the source is free again for the next
+        a.audioSources[0]->stop();  // the source is free again for the next
     }
     EXPECT_EQ(audio_->recorded(), 2 * plays);  // each a play and a stop
     ASSERT_EQ(audio_->events().size(), simit::HeadlessAudio::kHistory);

@@ -53,7 +53,7 @@ void GuideLine::build(Scene& scene, Transform& playRoot) {
     stripe_ = &r;
 }
 
-bool GuideLine::retired() { return prefs().GetInt(kPrefKey, 0) == 1; }
+bool GuideLine::retired() { return prefs().getInt(kPrefKey, 0) == 1; }
 
 bool GuideLine::shown() const {
     const MeshRenderer* r = stripe_.get();
@@ -69,8 +69,8 @@ void GuideLine::pointLanded(int score) {
     if (!activeThisRun_ || score < kRetireScore) return;
     activeThisRun_ = false;  // fades out from here
     Prefs& p = prefs();
-    p.SetInt(kPrefKey, 1);
-    p.Save();
+    p.setInt(kPrefKey, 1);
+    p.save();
 }
 
 void GuideLine::step(float dt, const GameController& gc) {
