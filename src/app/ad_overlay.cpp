@@ -48,15 +48,15 @@ void AdOverlay::onFrame() {
     Engine& e = engine();
     const ads::BannerStrip strip = ads::bannerStrip(e);
     if (GameObject* b = banner.get()) {
-        b->setActive(strip.visible && strip.height_canvas > 0);
+        b->setActive(strip.visible && strip.height > 0);
         if (auto* rt = b->getComponent<RectTransform>())
-            rt->offsetMax.y = UiSystem::fromWidthUnits(strip.height_canvas, e.screen().size(), e.screen().safeArea);
+            rt->offsetMax.y = UiSystem::fromWidthUnits(strip.height, e.screen().size(), e.screen().safeArea);
     }
     const ads::AdCard* shown = ads::shownCard(e);
     const bool on = shown && shown->shown;
     if (GameObject* c = card.get()) c->setActive(on);
     if (!on) return;
-    if (Text* t = countdown.get()) t->text = std::to_string(static_cast<int>(std::ceil(shown->secondsLeft)));
+    if (Text* t = countdown.get()) t->text = std::to_string(static_cast<int>(std::ceil(shown->remaining_s)));
     if (Text* k = kind.get()) k->text = shown->rewarded ? GameTexts::get(GameText::WatchToTheEnd) : "";
     if (GameObject* x = closeButton.get()) x->setActive(shown->canClose);
 }

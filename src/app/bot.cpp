@@ -48,7 +48,7 @@ bool Bot::handleAdCard(Engine& engine) {
     const ads::AdCard* card = ads::shownCard(engine);
     if (!card || !card->shown) return false;
     // A rewarded video is watched to its end; an interstitial is closed as soon as it lets us.
-    const bool wait = !card->canClose || (card->rewarded && card->secondsLeft > 0);
+    const bool wait = !card->canClose || (card->rewarded && card->remaining_s > 0);
     if (wait) return true;
     if (AdOverlay* overlay = engine.scene().findComponent<AdOverlay>())
         if (GameObject* close = overlay->closeButton.get())

@@ -33,7 +33,7 @@ bool AudioSource::isPlaying() const {
     if (!playing_) return false;
     if (AudioBackend* b = backend()) return b->isPlaying(*this);
     if (loop) return true;
-    const double len = clip ? clip->lengthSeconds() : 0.0;
+    const double len = clip ? clip->length_s() : 0.0;
     const double now = Engine::current() ? Engine::current()->time().time : 0.0;
     return now - startedAt_ < len;
 }

@@ -21,7 +21,7 @@ struct AudioClip {
     int sampleRate = 22050;
     int channels = 1;
     std::vector<std::int16_t> samples;  // interleaved
-    double lengthSeconds() const {
+    double length_s() const {
         return sampleRate > 0 && channels > 0 ? static_cast<double>(samples.size()) / channels / sampleRate : 0.0;
     }
 };

@@ -115,7 +115,7 @@ TEST_F(SimulatedFirstNetworkTest, ARewardedAdWatchedToTheEndRewardsAndOneClosedE
     EXPECT_TRUE(shownCard(engine)->rewarded);
     EXPECT_FALSE(pressCardClose(engine));  // not allowed yet
     advance(engine, 10.1f);
-    EXPECT_FLOAT_EQ(shownCard(engine)->secondsLeft, 0);
+    EXPECT_FLOAT_EQ(shownCard(engine)->remaining_s, 0);
     EXPECT_TRUE(pressCardClose(engine));
     engine.frame(kFrame);
     EXPECT_EQ(events, (std::vector<std::string>{"loaded", "opening", "reward", "closed"}));
@@ -127,7 +127,7 @@ TEST_F(SimulatedFirstNetworkTest, ARewardedAdWatchedToTheEndRewardsAndOneClosedE
     early->show();
     advance(engine, 3.0f);
     EXPECT_TRUE(shownCard(engine)->canClose);
-    EXPECT_GT(shownCard(engine)->secondsLeft, 0);
+    EXPECT_GT(shownCard(engine)->remaining_s, 0);
     EXPECT_TRUE(pressCardClose(engine));
     engine.frame(kFrame);
     EXPECT_EQ(events, (std::vector<std::string>{"loaded", "opening", "closed"}));

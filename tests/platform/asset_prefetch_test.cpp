@@ -74,7 +74,7 @@ TEST(AssetPrefetch, HandsOverTheDecodedPicturesAndMusicOfTheChosenFoldersOnly) {
     EXPECT_EQ(music->name, "Sounds/music");
     EXPECT_EQ(music->channels, 1);
     EXPECT_EQ(music->sampleRate, 22050);
-    EXPECT_NEAR(music->lengthSeconds(), 20.0, 0.05);
+    EXPECT_NEAR(music->length_s(), 20.0, 0.05);
     EXPECT_FALSE(clipLoaderAsked);
     EXPECT_FALSE(resources.load<AudioClip>("Sounds/damaged"));
     EXPECT_TRUE(clipLoaderAsked) << "the damaged sound is left to the ordinary loader";

@@ -20,7 +20,7 @@ TEST(Wav, DecodesMonoAndStereoPcmSkippingOtherChunks) {
     EXPECT_EQ(r.clip->sampleRate, 8000);
     EXPECT_EQ(r.clip->channels, 1);
     EXPECT_EQ(r.clip->samples, (std::vector<std::int16_t>{1, -2, 32767, -32768}));
-    EXPECT_DOUBLE_EQ(r.clip->lengthSeconds(), 4.0 / 8000);
+    EXPECT_DOUBLE_EQ(r.clip->length_s(), 4.0 / 8000);
 
     // An odd-sized chunk before the format (padded to even) and one between format and data.
     const auto stereo = WavBytes::riff().chunk("LIST", {1, 2, 3}).fmt(1, 2, 44100).chunk("fact", {0, 0, 0, 0})
@@ -29,7 +29,7 @@ TEST(Wav, DecodesMonoAndStereoPcmSkippingOtherChunks) {
     ASSERT_TRUE(r.clip) << r.error;
     EXPECT_EQ(r.clip->channels, 2);
     EXPECT_EQ(r.clip->samples.size(), 6u);
-    EXPECT_DOUBLE_EQ(r.clip->lengthSeconds(), 3.0 / 44100);
+    EXPECT_DOUBLE_EQ(r.clip->length_s(), 3.0 / 44100);
 }
 
 TEST(Wav, RefusesMalformedFiles) {
@@ -79,7 +79,7 @@ TEST(Wav, TheLoaderReadsAssetsAndWarnsAboutMissingOrBadFiles) {
     auto tap = engine.resources().load<simit::AudioClip>("Sounds/tap");
     ASSERT_TRUE(tap);
     EXPECT_EQ(tap->name, "Sounds/tap");
-    EXPECT_DOUBLE_EQ(tap->lengthSeconds(), 0.25);
+    EXPECT_DOUBLE_EQ(tap->length_s(), 0.25);
     EXPECT_EQ(log.count(simit::LogLevel::Warning), 0u);
 
     EXPECT_FALSE(engine.resources().load<simit::AudioClip>("Sounds/none"));

@@ -139,7 +139,7 @@ TEST_F(KeysScenario, TheContinueOfferAnswersEnterAndEscape) {
         if (c.continued) {
             ASSERT_NE(card(), nullptr);
             ASSERT_TRUE(card()->rewarded);
-            ASSERT_TRUE(playUntil([&] { return card()->canClose && card()->secondsLeft <= 0; }, 1200));
+            ASSERT_TRUE(playUntil([&] { return card()->canClose && card()->remaining_s <= 0; }, 1200));
             frames(1);
             press(Nav::Back);
             EXPECT_EQ(card(), nullptr);

@@ -189,7 +189,7 @@ protected:
         auto* overlay = engine->scene().findComponent<simit::app::AdOverlay>();
         if (!overlay || !overlay->closeButton) return false;
         if (!playUntil([&] {
-                return card()->canClose && (!card()->rewarded || card()->secondsLeft <= 0) &&
+                return card()->canClose && (!card()->rewarded || card()->remaining_s <= 0) &&
                        overlay->closeButton->activeInHierarchy();
             }))
             return false;

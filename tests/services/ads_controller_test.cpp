@@ -318,7 +318,7 @@ TEST_F(AdsControllerTest, TheBannerStripIsAsTallAsTheServiceSays) {
     ads.ShowBanner();
     const auto strip = simit::ads::bannerStrip(engine);
     EXPECT_TRUE(strip.visible);
-    EXPECT_FLOAT_EQ(strip.height_canvas, 150.0f / 1080 * 400);
+    EXPECT_FLOAT_EQ(strip.height, 150.0f / 1080 * 400);
     ads.HideBanner();
     EXPECT_FALSE(simit::ads::bannerStrip(engine).visible);
 }

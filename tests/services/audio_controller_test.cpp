@@ -223,7 +223,7 @@ TEST_F(AudioControllerTest, ARaisedEffectIsTheSameSoundFasterMadeOnceAndRemadeFo
     EXPECT_EQ(first->clip->name, "Sounds/collect+12");
     EXPECT_EQ(first->clip->samples, collect->samples);
     EXPECT_EQ(first->clip->sampleRate, collect->sampleRate * 2);  // an octave: twice as fast, half as long
-    EXPECT_NEAR(first->clip->lengthSeconds(), collect->lengthSeconds() / 2, 1e-3);
+    EXPECT_NEAR(first->clip->length_s(), collect->length_s() / 2, 1e-3);
 
     // The same step again plays the very same copy; steps past the top are held there.
     a.PlaySoundEffect("collect", 12);

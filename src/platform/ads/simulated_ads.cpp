@@ -36,15 +36,15 @@ struct BannerHeightSource {
 };
 }  // namespace
 
-void setBannerHeightSource(Engine& engine, std::function<float()> height_canvas) {
-    engine.provide<BannerHeightSource>(std::make_shared<BannerHeightSource>(BannerHeightSource{std::move(height_canvas)}));
+void setBannerHeightSource(Engine& engine, std::function<float()> height) {
+    engine.provide<BannerHeightSource>(std::make_shared<BannerHeightSource>(BannerHeightSource{std::move(height)}));
 }
 
 BannerStrip bannerStrip(const Engine& engine) {
     BannerStrip strip;
     strip.visible = bannerVisible(engine);
     if (auto* source = engine.get<BannerHeightSource>(); source && source->height && strip.visible)
-        strip.height_canvas = source->height();
+        strip.height = source->height();
     return strip;
 }
 

@@ -26,12 +26,12 @@ const AdCard* shownCard(const Engine& engine);
 bool pressCardClose(Engine& engine);
 bool bannerVisible(const Engine& engine);
 
-// The banner strip to draw: whether one is up and its height in canvas units (0 without a source).
+// The banner strip to draw: whether one is up and how tall it is.
 struct BannerStrip {
     bool visible = false;
-    float height_canvas = 0;
+    float height = 0;  // units of a canvas 400 across the screen's width, as adHeight(); 0 without a source
 };
-void setBannerHeightSource(Engine& engine, std::function<float()> height_canvas);
+void setBannerHeightSource(Engine& engine, std::function<float()> height);
 BannerStrip bannerStrip(const Engine& engine);
 
 }  // namespace simit::ads

@@ -13,7 +13,7 @@ struct AdCard {
     static constexpr const char* kTitle = "Advertisement";
     bool shown = false;
     bool rewarded = false;    // a rewarded video (else an interstitial)
-    float secondsLeft = 0;    // the countdown shown on the card
+    float remaining_s = 0;    // the countdown shown on the card
     bool canClose = false;    // the close control is shown and works
 };
 
@@ -30,9 +30,9 @@ public:
         if (!card_.shown) return false;
         const bool wasRunning = elapsed_s_ < length_s_;
         elapsed_s_ += std::max(0.0f, dt_s);
-        card_.secondsLeft = std::max(0.0f, length_s_ - elapsed_s_);
-        card_.canClose = elapsed_s_ >= closeAfter_s_ || card_.secondsLeft <= 0;
-        return wasRunning && card_.secondsLeft <= 0;
+        card_.remaining_s = std::max(0.0f, length_s_ - elapsed_s_);
+        card_.canClose = elapsed_s_ >= closeAfter_s_ || card_.remaining_s <= 0;
+        return wasRunning && card_.remaining_s <= 0;
     }
     // Closes the card when the close control is allowed; false otherwise.
     bool close() {

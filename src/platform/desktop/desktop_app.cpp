@@ -38,9 +38,9 @@ bool parseWindowSize(std::string_view text, int& width, int& height) {
     return true;
 }
 
-float PauseState::frameTime(float realSeconds) const {
+float PauseState::frameTime(float real_s) const {
     if (paused_) return 0;
-    return std::clamp(realSeconds, 0.0f, 0.1f);
+    return std::clamp(real_s, 0.0f, 0.1f);
 }
 
 bool PauseState::update(DesktopHooks* hooks) {
@@ -150,7 +150,7 @@ int runDesktop(const DesktopOptions& options, std::function<void(Engine&)> assem
             inFlight.presented();
             if (frame == 1 && options.reportStart) {
                 glFinish();
-                std::printf("first_frame_ms %.1f\nrss_kb %ld\n", msSinceProcessStart(), residentKb());
+                std::printf("first_frame_ms %.1f\nrss_kb %ld\n", sinceProcessStart_ms(), resident_kb());
                 std::fflush(stdout);
             }
             if (!capture && options.frames > 0 && frame >= options.frames) {

@@ -62,7 +62,7 @@ public:
     bool setMinimised(bool minimised, DesktopHooks* hooks) { minimised_ = minimised; return update(hooks); }
     bool paused() const { return paused_; }
     // The time a frame carries: none while paused, else the clamped real time.
-    float frameTime(float realSeconds) const;
+    float frameTime(float real_s) const;
 
 private:
     bool update(DesktopHooks* hooks);

@@ -4,9 +4,9 @@
 
 namespace simit {
 
-FramePacer::FramePacer(double refreshHz, bool vsyncClaimed)
+FramePacer::FramePacer(double refresh_hz, bool vsyncClaimed)
     : period_(std::chrono::duration_cast<Clock::duration>(
-          std::chrono::duration<double>(1.0 / (refreshHz > 0 ? refreshHz : 60.0)))),
+          std::chrono::duration<double>(1.0 / (refresh_hz > 0 ? refresh_hz : 60.0)))),
       pacing_(!vsyncClaimed) {}
 
 FramePacer::Clock::time_point FramePacer::nextFrame(Clock::time_point now) {

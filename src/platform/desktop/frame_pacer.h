@@ -15,9 +15,9 @@ class FramePacer {
 public:
     using Clock = std::chrono::steady_clock;
 
-    // refreshHz <= 0: 60. vsyncClaimed: the driver took a swap interval and the
+    // refresh_hz <= 0: 60. vsyncClaimed: the driver took a swap interval and the
     // surface is a real one (then the pacer waits to see the swap hold frames back).
-    FramePacer(double refreshHz, bool vsyncClaimed);
+    FramePacer(double refresh_hz, bool vsyncClaimed);
 
     // Called after each present with the clock's reading; returns when the
     // next frame should start (`now` when it may start at once).

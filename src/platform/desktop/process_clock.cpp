@@ -9,7 +9,7 @@
 
 namespace simit {
 
-double msSinceProcessStart() {
+double sinceProcessStart_ms() {
     // Field 22 of /proc/self/stat: the start time in clock ticks since boot.
     std::ifstream stat("/proc/self/stat");
     const std::string s((std::istreambuf_iterator<char>(stat)), {});
@@ -30,7 +30,7 @@ double msSinceProcessStart() {
     return (uptime - static_cast<double>(start) / static_cast<double>(sysconf(_SC_CLK_TCK))) * 1000.0;
 }
 
-long residentKb() {
+long resident_kb() {
     std::ifstream in("/proc/self/status");
     std::string line;
     while (std::getline(in, line))

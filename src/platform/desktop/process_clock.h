@@ -6,7 +6,7 @@
 
 namespace simit {
 
-double msSinceProcessStart();
-long residentKb();
+double sinceProcessStart_ms();
+long resident_kb();
 
 }  // namespace simit

@@ -114,7 +114,7 @@ bool SdlAudio::isPlaying(const AudioSource& source) const {
     if (!open_) {
         // The silent timing, as if the device were there.
         if (source.loop) return source.clip != nullptr;
-        const double len = source.clip ? source.clip->lengthSeconds() : 0.0;
+        const double len = source.clip ? source.clip->length_s() : 0.0;
         const double now = Engine::current() ? Engine::current()->time().time : 0.0;
         return now - source.startedAt() < len;
     }

@@ -21,7 +21,7 @@ void HeadlessAudio::stop(AudioSource& source) { record(Kind::Stop, source); }
 bool HeadlessAudio::isPlaying(const AudioSource& source) const {
     if (!source.playRequested()) return false;
     if (source.loop) return source.clip != nullptr;  // a looped source with no clip sounds nothing
-    const double length = source.clip ? source.clip->lengthSeconds() : 0.0;
+    const double length = source.clip ? source.clip->length_s() : 0.0;
     return now() - source.startedAt() < length;
 }
 

@@ -36,7 +36,7 @@ struct WebApp {
     int waitingFor = 2;  // the data folder and the settings file
     bool hidden = false;
     bool contextLost = false;
-    double lastMs = -1;
+    double last_ms = -1;
     long frames = 0;
 };
 
@@ -56,7 +56,7 @@ void setHidden(WebApp& app, bool hidden) {
         if (app.hooks->onPause) app.hooks->onPause();
         web::DataFolder::instance().flush();
     } else {
-        app.lastMs = -1;  // the time away is not game time
+        app.last_ms = -1;  // the time away is not game time
         if (app.hooks->onResume) app.hooks->onResume();
     }
     log::info(hidden ? "web: paused (page hidden)" : "web: resumed");
@@ -94,8 +94,8 @@ EM_BOOL onAnimationFrame(double ms, void* data) {
     engine.screen().height = app.canvas->pixelHeight();
     engine.screen().dpi = app.canvas->dpi();
 
-    const float real = app.lastMs < 0 ? 0.0f : static_cast<float>((ms - app.lastMs) / 1000.0);
-    app.lastMs = ms;
+    const float real = app.last_ms < 0 ? 0.0f : static_cast<float>((ms - app.last_ms) / 1000.0);
+    app.last_ms = ms;
     const float fixed = app.hooks->fixedFrameTime;
     if (fixed > 0 && !app.hidden) {
         // Frames of exactly `fixed` seconds, as many as the real time asks (up to 0.1 s of them),

@@ -169,7 +169,7 @@ void WebAudio::setVolume(AudioSource& source) {
 bool WebAudio::isPlaying(const AudioSource& source) const {
     if (!source.playRequested()) return false;
     if (source.loop) return source.clip != nullptr;
-    const double len = source.clip ? source.clip->lengthSeconds() : 0.0;
+    const double len = source.clip ? source.clip->length_s() : 0.0;
     const double now = Engine::current() ? Engine::current()->time().time : 0.0;
     return now - source.startedAt() < len;
 }
