@@ -32,7 +32,6 @@ public:
     virtual std::unique_ptr<Component> clone() const { return nullptr; }
 
     bool isCreated() const { return created_; }
-    bool isStarted() const { return started_; }
 
 protected:
     friend class Scene;

@@ -77,7 +77,6 @@ public:
     int touchCount() const { return static_cast<int>(touches_.size()); }
     const Touch& touch(int i) const { return touches_[static_cast<std::size_t>(i)]; }
     const std::vector<Touch>& touches() const { return touches_; }
-    bool anyDown() const { return !down_.empty(); }
 
     // Convenience for scripts: a finger goes down now and up one frame later.
     void tap(Vector2 position, int fingerId = 0) { press(fingerId, position); release(fingerId, position); }

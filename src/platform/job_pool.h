@@ -63,7 +63,6 @@ public:
 
     // Jobs submitted whose `done` has not run yet.
     std::size_t pending() const;
-    const JobPoolSettings& settings() const { return settings_; }
 
     // Makes a pool, provides it as the engine seam JobPool and pumps it every frame.
     static std::shared_ptr<JobPool> install(Engine& engine, JobPoolSettings settings = {});

@@ -49,23 +49,10 @@ std::shared_ptr<Sprite> Resources::sprite(const std::string& path) {
     if (auto t = texture(path)) {
         s = std::make_shared<Sprite>();
         s->texture = std::move(t);
-        if (auto p = spritePpu_.find(path); p != spritePpu_.end()) s->pixelsPerUnit = p->second;
     }
     sprites_[path] = s;
     return s;
 }
 
-std::shared_ptr<const MeshData> Resources::mesh(const std::string& name) {
-    if (auto it = meshes_.find(name); it != meshes_.end()) return it->second;
-    warnMissing(name);
-    return nullptr;
-}
-
-void Resources::clearCache() {
-    textures_.clear();
-    sprites_.clear();
-    other_.clear();
-    warned_.clear();
-}
 
 }  // namespace simit

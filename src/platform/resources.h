@@ -41,12 +41,8 @@ public:
     void setTextureLoader(TextureLoader loader) { textureLoader_ = std::move(loader); }
     std::shared_ptr<Texture> texture(const std::string& path);
     std::shared_ptr<Sprite> sprite(const std::string& path);
-    void setSpritePixelsPerUnit(const std::string& path, float ppu) { spritePpu_[path] = ppu; }
     // Puts an already made texture under a path (generated art, tests).
     void addTexture(const std::string& path, std::shared_ptr<Texture> t) { textures_[path] = std::move(t); }
-
-    void addMesh(const std::string& name, std::shared_ptr<const MeshData> mesh) { meshes_[name] = std::move(mesh); }
-    std::shared_ptr<const MeshData> mesh(const std::string& name);
 
     // Other kinds: a loader per type, given the resource path.
     template <typename T>
@@ -73,7 +69,6 @@ public:
     }
 
     std::string assetFile(const std::string& path, const std::string& extension) const;
-    void clearCache();
 
 private:
     void warnMissing(const std::string& path);
@@ -81,8 +76,6 @@ private:
     std::unordered_map<std::string, TemplateRef> templates_;
     std::unordered_map<std::string, std::shared_ptr<Texture>> textures_;
     std::unordered_map<std::string, std::shared_ptr<Sprite>> sprites_;
-    std::unordered_map<std::string, float> spritePpu_;
-    std::unordered_map<std::string, std::shared_ptr<const MeshData>> meshes_;
     std::unordered_map<std::type_index, std::function<std::shared_ptr<void>(const std::string&)>> loaders_;
     std::unordered_map<std::type_index, std::unordered_map<std::string, std::shared_ptr<void>>> other_;
     std::unordered_set<std::string> warned_;

@@ -70,12 +70,6 @@ void Transform::lookAt(const Vector3& target, const Vector3& worldUp) {
     setRotation(lookRotation(dir, worldUp));
 }
 
-std::size_t Transform::siblingIndex() const {
-    if (!parent_) return 0;
-    auto it = std::find(parent_->children_.begin(), parent_->children_.end(), this);
-    return static_cast<std::size_t>(it - parent_->children_.begin());
-}
-
 bool Transform::isChildOf(const Transform* ancestor) const {
     for (const Transform* p = parent_; p; p = p->parent_)
         if (p == ancestor) return true;

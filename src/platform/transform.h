@@ -69,7 +69,6 @@ public:
     std::size_t childCount() const { return children_.size(); }
     Transform* child(std::size_t i) const { return i < children_.size() ? children_[i] : nullptr; }
     const std::vector<Transform*>& children() const { return children_; }
-    std::size_t siblingIndex() const;
     bool isChildOf(const Transform* ancestor) const;
 
 private:

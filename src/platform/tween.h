@@ -62,8 +62,6 @@ public:
     void kill() { killed_ = true; }
     bool isActive() const { return !killed_ && !completed_; }
     const void* target() const { return target_; }
-    const GameObject* targetObject() const { return object_; }
-    float duration() const { return duration_; }
 
 protected:
     Tween(TweenTarget target, float duration)

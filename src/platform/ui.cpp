@@ -379,8 +379,6 @@ void FocusRing::onCreate() {
     if (Engine* e = Engine::current()) e->uiFocus().ring = this;
 }
 
-Button* UiSystem::buttonAt(Scene& scene, Vector2 p) { return topTarget(scene, p, nullptr).button; }
-
 bool UiSystem::targetAt(Scene& scene, Vector2 p) { return topTarget(scene, p, nullptr).object != nullptr; }
 
 std::vector<Button*> UiSystem::focusable(Scene& scene, Vector2 screen, const Insets& safeArea) {

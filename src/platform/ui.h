@@ -78,8 +78,6 @@ class Canvas : public Component {
 public:
     int sortOrder = 0;  // canvases draw in increasing order
     Vector2 size() const { return fit_.size; }
-    float pixelsPerUnit() const { return fit_.pixelsPerUnit; }
-    const Rect& safeArea() const { return fit_.safe; }
 
 private:
     friend struct UiSystem;
@@ -152,7 +150,6 @@ public:
     bool reachByTouch = true;     // false: only the focus reaches it (it stands over a 3D control)
     bool isBack = false;          // Back (Escape, a pad's B) clicks it while it can be reached
     bool preferredFocus = false;  // focused first when its screen comes up
-    bool pressed() const { return pressed_; }
 
 private:
     friend struct UiSystem;
@@ -233,9 +230,6 @@ struct UiSystem {
                                  UiFocus& focus);
     // Puts the ring around the focused button (after the layout pass).
     static void placeFocusRing(UiFocus& focus);
-    // The button a touch at this canvas point would press, if any (nullptr
-    // also when a non-button target covers the point).
-    static Button* buttonAt(Scene& scene, Vector2 canvasPoint);
     // Whether a UI target (image or button) lies at this canvas point.
     static bool targetAt(Scene& scene, Vector2 canvasPoint);
     // The buttons the focus can reach now, in drawing order.

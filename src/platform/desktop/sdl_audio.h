@@ -31,7 +31,6 @@ public:
 
     void pauseAll();
     void resumeAll();
-    bool deviceOpen() const { return open_; }
 
 private:
     struct Chunk;

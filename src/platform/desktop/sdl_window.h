@@ -46,7 +46,6 @@ public:
     SdlWindow(const SdlWindow&) = delete;
     SdlWindow& operator=(const SdlWindow&) = delete;
 
-    SDL_Window* handle() const { return window_; }
     // Size in window points (mouse coordinates) and in pixels (the framebuffer).
     int width() const;
     int height() const;
@@ -62,7 +61,6 @@ public:
     double refreshRate() const;
 
     void toggleFullscreen();
-    bool fullscreen() const { return fullscreen_; }
     void swap();
     // Starts the game-controller subsystem once (after the first frame).
     void startControllers();

@@ -72,8 +72,6 @@ public:
     bool saveScreenshot(const std::string& path) const;
 
     std::size_t cachedTextures() const { return textures_.size(); }
-    std::size_t cachedMeshes() const { return meshes_.size(); }
-    std::size_t cachedTextLayouts() const { return layouts_.size(); }
     const RenderStats& lastFrame() const { return stats_; }
     void setCulling(bool on) { options_.cull = on; }
 

@@ -32,7 +32,6 @@ public:
 
     void pauseAll();
     void resumeAll();
-    bool available() const { return available_; }
 
 private:
     int voiceFor(const AudioSource& source);

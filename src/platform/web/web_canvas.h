@@ -28,7 +28,6 @@ public:
     int pixelHeight() const { return pixelHeight_; }
     double cssWidth() const { return cssWidth_; }
     double cssHeight() const { return cssHeight_; }
-    float pixelRatio() const { return ratio_; }
     float dpi() const { return 96.0f * ratio_; }
     bool contextLost() const;
     const std::string& selector() const { return selector_; }

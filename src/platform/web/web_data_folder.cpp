@@ -152,7 +152,6 @@ void DataFolder::flush() {
 void DataFolder::flushed(bool ok, const std::string& error) {
     inFlight_ = false;
     if (!ok) {
-        ++failures_;
         log::error("web: the data folder could not be stored in the browser ({}); the last stored copy is kept",
                    error);
     }

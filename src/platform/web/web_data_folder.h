@@ -32,11 +32,8 @@ public:
     void open(const std::string& mountPoint, std::function<void()> ready);
     void flush();
 
-    bool persistent() const { return persistent_; }
-    bool flushing() const { return inFlight_; }
     // Nothing waits to be stored (always true for a folder kept in memory).
     bool stored() const { return !persistent_ || (!inFlight_ && !dirty_); }
-    int failedFlushes() const { return failures_; }
 
     // From the browser's callbacks.
     void locked(int state);
@@ -51,7 +48,6 @@ private:
     bool persistent_ = false;
     bool inFlight_ = false;
     bool dirty_ = false;
-    int failures_ = 0;
 };
 
 }  // namespace simit::web
