@@ -1,8 +1,10 @@
 // The command line and --set: a table of good and bad arguments. Bad ones get
-// a usage error that names the flag and says what is wrong; an unknown
+// a usage error that names the flag and says what is wrong; good ones set
+// their option (a table per flag); an unknown
 // setting is kept with a warning that names the nearest known key.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -32,6 +34,25 @@ TEST(CommandLine, BadArgumentsGetAUsageErrorNamingTheFlag) {
         {{"--size", "wide"}, {"--size needs WxH"}},
         {{"--runs", "0"}, {"--runs needs a positive number"}},
         {{"--frobnicate"}, {"unknown option: --frobnicate"}},
+        {{"--seed", "-3"}, {"--seed needs a whole number"}},
+        {{"--seed", "7x"}, {"--seed needs a whole number"}},
+        {{"--seed", "99999999999999999999999"}, {"--seed needs a whole number"}},
+        {{"--frames", "-1"}, {"--frames needs a number of frames"}},
+        {{"--runs", "two"}, {"--runs needs a positive number"}},
+        {{"--bot-miss-after", "-2"}, {"--bot-miss-after needs a score"}},
+        {{"--bot-reaction", "nan"}, {"--bot-reaction needs a number of frames (0 to 600)"}},
+        {{"--bot-reaction", "inf"}, {"--bot-reaction needs a number of frames (0 to 600)"}},
+        {{"--bot-reaction", "601"}, {"--bot-reaction needs a number of frames (0 to 600)"}},
+        {{"--bot-reaction", "-1"}, {"--bot-reaction needs a number of frames (0 to 600)"}},
+        {{"--frames-in-flight", "5"}, {"--frames-in-flight needs a number from 0 to 4"}},
+        {{"--frames-in-flight", "-1"}, {"--frames-in-flight needs a number from 0 to 4"}},
+        {{"--set", "=tr"}, {"--set needs KEY=VALUE"}},
+        {{"--set", "language"}, {"--set needs KEY=VALUE"}},
+        {{"--set"}, {"--set needs KEY=VALUE"}},
+        {{"--screenshot"}, {"--screenshot needs a file"}},
+        {{"--size", "450x"}, {"--size needs WxH"}},
+        {{"--size", "450x800x3"}, {"--size needs WxH"}},
+        {{"--bot", "--runs", "3", "--oops"}, {"unknown option: --oops"}},
     };
     for (const Case& c : cases) {
         std::string joined;
@@ -52,6 +73,65 @@ TEST(CommandLine, GoodArgumentsAreTaken) {
     EXPECT_EQ(r.options->height, 9000);
     EXPECT_EQ(r.options->frames, 2);
     EXPECT_EQ(r.options->sets, std::vector<std::string>{"language=tr"});
+}
+
+TEST(CommandLine, EachFlagSetsItsOption) {
+    using simit::app::Options;
+    struct Case {
+        std::vector<std::string> args;
+        std::function<void(const Options&)> check;
+    };
+    const std::vector<Case> cases = {
+        {{},
+         [](const Options& o) {
+             EXPECT_FALSE(o.headless || o.bot || o.help || o.version || o.fullscreen || o.mute);
+             EXPECT_EQ(o.runs, 1);
+             EXPECT_EQ(o.framesInFlight, 2);
+             EXPECT_FALSE(o.seed);
+             EXPECT_FALSE(o.frames);
+             EXPECT_EQ(o.width, 0);
+         }},
+        {{"--headless", "--bot", "--runs", "20", "--seed", "7"},
+         [](const Options& o) {
+             EXPECT_TRUE(o.headless && o.bot);
+             EXPECT_EQ(o.runs, 20);
+             EXPECT_EQ(o.seed, 7u);
+         }},
+        {{"--seed", "18446744073709551615"}, [](const Options& o) { EXPECT_EQ(o.seed, 18446744073709551615u); }},
+        {{"--bot-miss-after", "0"}, [](const Options& o) { EXPECT_EQ(o.botMissAfter, 0); }},
+        {{"--bot-reaction", "0"}, [](const Options& o) { EXPECT_EQ(o.botReactionFrames, 0.0f); }},
+        {{"--bot-reaction", "2.5"}, [](const Options& o) { EXPECT_EQ(o.botReactionFrames, 2.5f); }},
+        {{"--bot-decline-continue"}, [](const Options& o) { EXPECT_TRUE(o.botDeclineContinue); }},
+        {{"--fullscreen", "--mute", "--no-vsync", "--report-start"},
+         [](const Options& o) { EXPECT_TRUE(o.fullscreen && o.mute && o.noVsync && o.reportStart); }},
+        {{"--frames-in-flight", "0"}, [](const Options& o) { EXPECT_EQ(o.framesInFlight, 0); }},
+        {{"--size", "64x64"},
+         [](const Options& o) {
+             EXPECT_EQ(o.width, 64);
+             EXPECT_EQ(o.height, 64);
+         }},
+        {{"--screenshot", "out.png", "--frames", "0"},
+         [](const Options& o) {
+             EXPECT_EQ(o.screenshot, "out.png");
+             EXPECT_EQ(o.frames, 0L);
+         }},
+        {{"--settings", "deploy.txt", "--set", "a=b", "--set", "c=d=e"},
+         [](const Options& o) {
+             EXPECT_EQ(o.settingsFile, "deploy.txt");
+             EXPECT_EQ(o.sets, (std::vector<std::string>{"a=b", "c=d=e"})) << "in order, a value may hold '='";
+         }},
+        {{"-h"}, [](const Options& o) { EXPECT_TRUE(o.help); }},
+        {{"--version"}, [](const Options& o) { EXPECT_TRUE(o.version && !o.help); }},
+    };
+    for (const Case& c : cases) {
+        std::string joined;
+        for (const auto& a : c.args) joined += a + " ";
+        SCOPED_TRACE(joined);
+        const auto r = parseCommandLine(c.args);
+        ASSERT_TRUE(r.options) << r.error;
+        EXPECT_TRUE(r.error.empty());
+        c.check(*r.options);
+    }
 }
 
 TEST(Settings, AnUnknownSetKeyIsKeptWithAWarningNamingTheNearestKey) {
