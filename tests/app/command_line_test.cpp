@@ -1,7 +1,7 @@
-// The command line and --set: a table of good and bad arguments. Bad ones get
-// a usage error that names the flag and says what is wrong; good ones set
-// their option (a table per flag); an unknown
-// setting is kept with a warning that names the nearest known key.
+// The command line and --set, as tables of good and bad arguments. Bad ones
+// get a usage error that names the flag and says what is wrong; good ones set
+// their option; an unknown setting is kept with a warning that names the
+// nearest known key.
 #include <gtest/gtest.h>
 
 #include <functional>
