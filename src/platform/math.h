@@ -37,7 +37,7 @@ inline const Vector3 kForward{0, 0, 1};
 inline const Vector3 kRight{1, 0, 0};
 
 // Rotation from Euler angles in degrees, applied z, then x, then y (about the
-// world axes), the convention of the engine the game was written for.
+// world axes): the convention the game's angles are written in.
 Quaternion eulerDegrees(float x, float y, float z);
 inline Quaternion eulerDegrees(const Vector3& e) { return eulerDegrees(e.x, e.y, e.z); }
 // Euler angles in degrees (each in [0, 360)) of a rotation, inverse of eulerDegrees.

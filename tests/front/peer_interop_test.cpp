@@ -194,17 +194,17 @@ namespace {
 
 // A description of purchases.json with some object members made null, as the peer takes it.
 std::string withNulls(const std::vector<std::string>& members) {
-    std::string spec = golden::text("purchases.json");
+    std::string record = golden::text("purchases.json");
     for (const std::string& m : members) {
         const std::string key = "\"" + m + "\": ";
-        const auto at = spec.find(key);
+        const auto at = record.find(key);
         if (at == std::string::npos) continue;
         const auto start = at + key.size();
         // The value runs to the next top-level member: a line that starts with two spaces and a quote.
-        const auto end = spec.find(",\n  \"", start);
-        spec.replace(start, end - start, "null");
+        const auto end = record.find(",\n  \"", start);
+        record.replace(start, end - start, "null");
     }
-    return spec;
+    return record;
 }
 
 }  // namespace
@@ -223,9 +223,9 @@ TEST_F(PeerInterop, RecordsWithNullMembersAreShownAsTheyAreAndKeepWhatTheyHold) 
     };
     for (const NullCase& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::string spec = withNulls(c.nulls);
+        const std::string record = withNulls(c.nulls);
         const std::string file = folder_->file(c.name + ".nulls.dat");
-        const Outcome write = peer("write " + quoted(put(c.name + ".nulls.json", {spec.begin(), spec.end()})) + " " +
+        const Outcome write = peer("write " + quoted(put(c.name + ".nulls.json", {record.begin(), record.end()})) + " " +
                                    quoted(file));
         ASSERT_EQ(write.status, 0) << write.err;
         const Outcome read = peer("read " + quoted(file));
