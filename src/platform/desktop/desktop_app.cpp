@@ -150,7 +150,8 @@ int runDesktop(const DesktopOptions& options, std::function<void(Engine&)> assem
             inFlight.presented();
             if (frame == 1 && options.reportStart) {
                 glFinish();
-                std::printf("first_frame_ms %.1f\nrss_kb %ld\n", msSinceProcessStart(), residentKb());
+                std::printf("first_frame_ms %.1f\npresented_wall_ms %.3f\nrss_kb %ld\n", msSinceProcessStart(),
+                            wallClockMs(), residentKb());
                 std::fflush(stdout);
             }
             if (!capture && options.frames > 0 && frame >= options.frames) {
