@@ -155,6 +155,9 @@ int runDesktop(const DesktopOptions& options, std::function<void(Engine&)> assem
                 std::fflush(stdout);
             }
             if (!capture && options.frames > 0 && frame >= options.frames) {
+                // The count is of frames drawn, not queued: an unbounded loop may
+                // have several still in the driver's hands.
+                glFinish();
                 const double seconds = std::chrono::duration<double>(Clock::now() - loopStart).count();
                 const RenderStats& r = renderer.lastFrame();
                 log::info("desktop: {} frames in {:.2f} s, {:.1f} fps; the last drew {} meshes ({} left out) and {} "
