@@ -28,12 +28,35 @@ since_launch() {
   out=$("$@" 2>/dev/null)
   awk -v t0="$before" '/^presented_wall_ms/ {printf "%.1f", $2 - t0 / 1e6}' <<<"$out"
 }
+# The same, printing the time and then the game's own start-up steps line.
+since_launch_keep() {
+  local before out
+  before=$(date +%s%N)
+  out=$("$@" 2>/dev/null)
+  awk -v t0="$before" '/^presented_wall_ms/ {printf "%.1f ", $2 - t0 / 1e6}' <<<"$out"
+  awk '/^start_steps_ms/ {$1 = ""; print substr($0, 2)}' <<<"$out"
+}
 ratios=()
+steps=()
 for i in $(seq 1 "$runs"); do
   floor=$(since_launch "$build/bench/floor_sdl_gl" --size "$size")
-  game=$(since_launch "$game_bin" --size "$size" --frames 1 --mute --report-start --data-dir "$data")
+  game_out=$(since_launch_keep "$game_bin" --size "$size" --frames 1 --mute --report-start --data-dir "$data")
+  game=${game_out%% *}
+  steps+=("${game_out#* }")
   ratio=$(awk -v g="$game" -v f="$floor" 'BEGIN {printf "%.2f", g / f}')
   ratios+=("$ratio")
   echo "run $i floor_ms $floor game_ms $game ratio $ratio"
 done
 printf '%s\n' "${ratios[@]}" | sort -n | awk '{a[NR] = $1} END {print "median ratio " a[int((NR + 1) / 2)]}'
+# The game's own steps, each the median over the runs.
+printf '%s\n' "${steps[@]}" | awk '
+  { for (i = 1; i < NF; i += 2) { names[i] = $i; v[i, NR] = $(i + 1) } n = NR; fields = NF }
+  END {
+    line = "median steps ms"
+    for (i = 1; i < fields; i += 2) {
+      m = 0; for (r = 1; r <= n; ++r) a[r] = v[i, r]
+      for (x = 1; x <= n; ++x) for (y = x + 1; y <= n; ++y) if (a[y] < a[x]) { t = a[x]; a[x] = a[y]; a[y] = t }
+      line = line " " names[i] " " a[int((n + 1) / 2)]
+    }
+    print line
+  }'
