@@ -30,6 +30,9 @@ public:
     double cssHeight() const { return cssHeight_; }
     float dpi() const { return 96.0f * ratio_; }
     bool contextLost() const;
+    // Drawn by a software rasteriser (a browser without GPU access draws
+    // WebGL on the CPU), where every vertex and pixel costs CPU time.
+    bool softwareRenderer() const { return software_; }
     const std::string& selector() const { return selector_; }
 
     Canvas() = default;  // use open()
@@ -40,6 +43,7 @@ private:
     int pixelWidth_ = 0, pixelHeight_ = 0;
     double cssWidth_ = 0, cssHeight_ = 0;
     float ratio_ = 1;
+    bool software_ = false;
 };
 
 }  // namespace simit::web
