@@ -66,7 +66,6 @@ public:
     // Hierarchy. setParent keeps the world placement unless told otherwise.
     Transform* parent() const { return parent_; }
     void setParent(Transform* parent, bool keepWorld = true);
-    std::size_t childCount() const { return children_.size(); }
     Transform* child(std::size_t i) const { return i < children_.size() ? children_[i] : nullptr; }
     const std::vector<Transform*>& children() const { return children_; }
     bool isChildOf(const Transform* ancestor) const;

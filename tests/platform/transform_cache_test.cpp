@@ -177,7 +177,7 @@ TEST(TransformCache, CopiesTakeTheirPlacementAndActiveStateFromTheOriginal) {
     chain.c.setActive(false);
     (void)chain.d.transform().position();
     GameObject& copy = engine.scene().instantiate(chain.b, &chain.side.transform());
-    ASSERT_EQ(copy.transform().childCount(), 1u);
+    ASSERT_EQ(copy.transform().children().size(), 1u);
     GameObject& copiedC = copy.transform().child(0)->gameObject();
     GameObject& copiedD = copiedC.transform().child(0)->gameObject();
     EXPECT_TRUE(copy.activeInHierarchy());
