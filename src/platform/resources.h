@@ -1,6 +1,6 @@
 // Resources found by path: object templates ("Prefabs/simitA"), textures
-// ("Textures/TableA"), sprites ("Sprites/shadow"), meshes, and any other kind a
-// seam registers a loader for (audio clips). Templates are functions that build
+// ("Textures/TableA"), sprites ("Sprites/shadow"), and any other kind a seam
+// registers a loader for (audio clips). Templates are functions that build
 // an object; files are looked up under the assets folder by path plus
 // extension. Each resource is loaded once and shared. A missing resource logs
 // one warning and yields an empty resource (nullptr); the game carries on.
@@ -14,7 +14,6 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include "platform/mesh.h"
 #include "platform/render.h"
 
 namespace simit {
