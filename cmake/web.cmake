@@ -32,9 +32,9 @@ simit_layer(platform ${PROJECT_SOURCE_DIR}/src/platform EXCLUDE desktop gl http 
 simit_layer(services ${PROJECT_SOURCE_DIR}/src/services DEPS platform)
 simit_layer(catalogue ${PROJECT_SOURCE_DIR}/src/catalogue DEPS platform services)
 simit_layer(progress ${PROJECT_SOURCE_DIR}/src/progress DEPS platform services)
-simit_layer(front ${PROJECT_SOURCE_DIR}/src/front DEPS platform services catalogue progress)
-simit_layer(round ${PROJECT_SOURCE_DIR}/src/round DEPS platform services progress front)
-target_link_libraries(front PUBLIC round)
+simit_layer(round ${PROJECT_SOURCE_DIR}/src/round DEPS platform services progress)
+# The menu starts runs; the round reaches the menu through its MenuScreen only.
+simit_layer(front ${PROJECT_SOURCE_DIR}/src/front DEPS platform services catalogue progress round)
 
 file(GLOB_RECURSE gl_srcs CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/platform/gl/*.cpp)
 add_library(platform_gl STATIC ${gl_srcs})

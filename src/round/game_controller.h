@@ -16,6 +16,7 @@
 #include "platform/resources.h"
 #include "platform/ui.h"
 #include "round/game_data.h"
+#include "round/menu_screen.h"
 #include "round/round_moments.h"
 #include "services/event_manager.h"
 #include "services/singleton.h"
@@ -77,6 +78,8 @@ public:
 
     // Listeners of the play loop's moments (the presentation's effects); set by the scene.
     RoundMoments moments;
+    // The main menu, as the session flow reaches it; set by the scene.
+    MenuScreen menu;
 
 private:
     bool continueUsed = false;

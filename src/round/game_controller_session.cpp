@@ -3,7 +3,6 @@
 // play, and the tutorial frames.
 #include <cstdint>
 
-#include "front/menu_controller.h"
 #include "platform/engine.h"
 #include "progress/game_progress.h"
 #include "round/agent_fork.h"
@@ -19,6 +18,10 @@ namespace {
 
 void setActive(const Ref<GameObject>& o, bool on) {
     if (GameObject* g = o.get()) g->setActive(on);
+}
+
+void ask(const std::function<void()>& menuStep) {
+    if (menuStep) menuStep();
 }
 }  // namespace
 
@@ -54,7 +57,7 @@ void GameController::onFirstFrame() {
     AudioController::Instance().PlaySoundAmbient("ambient");
     ShowMenuContents();
     ShowEverything(nullptr);
-    MenuController::Instance().RearrangeContentForBanner();
+    ask(menu.RearrangeContentForBanner);
     AdsController::Instance().ShowBanner();
 }
 
@@ -197,8 +200,8 @@ void GameController::ShowMenuContents() {
         cam->transform().setPosition({0, 0, -10});
         cam->transform().setRotation(identityRotation());
     }
-    MenuController::Instance().ActivateMenu();
-    MenuController::Instance().UpdateGoodUIParameters();
+    ask(menu.ActivateMenu);
+    ask(menu.UpdateGoodUIParameters);
 }
 
 void GameController::HideMenuContents() {
