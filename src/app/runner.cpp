@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "app/back_action.h"
 #include "app/bot.h"
 #include "app/command_line.h"
 #include "app/data_folder.h"

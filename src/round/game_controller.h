@@ -118,6 +118,9 @@ public:
     bool userTappedInTime() const { return didUserTapInTime; }
     bool userCollectedItem() const { return didUserCollectedItem; }
     bool isContinueUsed() const { return continueUsed; }
+    // True while the continue offer stands in its place for the lost run: from the end of its
+    // slide in until it is declined, the run goes on or a new run starts.
+    bool isContinueOffered() const;
     int catchesThisRun() const { return catchesThisRun_; }
     simit::GameObject* glassContainer() const { return containerGlass.get(); }
 
@@ -151,6 +154,9 @@ private:
     bool TablesAroundFocus() const;
 
     EventManager::ListenerNull continueListener_;
+    // The continue panel's slides, counted so that only the latest one's end counts.
+    int continueSlides_ = 0;
+    bool continueOfferInPlace_ = false;
     // Catches since the run started (continues included): the "collect" sound rises with them.
     int catchesThisRun_ = 0;
 };

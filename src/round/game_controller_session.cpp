@@ -127,12 +127,26 @@ void GameController::EndGameSession() {
 }
 
 void GameController::ContinuePanelShow() {
-    if (RectTransform* panel = panelContinue.get()) tweens().moveLocal(panel->transform(), panelContinuePosition, 0.5f);
+    const int slide = ++continueSlides_;
+    continueOfferInPlace_ = false;
+    RectTransform* panel = panelContinue.get();
+    if (!panel) return;
+    Ref<GameController> self(this);
+    tweens().moveLocal(panel->transform(), panelContinuePosition, 0.5f).onComplete([self, slide] {
+        GameController* gc = self.get();
+        if (gc && gc->continueSlides_ == slide) gc->continueOfferInPlace_ = true;
+    });
 }
 
 void GameController::ContinuePanelHide(float duration) {
+    ++continueSlides_;
+    continueOfferInPlace_ = false;
     if (RectTransform* panel = panelContinue.get())
         tweens().moveLocal(panel->transform(), panelContinuePositionHide, duration);
+}
+
+bool GameController::isContinueOffered() const {
+    return continueOfferInPlace_ && gameState != GameState::Menu && gameState != GameState::Swinging;
 }
 
 void GameController::ContinueAccept() {
@@ -140,7 +154,10 @@ void GameController::ContinueAccept() {
     AdsController::Instance().showRewardAdd();
 }
 
-void GameController::ContinueReject() { ShowMenuWithAnimation(); }
+void GameController::ContinueReject() {
+    continueOfferInPlace_ = false;  // declined: the panel stays while the screen darkens, but offers nothing
+    ShowMenuWithAnimation();
+}
 
 void GameController::ContinueActivated() {
     continueUsed = true;
