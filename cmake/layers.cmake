@@ -46,12 +46,7 @@ function(simit_include_root target dir prefix)
       endif()
     endforeach()
   endif()
-  get_target_property(kind ${target} TYPE)
-  if(kind STREQUAL "INTERFACE_LIBRARY")
-    target_include_directories(${target} INTERFACE ${root})
-  else()
-    target_include_directories(${target} PUBLIC ${root})
-  endif()
+  target_include_directories(${target} PUBLIC ${root})
 endfunction()
 
 # The backends' libraries (SDL, OpenGL through libepoxy, curl, Emscripten) keep their
@@ -79,14 +74,17 @@ function(simit_fence_headers prefix dir owner)
     file(WRITE ${out} "${text}")
   endforeach()
 endfunction()
-# Every backend library's headers in the compiler's own search path, each with the
+
+# Every backend library's headers in the compiler's own search path (and in the
+# folders given, for a compiler that does not tell CMake its own), each with the
 # folders that may include them.
 function(simit_fence_backend_headers)
   set(sdl "src/platform/desktop")
   set(gl "src/platform/gl, src/platform/desktop and src/platform/web")
   set(curl "src/platform/http")
   set(web "src/platform/web")
-  foreach(d ${CMAKE_CXX_IMPLICIT_INCLUDE_DIRECTORIES})
+  file(MAKE_DIRECTORY ${SIMIT_FENCE_DIR})
+  foreach(d ${CMAKE_CXX_IMPLICIT_INCLUDE_DIRECTORIES} ${ARGN})
     foreach(pair SDL2:sdl SDL:sdl epoxy:gl GL:gl GLES2:gl GLES3:gl EGL:gl curl:curl emscripten:web webgl:web)
       string(REPLACE ":" ";" pair ${pair})
       list(GET pair 0 folder)
@@ -98,6 +96,7 @@ function(simit_fence_backend_headers)
     endif()
   endforeach()
 endfunction()
+
 function(simit_fence target)
   target_include_directories(${target} BEFORE PRIVATE ${SIMIT_FENCE_DIR})
 endfunction()

@@ -28,7 +28,8 @@ target_compile_definitions(web_host_headers INTERFACE FMT_HEADER_ONLY=1)
 # Standard-library coroutines here are the experimental ones (platform/coroutine.h).
 target_compile_options(web_host_headers INTERFACE -Wno-deprecated-experimental-coroutine)
 
-simit_fence_backend_headers()
+# Emscripten does not tell CMake its include folders: the sysroot holds its headers.
+simit_fence_backend_headers(${EMSCRIPTEN_SYSROOT}/include)
 simit_layer(platform ${PROJECT_SOURCE_DIR}/src/platform EXCLUDE desktop gl http web DEPS web_host_headers)
 simit_layer(services ${PROJECT_SOURCE_DIR}/src/services DEPS platform)
 simit_layer(catalogue ${PROJECT_SOURCE_DIR}/src/catalogue DEPS platform services)
@@ -61,6 +62,7 @@ target_compile_definitions(app PUBLIC SIMIT_VERSION="${PROJECT_VERSION}")
 add_executable(simit ${PROJECT_SOURCE_DIR}/src/app/web/web_main.cpp)
 set_target_properties(simit PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${SIMIT_WEB_OUT})
 target_link_libraries(simit PRIVATE app simit_warnings)
+simit_fence(simit)
 set(web_link
   -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
   -sFETCH=1
