@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "front/progress_data.h"
 #include "platform/result.h"
+#include "progress/progress_data.h"
 
 simit::Result<GameProgressData> recordFromJson(std::string_view text, const std::string& name);
