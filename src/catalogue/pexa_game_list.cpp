@@ -125,7 +125,7 @@ simit::Result<CacheFile> PexaGameList::readCacheAtStart() {
 
 simit::Routine PexaGameList::DownloadWholeDataAsJSON() {
     simit::HttpResponse reply = co_await httpGet(catalogueConfig().baseUrl + "/rawdata");
-    if (!reply.ok) {
+    if (!reply.ok()) {
         slog::info("ERROR: " + reply.error);
         if (reply.failure == simit::HttpFailure::BodyTooLarge) slog::error("The catalogue reply is over the size limit and was refused");
     } else {
@@ -232,7 +232,7 @@ simit::Routine PexaGameList::DownloadImageAsJSON(std::string id, std::string lan
         simit::Pending<simit::HttpResponse> transfer = httpGet(url);
         reply = co_await transfer;
     }
-    if (!reply.ok) {
+    if (!reply.ok()) {
         slog::info("ERROR: " + reply.error);
         if (reply.failure == simit::HttpFailure::BodyTooLarge) slog::error("The picture reply for {} is over the size limit and was refused", path);
         co_return;
