@@ -89,7 +89,7 @@ void Prefs::load() {
         log::warning("Leftover temporary preference files cannot be cleared: {}", swept.message());
     const Result<std::string> file = files::readText(path_, files::caps::kPrefs);
     if (!file && file.code() == ErrorCode::Missing) return;
-    if (!file && file.code() == ErrorCode::CannotRead) {
+    if (!file && !files::unusable(file.error())) {
         // Perhaps a good file this launch cannot see: keep it as it is.
         log::error("Preferences file {} cannot be read ({}); using defaults and leaving it as it is this launch", path_,
                    file.message());

@@ -53,7 +53,10 @@ void GameProgress::Load() {
     } else if (file.code() == simit::ErrorCode::Missing) {
         simit::log::info("GameProgress File Doesnt Exist");
         data = Data();
-    } else if (file.code() == simit::ErrorCode::CannotRead) {
+    } else if (simit::files::unusable(file.error())) {
+        data = Data();
+        setAsideUnreadable(path, file.message(), "started a fresh record");
+    } else {
         // The bytes may be a good save this launch cannot see: never replace them.
         simit::log::error(
             "GameProgress save {} cannot be read ({}); it is left as it is and not written during this launch; "
@@ -61,9 +64,6 @@ void GameProgress::Load() {
             path, file.message());
         data = Data();
         keepOffSaveFile = true;
-    } else {
-        data = Data();
-        setAsideUnreadable(path, file.message(), "started a fresh record");
     }
     data.scoreLast = 0;
     Save();
