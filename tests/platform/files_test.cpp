@@ -9,11 +9,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <optional>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -218,14 +218,28 @@ TEST(FilesFolders, CreatesNestedFoldersAndRefusesAFileInTheWay) {
 TEST(FilesMoveAside, NamesTheMoveWithTheTimeAndNeverOverwritesAnEarlierOne) {
     test::TempFolder dir;
     const std::string save = dir.file("save.dat");
-    const std::regex named(std::regex_replace(save, std::regex(R"([.^$|()\[\]{}*+?\\])"), R"(\$&)") +
-                           R"(\.damaged-\d{8}T\d{6}Z(-\d+)?)");
+    // "<path>.damaged-" then a UTC time as 20261223T153000Z, then perhaps "-<n>".
+    const auto named = [&save](std::string_view aside) {
+        const std::string head = save + ".damaged-";
+        if (!aside.starts_with(head)) return false;
+        aside.remove_prefix(head.size());
+        const std::string_view shape = "ddddddddTddddddZ";
+        if (aside.size() < shape.size()) return false;
+        for (std::size_t i = 0; i < shape.size(); ++i) {
+            const bool fits = shape[i] == 'd' ? std::isdigit(static_cast<unsigned char>(aside[i])) != 0 : aside[i] == shape[i];
+            if (!fits) return false;
+        }
+        aside.remove_prefix(shape.size());
+        if (aside.empty()) return true;
+        return aside.size() > 1 && aside.front() == '-' &&
+               std::all_of(aside.begin() + 1, aside.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
+    };
     std::vector<std::string> asides;
     for (const char* text : {"first", "second", "third"}) {
         put(save, text);
         const Result<std::string> aside = files::moveAside(save);
         ASSERT_TRUE(aside) << aside.message();
-        EXPECT_TRUE(std::regex_match(*aside, named)) << *aside;
+        EXPECT_TRUE(named(*aside)) << *aside;
         EXPECT_EQ(contents(*aside), text);
         asides.push_back(*aside);
     }
