@@ -37,12 +37,12 @@ void writeBytes(const std::string& file, const std::vector<std::uint8_t>& bytes)
 
 // Decodes "<assets>/<path>.png" as the game's own loaders do.
 std::shared_ptr<Texture> decodeTexture(const std::string& file) {
-    ImageResult r = loadPng(file);
-    if (!r.ok()) return nullptr;
+    Result<PixelImage> r = loadPng(file);
+    if (!r) return nullptr;
     auto t = std::make_shared<Texture>();
-    t->width = r.image.width;
-    t->height = r.image.height;
-    t->rgba = std::move(r.image.rgba);
+    t->width = r->width;
+    t->height = r->height;
+    t->rgba = std::move(r->rgba);
     return t;
 }
 
@@ -51,10 +51,10 @@ protected:
     void SetUp() override {
         saved_ = paths::get();
         paths::set({assets_.path(), assets_.path(), assets_.path()});
-        const EncodeResult png = encodePng({2, 2, std::vector<std::uint8_t>(16, 200)});
-        ASSERT_TRUE(png.ok()) << png.error;
-        writeBytes(assets_.file("Textures/TableA.png"), png.bytes);
-        writeBytes(assets_.file("Sprites/shadow.png"), png.bytes);
+        const Result<std::vector<std::uint8_t>> png = encodePng({2, 2, std::vector<std::uint8_t>(16, 200)});
+        ASSERT_TRUE(png.ok()) << png.message();
+        writeBytes(assets_.file("Textures/TableA.png"), *png);
+        writeBytes(assets_.file("Sprites/shadow.png"), *png);
         writeBytes(assets_.file("Textures/torn.png"), {0x89, 'P', 'N', 'G'});
         std::filesystem::create_directories(assets_.file("Sounds"));
         WavBytes::write(assets_.file("Sounds/tap.wav"), WavBytes::silence(0.1));
