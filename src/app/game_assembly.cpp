@@ -41,7 +41,7 @@ std::string executableFolder() {
 
 std::shared_ptr<Texture> loadTexture(const std::string& file) {
     if (!files::exists(file)) return nullptr;
-    Result<PixelImage> r = loadPng(file);
+    Result<PixelImage> r = decodeImageFile(file);
     if (!r) {
         log::warning("Cannot read the picture {}: {}", file, r.message());
         return nullptr;

@@ -35,7 +35,7 @@ AssetPrefetch::AssetPrefetch(JobPool& pool, const std::string& assetsFolder, con
             const std::string file = it->path().string();
             std::string resourcePath = it->path().lexically_relative(root).replace_extension().generic_string();
             if (extension == ".png") {
-                pool_.submit<Result<PixelImage>>([file] { return loadPng(file); },
+                pool_.submit<Result<PixelImage>>([file] { return decodeImageFile(file); },
                                           [decoded = decoded_, resourcePath = std::move(resourcePath)](Result<PixelImage> r) {
                                               if (!r.ok()) return;
                                               auto t = std::make_shared<Texture>();

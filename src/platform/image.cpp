@@ -176,7 +176,7 @@ Result<PixelImage> decodeImage(std::span<const std::uint8_t> bytes, int maxSide)
     return image;
 }
 
-Result<PixelImage> loadPng(const std::string& path, int maxSide) {
+Result<PixelImage> decodeImageFile(const std::string& path, int maxSide) {
     const auto read = files::readFile(path, files::caps::kPicture);
     if (!read) return Error{read.code(), fmt::format("cannot read {}: {}", path, read.message())};
     Result<PixelImage> decoded = decodeImage(*read, maxSide);

@@ -25,8 +25,8 @@ constexpr int kDefaultMaxImageSide = 4096;
 
 Result<PixelImage> decodeImage(std::span<const std::uint8_t> bytes, int maxSide = kDefaultMaxImageSide);
 
-// Reads a picture file (PNG, or anything decodeImage takes) and decodes it.
-Result<PixelImage> loadPng(const std::string& path, int maxSide = kDefaultMaxImageSide);
+// Reads a picture file (PNG or JPEG: anything decodeImage takes) and decodes it.
+Result<PixelImage> decodeImageFile(const std::string& path, int maxSide = kDefaultMaxImageSide);
 
 // An image whose pixel buffer does not match its size is refused (Invalid).
 Result<std::vector<std::uint8_t>> encodePng(const PixelImage& image);

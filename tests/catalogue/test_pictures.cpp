@@ -43,7 +43,7 @@ std::string pictureReply(const std::vector<std::uint8_t>& file) {
 }
 
 PictureFacts readPicture(const std::string& path) {
-    const simit::Result<simit::PixelImage> r = simit::loadPng(path);
+    const simit::Result<simit::PixelImage> r = simit::decodeImageFile(path);
     if (!r.ok()) return {};
     const auto& p = r->rgba;
     return {r->width, r->height,

@@ -202,11 +202,11 @@ TEST(Image, LoadsAPictureFile) {
     const std::vector<std::uint8_t> png = pngOf(gradient(5, 3));
     std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(png.data()),
                                                 static_cast<std::streamsize>(png.size()));
-    const Result<PixelImage> r = loadPng(path);
+    const Result<PixelImage> r = decodeImageFile(path);
     ASSERT_TRUE(r.ok()) << r.message();
     EXPECT_EQ(r->rgba, gradient(5, 3).rgba);
 
-    const Result<PixelImage> missing = loadPng(dir.file("none.png"));
+    const Result<PixelImage> missing = decodeImageFile(dir.file("none.png"));
     ASSERT_FALSE(missing.ok());
     EXPECT_EQ(missing.code(), ErrorCode::Missing);
     EXPECT_NE(missing.message().find("none.png"), std::string::npos);

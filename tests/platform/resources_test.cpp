@@ -37,7 +37,7 @@ void writeBytes(const std::string& file, const std::vector<std::uint8_t>& bytes)
 
 // Decodes "<assets>/<path>.png" as the game's own loaders do.
 std::shared_ptr<Texture> decodeTexture(const std::string& file) {
-    Result<PixelImage> r = loadPng(file);
+    Result<PixelImage> r = decodeImageFile(file);
     if (!r) return nullptr;
     auto t = std::make_shared<Texture>();
     t->width = r->width;

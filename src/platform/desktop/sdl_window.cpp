@@ -74,7 +74,7 @@ SDL_Window* makeWindow(const WindowOptions& o, int w, int h, bool fullscreen, SD
 // The window's icon from a PNG; the window keeps its own copy of the pixels.
 void setIcon(SDL_Window* win, const std::string& path) {
     if (path.empty()) return;
-    Result<PixelImage> icon = loadPng(path, 1024);
+    Result<PixelImage> icon = decodeImageFile(path, 1024);
     if (!icon) {
         log::warning("desktop: no window icon: {}", icon.message());
         return;

@@ -30,7 +30,7 @@ bool writePngFile(const std::string& path, int width, int height, std::vector<st
 std::shared_ptr<Texture> loadTextureFile(const std::string& file) {
     std::error_code ec;
     if (!std::filesystem::exists(file, ec)) return nullptr;  // the resource store reports the missing path
-    Result<PixelImage> r = loadPng(file);
+    Result<PixelImage> r = decodeImageFile(file);
     if (!r) {
         log::warning("texture {} could not be read: {}", file, r.message());
         return nullptr;
