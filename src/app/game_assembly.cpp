@@ -55,8 +55,8 @@ std::shared_ptr<Texture> loadTexture(const std::string& file) {
 
 HttpSettings httpSettings(const Settings& s) {
     HttpSettings h;
-    h.connectTimeoutMs = static_cast<long>(s.getNumber("http.connect_timeout_ms", 10000));
-    h.totalTimeoutMs = static_cast<long>(s.getNumber("http.total_timeout_ms", 30000));
+    h.connectTimeout_ms = static_cast<long>(s.getNumber("http.connect_timeout_ms", 10000));
+    h.totalTimeout_ms = static_cast<long>(s.getNumber("http.total_timeout_ms", 30000));
     h.maxBodyBytes = static_cast<std::size_t>(s.getNumber("http.max_body_bytes", 16u << 20));
     h.maxRedirects = static_cast<long>(s.getNumber("http.max_redirects", 5));
     h.caFile = s.get("catalogue.ca_file");

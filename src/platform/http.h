@@ -25,11 +25,11 @@
 namespace simit {
 
 struct HttpSettings {
-    long connectTimeoutMs = 10000;
-    long totalTimeoutMs = 30000;
-    // A transfer slower than this many bytes a second for lowSpeedTimeS seconds is aborted.
-    long lowSpeedBytesPerSec = 100;
-    long lowSpeedTimeS = 15;
+    long connectTimeout_ms = 10000;
+    long totalTimeout_ms = 30000;
+    // A transfer slower than this many bytes a second for lowSpeedTime_s seconds is aborted.
+    long lowSpeedBytesPerSecond = 100;
+    long lowSpeedTime_s = 15;
     std::size_t maxBodyBytes = 16u << 20;
     long maxRedirects = 5;
     // A PEM file of extra certificate authorities to trust, besides the system's.

@@ -168,7 +168,7 @@ TEST_F(PictureTest, HostileRepliesLeaveNoFileAndNoCallback) {
 }
 
 TEST(PictureLimits, HugeBodyAndSlowServerAreRefused) {
-    CatalogueWorld world({.totalTimeoutMs = 800, .maxBodyBytes = 64 * 1024});
+    CatalogueWorld world({.totalTimeout_ms = 800, .maxBodyBytes = 64 * 1024});
     world.serveCatalogue(replyJson({{.id = "big"}, {.id = "slow"}}));
     PG::PexaGameList* list = &world.start();
     ASSERT_TRUE(world.runUntil([&] { return list->isLoadingCompleted; }));

@@ -224,7 +224,7 @@ TEST_F(SyncTest, ABodyOverTheCapIsRefusedAndTheCacheStays) {
 }
 
 TEST_F(SyncTest, ASlowServerTimesOutAndTheGameGoesOn) {
-    CatalogueWorld slow({.connectTimeoutMs = 500, .totalTimeoutMs = 800});
+    CatalogueWorld slow({.connectTimeout_ms = 500, .totalTimeout_ms = 800});
     simit::test::LoopbackReply late = simit::test::LoopbackReply::text(kThreeGames);
     late.delay = std::chrono::milliseconds(5000);
     slow.server.on("/rawdata", late);

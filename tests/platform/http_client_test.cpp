@@ -149,13 +149,13 @@ TEST_F(HttpClientTest, SlowServersTimeOut) {
     server.on("/drip", drip);
 
     const auto start = std::chrono::steady_clock::now();
-    const HttpResponse total = fetch(*client({.totalTimeoutMs = 300}), server.url("/silent"));
+    const HttpResponse total = fetch(*client({.totalTimeout_ms = 300}), server.url("/silent"));
     EXPECT_FALSE(total.ok());
     EXPECT_NE(total.error.find("imed out"), std::string::npos) << total.error;
     EXPECT_EQ(total.failure, HttpFailure::Transfer);
 
     const HttpResponse slow =
-        fetch(*client({.lowSpeedBytesPerSec = 1000, .lowSpeedTimeS = 1}), server.url("/drip"));
+        fetch(*client({.lowSpeedBytesPerSecond = 1000, .lowSpeedTime_s = 1}), server.url("/drip"));
     EXPECT_FALSE(slow.ok());
     EXPECT_NE(slow.error.find("too slow"), std::string::npos) << slow.error;
     EXPECT_EQ(slow.body, "");
@@ -168,7 +168,7 @@ TEST_F(HttpClientTest, NothingListeningIsAFailure) {
         LoopbackHttpServer gone;
         url = gone.url("/x");
     }
-    const HttpResponse r = fetch(*client({.connectTimeoutMs = 1000}), url);
+    const HttpResponse r = fetch(*client({.connectTimeout_ms = 1000}), url);
     EXPECT_FALSE(r.ok());
     EXPECT_EQ(r.status, 0);
     EXPECT_FALSE(r.error.empty());

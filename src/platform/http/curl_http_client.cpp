@@ -144,10 +144,10 @@ private:
         ok = ok && curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https") == CURLE_OK;
         ok = ok && curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L) == CURLE_OK;
         ok = ok && curl_easy_setopt(e, CURLOPT_MAXREDIRS, redirects) == CURLE_OK;
-        ok = ok && curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, settings_.connectTimeoutMs) == CURLE_OK;
-        ok = ok && curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, settings_.totalTimeoutMs) == CURLE_OK;
-        ok = ok && curl_easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, settings_.lowSpeedBytesPerSec) == CURLE_OK;
-        ok = ok && curl_easy_setopt(e, CURLOPT_LOW_SPEED_TIME, settings_.lowSpeedTimeS) == CURLE_OK;
+        ok = ok && curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, settings_.connectTimeout_ms) == CURLE_OK;
+        ok = ok && curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, settings_.totalTimeout_ms) == CURLE_OK;
+        ok = ok && curl_easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, settings_.lowSpeedBytesPerSecond) == CURLE_OK;
+        ok = ok && curl_easy_setopt(e, CURLOPT_LOW_SPEED_TIME, settings_.lowSpeedTime_s) == CURLE_OK;
         ok = ok && curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(settings_.maxBodyBytes)) == CURLE_OK;
         ok = ok && curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L) == CURLE_OK;
         ok = ok && curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L) == CURLE_OK;

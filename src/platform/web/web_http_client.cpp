@@ -49,7 +49,7 @@ public:
         emscripten_fetch_attr_init(&attr);
         std::strcpy(attr.requestMethod, "GET");
         attr.attributes = EMSCRIPTEN_FETCH_LOAD_TO_MEMORY;
-        attr.timeoutMSecs = static_cast<unsigned long>(std::max(0L, settings_.totalTimeoutMs));
+        attr.timeoutMSecs = static_cast<unsigned long>(std::max(0L, settings_.totalTimeout_ms));
         attr.userData = reinterpret_cast<void*>(static_cast<std::uintptr_t>(id));
         attr.onsuccess = onEnd;
         attr.onerror = onEnd;

@@ -4,7 +4,7 @@
 // queued and handed to the completions in pump(). The differences from the
 // libcurl client lie in what a page may do: the browser follows redirects
 // itself (its own limit; only http and https exist for it), keeps one total
-// timeout (totalTimeoutMs; the connect and low-speed limits are not
+// timeout (totalTimeout_ms; the connect and low-speed limits are not
 // separate), checks certificates with its own authorities (caFile is not
 // used), and lets a page read a reply from another origin only when that
 // server allows it (CORS). A body over maxBodyBytes is reported as "body too
