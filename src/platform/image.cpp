@@ -27,11 +27,11 @@
 // end, would make it ask for gigabytes. While a picture decodes, growth is
 // held to what a picture of its size and file length can need.
 namespace {
-thread_local std::size_t stbGrowthLimit = SIZE_MAX;
-thread_local bool stbGrowthRefused = false;
+thread_local std::size_t g_stbGrowthLimit = SIZE_MAX;
+thread_local bool g_stbGrowthRefused = false;
 void* stbRealloc(void* p, std::size_t size) {
-    if (size > stbGrowthLimit) {
-        stbGrowthRefused = true;
+    if (size > g_stbGrowthLimit) {
+        g_stbGrowthRefused = true;
         return nullptr;  // the decoder keeps and later frees the old block
     }
     return std::realloc(p, size);
@@ -154,16 +154,16 @@ Result<PixelImage> decodeImage(std::span<const std::uint8_t> bytes, int maxSide)
     const std::size_t rows = static_cast<std::size_t>(height) * (1 + static_cast<std::size_t>(width) * 8);
     const struct GrowthLimit {
         explicit GrowthLimit(std::size_t limit) {
-            stbGrowthLimit = limit;
-            stbGrowthRefused = false;
+            g_stbGrowthLimit = limit;
+            g_stbGrowthRefused = false;
         }
-        ~GrowthLimit() { stbGrowthLimit = SIZE_MAX; }
+        ~GrowthLimit() { g_stbGrowthLimit = SIZE_MAX; }
     } growth{std::max(2 * rows, 2 * bytes.size() + 8192)};
 
     int w = 0, h = 0;
     StbPixels pixels{stbi_load_from_memory(bytes.data(), length, &w, &h, &channels, 4)};
     if (!pixels.data) {
-        return malformed(stbGrowthRefused ? std::string("damaged picture (its data asks for more memory than its size needs)")
+        return malformed(g_stbGrowthRefused ? std::string("damaged picture (its data asks for more memory than its size needs)")
                                           : fmt::format("damaged picture ({})", stbi_failure_reason()));
     }
     if (w != width || h != height)
