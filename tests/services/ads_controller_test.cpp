@@ -64,7 +64,7 @@ protected:
 
 TEST_F(AdsControllerTest, CreationInitialisesBothNetworksAndRequestsTheFirstNetworksThreeAds) {
     AdsController& ads = launch();
-    EXPECT_TRUE(first->initialized());
+    EXPECT_TRUE(first->isInitialized());
     EXPECT_EQ(second->gameId(), "1234567");
     EXPECT_FALSE(second->testMode());
     EXPECT_EQ(second->listenerCount(), 1u);

@@ -52,7 +52,7 @@ public:
     };
     const std::vector<Made>& made() const { return made_; }
     const std::vector<AdRequest>& requests() const { return requests_; }
-    bool initialized() const { return initialized_; }
+    bool isInitialized() const { return initialized_; }
 
     static std::shared_ptr<SimulatedFirstNetwork> install(Engine& engine, const SimulatedAdsConfig& config);
 
