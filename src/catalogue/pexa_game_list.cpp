@@ -12,6 +12,7 @@
 #include "platform/job_pool.h"
 #include "platform/log.h"
 #include "platform/paths.h"
+#include "platform/per_engine.h"
 
 namespace Pexa::GameList {
 
@@ -57,6 +58,19 @@ struct TransferSlot {
 
 }  // namespace
 
+namespace {
+// The cache's folders, for the current engine's game.
+struct CacheFolders {
+    std::string data;
+    std::string json;
+    std::string images;
+};
+}  // namespace
+
+std::string& PexaGameList::dataPath() { return simit::perEngine<CacheFolders>().data; }
+std::string& PexaGameList::jsonPath() { return simit::perEngine<CacheFolders>().json; }
+std::string& PexaGameList::imageFolderPath() { return simit::perEngine<CacheFolders>().images; }
+
 std::int32_t PexaGameList::WEEK_ID() { return weekIdAt(catalogueUtcSeconds()); }
 
 std::vector<std::string> PexaGameList::gameIdList() const {
@@ -67,10 +81,10 @@ std::vector<std::string> PexaGameList::gameIdList() const {
 }
 
 void PexaGameList::onFirstFrame() {
-    dataPath = sf::join(simit::paths::persistentData(), "pexagames");
-    imageFolderPath = sf::join(dataPath, "images");
-    jsonPath = sf::join(dataPath, "games.json");
-    slog::info(dataPath);
+    dataPath() = sf::join(simit::paths::persistentData(), "pexagames");
+    imageFolderPath() = sf::join(dataPath(), "images");
+    jsonPath() = sf::join(dataPath(), "games.json");
+    slog::info(dataPath());
     CheckFolders();
     CacheResult cache;
     lastCheck = readLastCheck(cache);
@@ -80,44 +94,44 @@ void PexaGameList::onFirstFrame() {
 
 void PexaGameList::CheckFolders() {
     std::string why;
-    if (!sf::isDirectory(dataPath)) {
+    if (!sf::isDirectory(dataPath())) {
         slog::warning("DATA Directory does not exist, being created");
-        if (!sf::createDirectories(dataPath, &why)) slog::error("Cannot create {}: {}", dataPath, why);
+        if (!sf::createDirectories(dataPath(), &why)) slog::error("Cannot create {}: {}", dataPath(), why);
     }
-    if (!sf::isDirectory(imageFolderPath)) {
+    if (!sf::isDirectory(imageFolderPath())) {
         slog::warning("IMAGE Directory does not exist, being created");
-        if (!sf::createDirectories(imageFolderPath, &why)) slog::error("Cannot create {}: {}", imageFolderPath, why);
+        if (!sf::createDirectories(imageFolderPath(), &why)) slog::error("Cannot create {}: {}", imageFolderPath(), why);
     }
     // Writes cut short by a kill leave their temporary files; ours only, by their exact pattern.
-    sf::removeStaleTemporaries(dataPath, "games.json", &why);
-    sf::removeStaleTemporaries(imageFolderPath, "*.png", &why);
+    sf::removeStaleTemporaries(dataPath(), "games.json", &why);
+    sf::removeStaleTemporaries(imageFolderPath(), "*.png", &why);
     if (!why.empty()) slog::warning("Leftover temporary catalogue files cannot be cleared: {}", why);
-    if (!sf::exists(jsonPath)) {
+    if (!sf::exists(jsonPath())) {
         slog::info("File does not exist, creating an empty one");
-        if (!sf::writeAtomic(jsonPath, kFreshCacheText, &why)) slog::error("Cannot write {}: {}", jsonPath, why);
+        if (!sf::writeAtomic(jsonPath(), kFreshCacheText, &why)) slog::error("Cannot write {}: {}", jsonPath(), why);
     }
 }
 
 std::int32_t PexaGameList::readLastCheck(CacheResult& cache) {
     std::string why;
     sf::FileRead file;
-    auto text = readCacheText(jsonPath, file);
+    auto text = readCacheText(jsonPath(), file);
     if (text) cache = readCacheFile(*text);
     else cache.error = file.error;
     if (cache.ok()) return cache.lastcheck;
     if (file.failure == sf::ReadFailure::CannotRead) {
         // Perhaps a good cache this launch cannot see: left as it is, and not written over.
-        slog::error("The catalogue cache {} cannot be read ({}); it is left as it is this launch", jsonPath, file.error);
+        slog::error("The catalogue cache {} cannot be read ({}); it is left as it is this launch", jsonPath(), file.error);
         keepOffCache = true;
         return 0;
     }
     // Unusable: keep its bytes beside it, start from a fresh file, so the download is due.
-    slog::error("The catalogue cache {} cannot be read ({}); starting from a fresh one", jsonPath, cache.error);
-    if (sf::exists(jsonPath)) {
-        if (auto aside = sf::moveAside(jsonPath, "damaged", &why)) slog::warning("The unusable cache was kept as {}", *aside);
-        else slog::error("Cannot set {} aside: {}", jsonPath, why);
+    slog::error("The catalogue cache {} cannot be read ({}); starting from a fresh one", jsonPath(), cache.error);
+    if (sf::exists(jsonPath())) {
+        if (auto aside = sf::moveAside(jsonPath(), "damaged", &why)) slog::warning("The unusable cache was kept as {}", *aside);
+        else slog::error("Cannot set {} aside: {}", jsonPath(), why);
     }
-    if (!sf::writeAtomic(jsonPath, kFreshCacheText, &why)) slog::error("Cannot write {}: {}", jsonPath, why);
+    if (!sf::writeAtomic(jsonPath(), kFreshCacheText, &why)) slog::error("Cannot write {}: {}", jsonPath(), why);
     return 0;
 }
 
@@ -135,7 +149,7 @@ simit::Routine PexaGameList::DownloadWholeDataAsJSON() {
             ReplyResult read;
             std::size_t dropped = 0;
         };
-        std::function<Kept()> parse = [body = std::move(reply.body), hostId = PanelPexaBase::currentGameId] {
+        std::function<Kept()> parse = [body = std::move(reply.body), hostId = PanelPexaBase::currentGameId()] {
             Kept kept{readCatalogueReply(body)};
             if (kept.read.ok()) kept.read.games = keptGames(std::move(kept.read.games), hostId, kept.dropped);
             return kept;
@@ -161,13 +175,13 @@ simit::Routine PexaGameList::DownloadWholeDataAsJSON() {
 void PexaGameList::SaveGameListAsJSON() {
     if (keepOffCache) return;
     std::string why;
-    if (!sf::writeAtomic(jsonPath, writeCacheFile(WEEK_ID(), gameDataList), &why))
-        slog::error("Cannot write the catalogue cache {}: {}", jsonPath, why);
+    if (!sf::writeAtomic(jsonPath(), writeCacheFile(WEEK_ID(), gameDataList), &why))
+        slog::error("Cannot write the catalogue cache {}: {}", jsonPath(), why);
 }
 
 void PexaGameList::LoadGameDataFromDisk() {
     sf::FileRead file;
-    auto text = readCacheText(jsonPath, file);
+    auto text = readCacheText(jsonPath(), file);
     CacheResult cache;
     if (text) cache = readCacheFile(*text);
     else cache.error = file.error;
@@ -176,8 +190,8 @@ void PexaGameList::LoadGameDataFromDisk() {
 
 void PexaGameList::ListGames(CacheResult cache) {
     gameDataList.clear();
-    if (!cache.ok()) slog::error("The catalogue cache {} cannot be read ({}); no games are listed", jsonPath, cache.error);
-    const auto& hostId = PanelPexaBase::currentGameId;
+    if (!cache.ok()) slog::error("The catalogue cache {} cannot be read ({}); no games are listed", jsonPath(), cache.error);
+    const auto& hostId = PanelPexaBase::currentGameId();
     for (GameDataPtr& entry : cache.list) {
         const std::string id = entry->_id;
         if (hostId && id == *hostId) thisGameData = std::move(entry);
@@ -213,7 +227,7 @@ simit::Routine PexaGameList::DownloadImageAsJSON(std::string id, std::string lan
     }
     simit::JobPool& pool = simit::JobPool::of(simit::engine());
     const int maxSide = catalogueConfig().maxImageSide;
-    const std::string path = picturePath(imageFolderPath, id, lang);
+    const std::string path = picturePath(imageFolderPath(), id, lang);
     if (sf::exists(path)) {
         std::function<PictureResult()> readBack = [path, maxSide] { return readStoredPicture(path, maxSide); };
         simit::Pending<PictureResult> reading = simit::runJob<PictureResult>(pool, std::move(readBack));

@@ -9,7 +9,20 @@ namespace simit {
 
 namespace {
 Engine* g_current = nullptr;
-}
+
+// While an engine runs a frame or builds its scene it is the current one, even
+// when another was made after it: its game reads its own state.
+class CurrentWhile {
+public:
+    explicit CurrentWhile(Engine* e) : before_(g_current) { g_current = e; }
+    ~CurrentWhile() { g_current = before_; }
+    CurrentWhile(const CurrentWhile&) = delete;
+    CurrentWhile& operator=(const CurrentWhile&) = delete;
+
+private:
+    Engine* before_;
+};
+}  // namespace
 
 Engine::Engine(std::uint64_t seed) : scene_(std::make_unique<Scene>()), random_(seed) {
     previous_ = g_current;
@@ -17,11 +30,13 @@ Engine::Engine(std::uint64_t seed) : scene_(std::make_unique<Scene>()), random_(
 }
 
 Engine::~Engine() {
+    Engine* const wasCurrent = g_current;
+    g_current = this;  // the objects' last hooks see their own engine
     // Objects go first, while the subsystems their hooks may use still exist.
     routines_.clear();
     tweens_.clear();
     scene_.reset();
-    if (g_current == this) g_current = previous_;
+    g_current = wasCurrent == this ? previous_ : wasCurrent;
 }
 
 Engine* Engine::current() { return g_current; }
@@ -38,12 +53,14 @@ Camera* Engine::mainCamera() {
 }
 
 void Engine::assemble(const std::function<void(Scene&)>& build) {
+    const CurrentWhile current(this);
     scene_->beginAssembly();
     build(*scene_);
     scene_->endAssembly();
 }
 
 void Engine::frame(float dt) {
+    const CurrentWhile current(this);
     if (dt < 0) dt = 0;
     time_.deltaTime = dt;
     time_.time += dt;

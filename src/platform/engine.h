@@ -8,8 +8,10 @@
 //   destroys -> UI layout -> render -> end-of-frame routines.
 // Backends are attached by whoever assembles the program (desktop or
 // headless): a renderer, and any seam by type (audio, share sheet, ...).
-// One engine is current at a time (the last one made); game code reaches it
-// through simit::engine(). Main thread only.
+// One engine is current at a time: the last one made, and an engine while it
+// runs a frame, builds its scene or is destroyed; game code reaches it through
+// simit::engine(), and the game's state held on it (platform/per_engine.h)
+// through that. Main thread only.
 #pragma once
 
 #include <functional>

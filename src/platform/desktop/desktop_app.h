@@ -22,6 +22,7 @@
 #include <string_view>
 
 #include "platform/engine.h"
+#include "platform/paths.h"
 
 namespace simit {
 
@@ -39,6 +40,8 @@ struct DesktopOptions {
     // Prints "first_frame_ms" (process start to the first frame presented and
     // finished) and "rss_kb" once, as the floor program does.
     bool reportStart = false;
+    // Where the assets are and where the window's placement is remembered (the config folder).
+    paths::Folders folders;
 };
 
 // Reads "WxH" (e.g. "450x800"); false when it is not two positive numbers.
