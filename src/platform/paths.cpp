@@ -15,7 +15,11 @@ std::string env(const char* name) {
 }  // namespace
 
 void set(Folders folders) { engine().provide<Folders>(std::make_shared<Folders>(std::move(folders))); }
-const Folders& get() { return perEngine<Folders>(); }
+const Folders& get() {
+    if (Engine* e = Engine::current()) return perEngine<Folders>(*e);
+    static const Folders defaults;  // a resource store used on its own, with no engine
+    return defaults;
+}
 
 Folders xdgDefaults() {
     const std::string home = env("HOME").empty() ? std::string(".") : env("HOME");

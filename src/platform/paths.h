@@ -17,7 +17,7 @@ struct Folders {
 
 // Sets the current engine's folders.
 void set(Folders folders);
-// The current engine's folders.
+// The current engine's folders (the defaults while there is no engine).
 const Folders& get();
 inline const std::string& persistentData() { return get().data; }
 inline const std::string& config() { return get().config; }
