@@ -13,12 +13,12 @@
 #include <filesystem>
 #include <new>
 
-#include "front/game_progress.h"
-#include "front/progress_codec.h"
 #include "platform/engine.h"
 #include "platform/files.h"
 #include "platform/log.h"
 #include "platform/paths.h"
+#include "progress/game_progress.h"
+#include "progress/progress_codec.h"
 
 #include "count_allocations.h"
 

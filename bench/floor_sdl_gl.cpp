@@ -72,6 +72,8 @@ int main(int argc, char** argv) {
     SDL_GL_SwapWindow(win);
     glFinish();
     std::printf("first_frame_ms %.1f\n", sinceProcessStartMs());
+    std::printf("presented_wall_ms %.3f\n",
+                std::chrono::duration<double, std::milli>(std::chrono::system_clock::now().time_since_epoch()).count());
     std::printf("rss_kb %ld\n", residentKb());
     if (frames > 0) {
         const auto t0 = std::chrono::steady_clock::now();

@@ -6,10 +6,10 @@
 #include <cstdint>
 #include <span>
 
-#include "front/progress_codec.h"
 #include "platform/log.h"
 #include "platform/nrbf/reader.h"
 #include "platform/nrbf/writer.h"
+#include "progress/progress_codec.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     simit::log::setStderr(false);

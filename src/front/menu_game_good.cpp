@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "front/game_progress.h"
 #include "front/menu_controller.h"
 #include "platform/engine.h"
+#include "progress/game_progress.h"
 #include "services/audio_controller.h"
 
 using namespace simit;

@@ -4,11 +4,11 @@
 // its own: its look is always recomputed from its good's two flags.
 #pragma once
 
-#include "front/game_content.h"
 #include "platform/component.h"
 #include "platform/game_object.h"
 #include "platform/ref.h"
 #include "platform/ui.h"
+#include "progress/game_content.h"
 
 class MenuGameGood : public simit::Component {
 public:

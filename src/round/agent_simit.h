@@ -6,11 +6,11 @@
 #include <array>
 #include <memory>
 
-#include "front/game_content.h"
 #include "platform/component.h"
 #include "platform/math.h"
 #include "platform/ref.h"
 #include "platform/render.h"
+#include "progress/game_content.h"
 
 class AgentSimit : public simit::Component {
 public:

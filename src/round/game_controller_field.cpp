@@ -4,9 +4,9 @@
 #include <cmath>
 #include <string>
 
-#include "front/game_progress.h"
 #include "platform/engine.h"
 #include "platform/log.h"
+#include "progress/game_progress.h"
 #include "round/agent_glass.h"
 #include "round/agent_simit.h"
 #include "round/game_controller.h"

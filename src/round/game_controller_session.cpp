@@ -3,9 +3,9 @@
 // play, and the tutorial frames.
 #include <cstdint>
 
-#include "front/game_progress.h"
 #include "front/menu_controller.h"
 #include "platform/engine.h"
+#include "progress/game_progress.h"
 #include "round/agent_fork.h"
 #include "round/agent_karper.h"
 #include "round/agent_simit.h"

@@ -22,9 +22,9 @@ while IFS= read -r hit; do report "Emscripten header outside platform/web: $hit"
   grep -rnE '#include\s*[<"]emscripten' "$src" --include='*.h' --include='*.cpp' |
     grep -v "^$src/platform/web/")
 while IFS= read -r hit; do report "engine includes game code: $hit"; done < <(
-  grep -rnE '#include\s*"(round|front|services|catalogue|app)/' "$src/platform" --include='*.h' --include='*.cpp')
+  grep -rnE '#include\s*"(round|front|progress|services|catalogue|app)/' "$src/platform" --include='*.h' --include='*.cpp')
 while IFS= read -r hit; do report "game layer includes the assembly: $hit"; done < <(
-  grep -rnE '#include\s*"app/' "$src/round" "$src/front" "$src/services" "$src/catalogue" --include='*.h' --include='*.cpp')
+  grep -rnE '#include\s*"app/' "$src/round" "$src/front" "$src/progress" "$src/services" "$src/catalogue" --include='*.h' --include='*.cpp')
 while IFS= read -r hit; do report "catalogue reaches beyond services' single-instance base: $hit"; done < <(
   grep -rnE '#include\s*"(round|front)/' "$src/catalogue" --include='*.h' --include='*.cpp')
 [ $fail -eq 0 ] && echo "layering: ok"

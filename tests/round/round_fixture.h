@@ -13,8 +13,6 @@
 #include <string>
 #include <vector>
 
-#include "front/game_progress.h"
-#include "front/progress_codec.h"
 #include "platform/audio.h"
 #include "platform/engine.h"
 #include "platform/log.h"
@@ -22,6 +20,8 @@
 #include "platform/physics.h"
 #include "platform/render.h"
 #include "platform/ui.h"
+#include "progress/game_progress.h"
+#include "progress/progress_codec.h"
 #include "round/agent_fork.h"
 #include "round/agent_glass.h"
 #include "round/agent_karper.h"

@@ -6,10 +6,10 @@
 #include <string>
 #include <string_view>
 
-#include "front/progress_codec.h"
-#include "front/progress_describe.h"
 #include "platform/files.h"
 #include "platform/log.h"
+#include "progress/progress_codec.h"
+#include "progress/progress_describe.h"
 #include "record_json.h"
 
 namespace {

@@ -11,6 +11,6 @@
 #include <string>
 #include <string_view>
 
-#include "front/progress_data.h"
+#include "progress/progress_data.h"
 
 std::optional<GameProgressData> recordFromJson(std::string_view text, const std::string& name, std::string& error);

@@ -4,12 +4,12 @@
 #include <cmath>
 
 #include "app/meshes/meshes.h"
-#include "front/game_progress.h"
 #include "front/menu_controller.h"
 #include "front/menu_game_good.h"
 #include "platform/engine.h"
 #include "platform/game_object.h"
 #include "platform/transform.h"
+#include "progress/game_progress.h"
 
 namespace simit::app {
 

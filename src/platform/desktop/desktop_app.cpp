@@ -66,6 +66,10 @@ void updateScreen(Engine& engine, const SdlWindow& window) {
 
 int runDesktop(const DesktopOptions& options, std::function<void(Engine&)> assembleGame) {
     const bool capture = !options.screenshotPath.empty();
+    // Where start-up time goes, for --report-start: the moments each step ended.
+    using Clock = std::chrono::steady_clock;
+    const auto entered = Clock::now();
+    Clock::time_point windowOpen, rendererMade, assembled;
     // The fonts are rasterised, and the pictures and music decoded, while SDL and the driver start up.
     std::shared_future<BakedFonts> fonts = std::async(std::launch::async, bakeFonts, options.folders.assets).share();
     auto decoders = std::make_unique<JobPool>(JobPoolSettings{.workers = 2, .handoffsPerPump = 0});
@@ -83,6 +87,7 @@ int runDesktop(const DesktopOptions& options, std::function<void(Engine&)> assem
         fonts.wait();
         return 1;
     }
+    windowOpen = Clock::now();
 
     int exitCode = 0;
     {
@@ -93,6 +98,7 @@ int runDesktop(const DesktopOptions& options, std::function<void(Engine&)> assem
                                    : static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
         paths::set(options.folders);
         engine.setRenderer(&renderer);
+        rendererMade = Clock::now();
         updateScreen(engine, *window);
         engine.screen().dpi = window->dpi();
         engine.screen().softwareRenderer = window->softwareRenderer();
@@ -102,6 +108,7 @@ int runDesktop(const DesktopOptions& options, std::function<void(Engine&)> assem
         auto hooks = std::make_shared<DesktopHooks>();
         engine.provide<DesktopHooks>(hooks);
         if (assembleGame) assembleGame(engine);
+        assembled = Clock::now();
 
         PauseState pause;
         gl::FramesInFlight inFlight(options.framesInFlight);
@@ -109,7 +116,6 @@ int runDesktop(const DesktopOptions& options, std::function<void(Engine&)> assem
         FramePacer pacer(window->refreshRate(), window->vsyncClaimed());
         InputSurface surface;
         StickState stick;
-        using Clock = std::chrono::steady_clock;
         auto last = Clock::now();
         const auto loopStart = last;
         bool running = true;
@@ -152,10 +158,21 @@ int runDesktop(const DesktopOptions& options, std::function<void(Engine&)> assem
             inFlight.presented();
             if (frame == 1 && options.reportStart) {
                 glFinish();
-                std::printf("first_frame_ms %.1f\nrss_kb %ld\n", msSinceProcessStart(), residentKb());
+                const auto ms = [](Clock::time_point from, Clock::time_point to) {
+                    return std::chrono::duration<double, std::milli>(to - from).count();
+                };
+                const auto shown = Clock::now();
+                std::printf("first_frame_ms %.1f\npresented_wall_ms %.3f\nrss_kb %ld\n", msSinceProcessStart(),
+                            wallClockMs(), residentKb());
+                std::printf("start_steps_ms window %.1f renderer %.1f assembly %.1f first_frame %.1f\n",
+                            ms(entered, windowOpen), ms(windowOpen, rendererMade), ms(rendererMade, assembled),
+                            ms(assembled, shown));
                 std::fflush(stdout);
             }
             if (!capture && options.frames > 0 && frame >= options.frames) {
+                // The count is of frames drawn, not queued: an unbounded loop may
+                // have several still in the driver's hands.
+                glFinish();
                 const double seconds = std::chrono::duration<double>(Clock::now() - loopStart).count();
                 const RenderStats& r = renderer.lastFrame();
                 log::info("desktop: {} frames in {:.2f} s, {:.1f} fps; the last drew {} meshes ({} left out) and {} "

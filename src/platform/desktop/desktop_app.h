@@ -38,7 +38,10 @@ struct DesktopOptions {
     int framesInFlight = 2;      // presented frames the driver may still be drawing; 0: no bound
     std::uint64_t seed = 0;      // the shared random generator's seed; 0: from the clock
     // Prints "first_frame_ms" (process start to the first frame presented and
-    // finished) and "rss_kb" once, as the floor program does.
+    // finished), "presented_wall_ms" (the wall clock then) and "rss_kb" once,
+    // as the floor program does, and how long each start-up step took
+    // ("start_steps_ms": opening the window, making the renderer, assembling
+    // the game, the first frame).
     bool reportStart = false;
     // Where the assets are and where the window's placement is remembered (the config folder).
     paths::Folders folders;

@@ -1,12 +1,12 @@
-#include "front/game_progress.h"
+#include "progress/game_progress.h"
 
 #include <fmt/format.h>
 
-#include "front/progress_codec.h"
-#include "front/progress_salvage.h"
 #include "platform/files.h"
 #include "platform/log.h"
 #include "platform/paths.h"
+#include "progress/progress_codec.h"
+#include "progress/progress_salvage.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include <optional>
 #include <string>
 
-#include "front/game_content.h"
-#include "front/progress_goods.h"
+#include "progress/game_content.h"
+#include "progress/progress_goods.h"
 
 class GameProgressData {
 public:

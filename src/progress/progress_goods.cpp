@@ -1,4 +1,4 @@
-#include "front/progress_goods.h"
+#include "progress/progress_goods.h"
 
 #include <algorithm>
 #include <array>

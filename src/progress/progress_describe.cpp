@@ -1,4 +1,4 @@
-#include "front/progress_describe.h"
+#include "progress/progress_describe.h"
 
 #include <fmt/format.h>
 

@@ -1,4 +1,4 @@
-#include "front/progress_data.h"
+#include "progress/progress_data.h"
 
 #include <algorithm>
 #include <limits>

@@ -13,13 +13,13 @@
 #include <set>
 #include <sstream>
 
-#include "front/game_progress.h"
-#include "front/progress_codec.h"
-#include "front/progress_describe.h"
 #include "golden.h"
 #include "platform/engine.h"
 #include "platform/files.h"
 #include "platform/paths.h"
+#include "progress/game_progress.h"
+#include "progress/progress_codec.h"
+#include "progress/progress_describe.h"
 #include "support/temp_folder.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "front/progress_schema.h"
+#include "progress/progress_schema.h"
 
 namespace progress_schema {
 

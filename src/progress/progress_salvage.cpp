@@ -1,4 +1,4 @@
-#include "front/progress_salvage.h"
+#include "progress/progress_salvage.h"
 
 namespace {
 

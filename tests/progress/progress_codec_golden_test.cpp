@@ -3,9 +3,9 @@
 // records gives the files byte for byte.
 #include <gtest/gtest.h>
 
-#include "front/progress_codec.h"
-#include "front/progress_describe.h"
 #include "golden.h"
+#include "progress/progress_codec.h"
+#include "progress/progress_describe.h"
 
 namespace {
 

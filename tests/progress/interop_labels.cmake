@@ -1,4 +1,4 @@
-# Run by CTest after the tests of tests_front are discovered: the save-file
+# Run by CTest after the tests of tests_progress are discovered: the save-file
 # tests against the reference peer carry the label "interop"
 # (ctest -L interop runs them, ctest -LE interop leaves them out).
 foreach(t PeerInterop.PeerReadsWhatWeWrite

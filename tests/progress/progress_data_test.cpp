@@ -1,6 +1,6 @@
 // The progress record and its two containers: the fresh record, the catalogue
 // rebuild, the bookkeeping the save file carries, and score arithmetic.
-#include "front/progress_data.h"
+#include "progress/progress_data.h"
 
 #include <gtest/gtest.h>
 

@@ -1,18 +1,18 @@
 // The save codec beyond the golden files: records that must come back exactly,
 // and damaged records, each sorted into "goods broken, scores kept" or
 // "unreadable" with a reason.
-#include "front/progress_codec.h"
+#include "progress/progress_codec.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <limits>
 
-#include "front/progress_describe.h"
-#include "front/progress_schema.h"
 #include "golden.h"
 #include "platform/nrbf/reader.h"
 #include "platform/nrbf/writer.h"
+#include "progress/progress_describe.h"
+#include "progress/progress_schema.h"
 
 namespace {
 

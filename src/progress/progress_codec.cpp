@@ -1,14 +1,14 @@
-#include "front/progress_codec.h"
+#include "progress/progress_codec.h"
 
 #include <fmt/format.h>
 
 #include <algorithm>
 #include <unordered_map>
 
-#include "front/progress_schema.h"
 #include "platform/log.h"
 #include "platform/nrbf/reader.h"
 #include "platform/nrbf/writer.h"
+#include "progress/progress_schema.h"
 
 namespace progress_codec {
 

@@ -18,9 +18,9 @@
 #include <string>
 #include <vector>
 
-#include "front/game_content.h"
-#include "front/progress_data.h"
 #include "platform/log.h"
+#include "progress/game_content.h"
+#include "progress/progress_data.h"
 #include "services/singleton.h"
 
 class GameProgress : public Singleton<GameProgress> {

@@ -14,13 +14,13 @@
 #include <functional>
 #include <set>
 
-#include "front/game_progress.h"
-#include "front/progress_codec.h"
 #include "golden.h"
 #include "platform/engine.h"
 #include "platform/files.h"
 #include "platform/log.h"
 #include "platform/paths.h"
+#include "progress/game_progress.h"
+#include "progress/progress_codec.h"
 #include "support/temp_folder.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "front/progress_data.h"
+#include "progress/progress_data.h"
 
 namespace golden {
 

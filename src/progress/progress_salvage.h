@@ -6,8 +6,8 @@
 // thread.
 #pragma once
 
-#include "front/progress_codec.h"
-#include "front/progress_data.h"
+#include "progress/progress_codec.h"
+#include "progress/progress_data.h"
 
 // scoreLast is kept as read; the store sets it to 0 as at every load.
 GameProgressData rebuiltFrom(const progress_codec::Salvage& salvage);

@@ -6,8 +6,8 @@
 
 #include <string>
 
-#include "front/progress_codec.h"
-#include "front/progress_data.h"
+#include "progress/progress_codec.h"
+#include "progress/progress_data.h"
 
 namespace progress_describe {
 

@@ -1,6 +1,6 @@
 // The progress store on a real temporary data folder: first launch, loading,
 // migration, purchases, selection, damaged saves and how the file is written.
-#include "front/game_progress.h"
+#include "progress/game_progress.h"
 
 #include <gtest/gtest.h>
 
@@ -8,12 +8,12 @@
 #include <fstream>
 #include <memory>
 
-#include "front/progress_codec.h"
 #include "golden.h"
 #include "platform/engine.h"
 #include "platform/files.h"
 #include "platform/log.h"
 #include "platform/paths.h"
+#include "progress/progress_codec.h"
 #include "support/temp_folder.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include <utility>
 #include <vector>
 
-#include "front/game_content.h"
+#include "progress/game_content.h"
 
 class GoodsList {
 public:
