@@ -40,7 +40,8 @@ struct Game {
 
 // The game's state on `engine` from `settings` (folders, preferences, language, the
 // catalogue's and the ads' configuration), loaders, seams and the start scene
-// (assembled: creation hooks have run when it returns).
+// (assembled: creation hooks have run when it returns). `engine` is the current
+// one (the last made), as it is where every program and test assembles.
 Game assembleGame(Engine& engine, const Settings& settings, GameSeams seams = {});
 
 }  // namespace simit::app
