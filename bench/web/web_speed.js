@@ -4,8 +4,9 @@
 //   start     navigation to the first drawn menu frame, against a blank WebGL 2 page
 //   frames    frames per second in play at 390x844 at 2x, against the display's 60
 //   memory    the wasm heap after 10 and after 100 bot runs, against the heap at the first menu
-// Usage (bench/web/run.sh sets NODE_PATH): node web_speed.js [--quick] [--cores 0,1]
+// Usage (bench/web/run.sh sets NODE_PATH): node web_speed.js [--quick] [--no-memory] [--cores 0,1]
 //   --quick       fewer start samples and 10 + 30 bot runs instead of 10 + 100
+//   --no-memory   leaves out the bot runs of the memory figure (the longest part)
 //   --cores LIST  runs the browser on these cores only (taskset)
 'use strict';
 
@@ -18,6 +19,7 @@ const P = require('../../tests/web/picture');
 
 const args = process.argv.slice(2);
 const quick = args.includes('--quick');
+const memory = !args.includes('--no-memory');
 const coresAt = args.indexOf('--cores');
 const cores = coresAt >= 0 ? args[coresAt + 1] : null;
 
@@ -118,6 +120,7 @@ async function runsDone(page, n, timeoutMs) {
     report.push(`frames: in play ${playFps.toFixed(1)} fps, menu ${menuFps.toFixed(1)} fps, blank page ${display.toFixed(1)} fps ` +
       `(390x844 at 2x${cores ? ', cores ' + cores : ''}) = ${(playFps / 60).toFixed(2)} of 60`);
 
+    if (!memory) return;
     const [few, many] = quick ? [10, 30] : [10, 100];
     const bot = await H.openGame(browser, `${site.url}?bot=1&runs=${many}&seed=7&bot-miss-after=0&bot-decline-continue=1&mute=1`,
       { viewport: H.PHONE_LIGHT });

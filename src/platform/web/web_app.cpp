@@ -121,6 +121,7 @@ void startGame(WebApp& app) {
     makeRenderer(app);
     app.canvas->fitToPage();
     app.engine->screen() = {app.canvas->pixelWidth(), app.canvas->pixelHeight(), app.canvas->dpi()};
+    app.engine->screen().softwareRenderer = app.canvas->softwareRenderer();
     app.engine->resources().setTextureLoader(loadTextureFile);
     app.engine->provide<WebHooks>(app.hooks);
 

@@ -6,11 +6,35 @@
 #include <GLES3/gl3.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <string>
 
 #include "platform/log.h"
 #include "platform/web/web_page.h"
 
 namespace simit::web {
+
+namespace {
+
+// The renderer behind the context as the browser's debug extension names it
+// (the plain GL_RENDERER string is masked); empty where the browser hides it.
+EM_JS(char*, simit_unmasked_renderer, (), {
+    var gl = GL.currentContext ? GL.currentContext.GLctx : null;
+    var ext = gl ? gl.getExtension("WEBGL_debug_renderer_info") : null;
+    var name = ext ? String(gl.getParameter(ext.UNMASKED_RENDERER_WEBGL) || "") : "";
+    var size = lengthBytesUTF8(name) + 1;
+    var buffer = _malloc(size);
+    stringToUTF8(name, buffer, size);
+    return buffer;
+});
+
+bool namesSoftwareRasteriser(const std::string& renderer) {
+    for (const char* known : {"SwiftShader", "llvmpipe", "softpipe"})
+        if (renderer.find(known) != std::string::npos) return true;
+    return false;
+}
+
+}  // namespace
 
 std::unique_ptr<Canvas> Canvas::open(const std::string& selector) {
     auto self = std::make_unique<Canvas>();
@@ -36,8 +60,13 @@ std::unique_ptr<Canvas> Canvas::open(const std::string& selector) {
     }
     self->context_ = static_cast<int>(ctx);
     emscripten_webgl_make_context_current(ctx);
-    log::info("web: {} on {}", reinterpret_cast<const char*>(glGetString(GL_VERSION)),
-              reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+    char* unmasked = simit_unmasked_renderer();
+    const std::string renderer = unmasked ? unmasked : "";
+    std::free(unmasked);
+    self->software_ = namesSoftwareRasteriser(renderer);
+    log::info("web: {} on {}{}", reinterpret_cast<const char*>(glGetString(GL_VERSION)),
+              renderer.empty() ? reinterpret_cast<const char*>(glGetString(GL_RENDERER)) : renderer.c_str(),
+              self->software_ ? " (a software rasteriser: lighter meshes)" : "");
     return self;
 }
 

@@ -31,6 +31,9 @@ public:
     float pixelRatio() const { return ratio_; }
     float dpi() const { return 96.0f * ratio_; }
     bool contextLost() const;
+    // Drawn by a software rasteriser (a browser without GPU access draws
+    // WebGL on the CPU), where every vertex and pixel costs CPU time.
+    bool softwareRenderer() const { return software_; }
     const std::string& selector() const { return selector_; }
 
     Canvas() = default;  // use open()
@@ -41,6 +44,7 @@ private:
     int pixelWidth_ = 0, pixelHeight_ = 0;
     double cssWidth_ = 0, cssHeight_ = 0;
     float ratio_ = 1;
+    bool software_ = false;
 };
 
 }  // namespace simit::web
