@@ -196,6 +196,4 @@ std::string Settings::get(const std::string& key, const std::string& fallback) c
     return it == unknown_.end() ? fallback : it->second;
 }
 
-bool Settings::has(const std::string& key) const { return isKnown(key) || unknown_.count(key) != 0; }
-
 }  // namespace simit::app

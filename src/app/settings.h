@@ -55,7 +55,6 @@ public:
 
     // A key's value as settings text (a known key's current value, an unknown key's kept text).
     std::string get(const std::string& key, const std::string& fallback = "") const;
-    bool has(const std::string& key) const;
 
 private:
     std::map<std::string, std::string> unknown_;
