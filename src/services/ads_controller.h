@@ -8,8 +8,9 @@
 // The networks are the engine seams simit::ads::FirstNetwork and
 // SecondNetwork; without one, that network's calls log once and do nothing.
 // The deployment's ids belong to the engine: the program's assembly sets them
-// through Configure() before the scene is built (the accessors below read them). Main thread only: the networks' callbacks must
-// arrive there (the MainThreadQueue carries them).
+// through Configure() before the scene is built, and the accessors below read
+// them. Main thread only: the networks' callbacks must arrive there (the
+// MainThreadQueue carries them).
 #pragma once
 
 #include <memory>
