@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 #include <sstream>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "platform/files.h"
@@ -26,15 +29,30 @@ struct Key {
     // Stores the value; false when it does not parse (the caller logs and keeps the old value).
     bool (*read)(Settings&, std::string_view);
     std::string (*show)(const Settings&);
+    // What a value must be, for the warning about one that is not.
+    std::string (*wants)();
 };
 
 // A number, stored as the field's type; settings text is read as a decimal number first.
+// One the type cannot hold (a negative size, a count past its range) does not parse.
 template <typename T>
 bool readNumber(std::string_view text, T& field) {
     double v = 0;
     if (!parseNumber(text, v)) return false;
+    if (!(v >= static_cast<double>(std::numeric_limits<T>::lowest()) &&
+          v <= static_cast<double>(std::numeric_limits<T>::max())))
+        return false;
     field = static_cast<T>(v);
     return true;
+}
+
+// Integers say their range; a fraction's is wide enough not to matter.
+template <typename T>
+std::string numberWanted() {
+    if constexpr (std::is_integral_v<T>)
+        return fmt::format("a number from {} to {}", std::numeric_limits<T>::lowest(), std::numeric_limits<T>::max());
+    else
+        return "a number";
 }
 
 std::string_view forceText(ads::Fill f) {
@@ -49,12 +67,14 @@ std::string_view forceText(ads::Fill f) {
 #define SIMIT_TEXT_KEY(NAME, FIELD)                                                     \
     Key {                                                                               \
         NAME, [](Settings& s, std::string_view v) { s.FIELD = std::string(v); return true; }, \
-            [](const Settings& s) { return std::string(s.FIELD); }                     \
+            [](const Settings& s) { return std::string(s.FIELD); },                    \
+            [] { return std::string("text"); }                                         \
     }
 #define SIMIT_NUMBER_KEY(NAME, FIELD)                                                   \
     Key {                                                                               \
         NAME, [](Settings& s, std::string_view v) { return readNumber(v, s.FIELD); },  \
-            [](const Settings& s) { return formatNumber(s.FIELD); }                    \
+            [](const Settings& s) { return formatNumber(s.FIELD); },                   \
+            [] { return numberWanted<decltype(std::declval<Settings&>().FIELD)>(); }   \
     }
 
 // Every key the program reads, in the order of a settings file's sections.
@@ -83,7 +103,8 @@ const std::array<Key, 18>& keys() {
                 else return false;
                 return true;
             },
-            [](const Settings& s) { return std::string(forceText(s.simulatedAds.force)); }},
+            [](const Settings& s) { return std::string(forceText(s.simulatedAds.force)); },
+            [] { return std::string("fill, fail or empty"); }},
         // Transfers.
         SIMIT_NUMBER_KEY("http.connect_timeout_ms", catalogue.http.connectTimeoutMs),
         SIMIT_NUMBER_KEY("http.total_timeout_ms", catalogue.http.totalTimeoutMs),
@@ -146,8 +167,7 @@ void Settings::set(const std::string& key, std::string_view value) {
     }
     const std::string before = known->show(*this);
     if (!known->read(*this, value))
-        log::warning("Setting {} = '{}' is not {}; using {}", key, value,
-                     key == "ads.simulated.force" ? "fill, fail or empty" : "a number", before);
+        log::warning("Setting {} = '{}' is not {}; using {}", key, value, known->wants(), before);
 }
 
 bool Settings::setFromCommandLine(std::string_view kv) {

@@ -64,18 +64,23 @@ TEST(SettingsRecord, EveryKeyLandsInItsTypedValue) {
 TEST(SettingsRecord, AValueThatDoesNotParseIsLoggedAndLeavesTheSetting) {
     struct Case {
         std::string line;
-        std::string warning;
+        std::string warning;  // the start of the line's warning
+        std::string keeps;    // the value it says is kept
         std::function<bool(const Settings&)> unchanged;
     };
     const Settings defaults;
     const std::vector<Case> cases = {
-        {"http.max_redirects = lots", "http.max_redirects = 'lots' is not a number; using 5",
+        {"http.max_redirects = lots", "http.max_redirects = 'lots' is not a number from ", "5",
          [&](const Settings& s) { return s.catalogue.http.maxRedirects == defaults.catalogue.http.maxRedirects; }},
-        {"images.max_side = 12px", "images.max_side = '12px' is not a number",
+        {"http.max_body_bytes = -1", "http.max_body_bytes = '-1' is not a number from 0 to ", "16777216",
+         [&](const Settings& s) { return s.catalogue.http.maxBodyBytes == defaults.catalogue.http.maxBodyBytes; }},
+        {"http.max_redirects = 1e30", "http.max_redirects = '1e30' is not a number from ", "5",
+         [&](const Settings& s) { return s.catalogue.http.maxRedirects == defaults.catalogue.http.maxRedirects; }},
+        {"images.max_side = 12px", "images.max_side = '12px' is not a number from ", "512",
          [&](const Settings& s) { return s.catalogue.maxImageSide == defaults.catalogue.maxImageSide; }},
-        {"ads.simulated.delay =", "ads.simulated.delay = '' is not a number",
+        {"ads.simulated.delay =", "ads.simulated.delay = '' is not a number", "2",
          [&](const Settings& s) { return s.simulatedAds.delay_s == defaults.simulatedAds.delay_s; }},
-        {"ads.simulated.force = sometimes", "ads.simulated.force = 'sometimes' is not fill, fail or empty",
+        {"ads.simulated.force = sometimes", "ads.simulated.force = 'sometimes' is not fill, fail or empty", "",
          [](const Settings& s) { return s.simulatedAds.force == ads::Fill::Random; }},
     };
     for (const Case& c : cases) {
@@ -84,6 +89,7 @@ TEST(SettingsRecord, AValueThatDoesNotParseIsLoggedAndLeavesTheSetting) {
         Settings s;
         s.loadText(c.line + "\nads.vuno.game_id = 42\n", "deploy.txt");
         EXPECT_TRUE(log.hasContaining(LogLevel::Warning, c.warning));
+        EXPECT_TRUE(log.hasContaining(LogLevel::Warning, "; using " + c.keeps));
         EXPECT_TRUE(c.unchanged(s));
         EXPECT_EQ(s.ads.gameIdVuno, "42") << "the lines after it are read";
     }
