@@ -76,7 +76,7 @@ Catalogue devCatalogue() {
         // _id=ID&lang=LANG -> images/ID_LANG.png
         const auto id = query.substr(4, query.find('&') - 4);
         const auto lang = query.substr(query.find("lang=") + 5);
-        const auto png = files::readBytes(kSample + "/images/" + id + "_" + lang + ".png");
+        const auto png = files::readFile(kSample + "/images/" + id + "_" + lang + ".png");
         return png ? pictureReply(*png) : std::string();
     };
     return c;
@@ -87,7 +87,7 @@ Catalogue hugePicture() {
     PixelImage image;
     image.width = image.height = 4096;
     image.rgba.assign(std::size_t(4096) * 4096 * 4, 200);
-    const std::string reply = pictureReply(encodePng(image).bytes);
+    const std::string reply = pictureReply(encodePng(image).value());
     c.picture = [reply](const std::string&) { return reply; };
     return c;
 }
@@ -97,7 +97,7 @@ Catalogue longCatalogue() {
     std::string raw = "[" + entry("simit", 0);
     for (int i = 1; i <= 20000; ++i) raw += "," + entry("game-" + std::to_string(i), i);
     c.rawdata = raw + "]";
-    const std::string reply = pictureReply(files::readBytes(kSample + "/images/cay-ocagi_en.png").value());
+    const std::string reply = pictureReply(files::readFile(kSample + "/images/cay-ocagi_en.png").value());
     c.picture = [reply](const std::string&) { return reply; };
     return c;
 }

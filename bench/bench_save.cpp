@@ -92,7 +92,7 @@ void BM_Load(benchmark::State& state) {
     HeapCounter heap(state);
     for (auto _ : state) {
         heap.begin();
-        auto bytes = simit::files::readBytes(path);
+        auto bytes = simit::files::readFile(path);
         auto decoded = progress_codec::decode(*bytes);
         heap.end();
         if (decoded.status != progress_codec::Status::Ok) state.SkipWithError("the save did not decode");

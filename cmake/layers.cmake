@@ -1,5 +1,109 @@
+# Include roots. Each library sees only the include roots it may use: its own and
+# those of the libraries it links (PUBLIC, so a dependent sees what it links), never
+# src/ as a whole. A root is a folder in the build tree holding one link named after
+# the source folder ("round" -> src/round), so "round/game_controller.h" is found only
+# by code that links the round; a wrong include fails to compile. A folder whose
+# subfolders belong to other targets (the engine's backends) is staged entry by entry
+# without them.
+set(SIMIT_INCLUDE_ROOTS ${CMAKE_BINARY_DIR}/include-roots)
+
+# Stages `dir` as `<root of target>/<prefix>` (prefix: "round", "platform/gl", ...),
+# leaving out the subfolders named in EXCLUDE, and gives `target` that root.
+function(simit_include_root target dir prefix)
+  cmake_parse_arguments(R "" "" "EXCLUDE" ${ARGN})
+  set(root ${SIMIT_INCLUDE_ROOTS}/${target})
+  set(staged ${root}/${prefix})
+  get_filename_component(parent ${staged} DIRECTORY)
+  file(MAKE_DIRECTORY ${parent})
+  if(NOT R_EXCLUDE)
+    if(NOT IS_SYMLINK ${staged})
+      file(REMOVE_RECURSE ${staged})
+      file(CREATE_LINK ${dir} ${staged} SYMBOLIC)
+    endif()
+  else()
+    if(IS_SYMLINK ${staged})
+      file(REMOVE ${staged})
+    endif()
+    file(MAKE_DIRECTORY ${staged})
+    # Listed again at every build, so a new header or folder gets its link at once.
+    file(GLOB entries LIST_DIRECTORIES true CONFIGURE_DEPENDS ${dir}/*)
+    set(wanted "")
+    foreach(e ${entries})
+      get_filename_component(n ${e} NAME)
+      if(n IN_LIST R_EXCLUDE)
+        continue()
+      endif()
+      list(APPEND wanted ${n})
+      if(NOT IS_SYMLINK ${staged}/${n})
+        file(CREATE_LINK ${e} ${staged}/${n} SYMBOLIC)
+      endif()
+    endforeach()
+    file(GLOB present LIST_DIRECTORIES true ${staged}/*)
+    foreach(e ${present})
+      get_filename_component(n ${e} NAME)
+      if(NOT n IN_LIST wanted)
+        file(REMOVE ${e})
+      endif()
+    endforeach()
+  endif()
+  target_include_directories(${target} PUBLIC ${root})
+endfunction()
+
+# The backends' libraries (SDL, OpenGL through libepoxy, curl, Emscripten) keep their
+# headers in the compiler's own search path, where no include root can hide them.
+# Code outside the backends gets a fence instead: a folder, searched before the
+# system's, holding for every such header one of the same name that stops the
+# compile and says who may include it. simit_fence_headers adds a library's headers
+# to the fence; simit_fence gives it to a target (PRIVATE: a backend that links the
+# target still reaches its library).
+set(SIMIT_FENCE_DIR ${CMAKE_BINARY_DIR}/backend-fence)
+function(simit_fence_headers prefix dir owner)
+  if(NOT IS_DIRECTORY ${dir})
+    return()
+  endif()
+  file(GLOB_RECURSE headers RELATIVE ${dir} ${dir}/*.h)
+  foreach(h ${headers})
+    set(out ${SIMIT_FENCE_DIR}/${prefix}${h})
+    set(text "#error \"${prefix}${h} is a backend header: only ${owner} may include it\"\n")
+    if(EXISTS ${out})
+      file(READ ${out} old)
+      if(old STREQUAL text)
+        continue()
+      endif()
+    endif()
+    file(WRITE ${out} "${text}")
+  endforeach()
+endfunction()
+
+# Every backend library's headers in the compiler's own search path (and in the
+# folders given, for a compiler that does not tell CMake its own), each with the
+# folders that may include them.
+function(simit_fence_backend_headers)
+  set(sdl "src/platform/desktop")
+  set(gl "src/platform/gl, src/platform/desktop and src/platform/web")
+  set(curl "src/platform/http")
+  set(web "src/platform/web")
+  file(MAKE_DIRECTORY ${SIMIT_FENCE_DIR})
+  foreach(d ${CMAKE_CXX_IMPLICIT_INCLUDE_DIRECTORIES} ${ARGN})
+    foreach(pair SDL2:sdl SDL:sdl epoxy:gl GL:gl GLES2:gl GLES3:gl EGL:gl curl:curl emscripten:web webgl:web)
+      string(REPLACE ":" ";" pair ${pair})
+      list(GET pair 0 folder)
+      list(GET pair 1 owner)
+      simit_fence_headers("${folder}/" ${d}/${folder} "${${owner}}")
+    endforeach()
+    if(EXISTS ${d}/emscripten.h AND NOT EXISTS ${SIMIT_FENCE_DIR}/emscripten.h)
+      file(WRITE ${SIMIT_FENCE_DIR}/emscripten.h "#error \"emscripten.h is a backend header: only ${web} may include it\"\n")
+    endif()
+  endforeach()
+endfunction()
+
+function(simit_fence target)
+  target_include_directories(${target} BEFORE PRIVATE ${SIMIT_FENCE_DIR})
+endfunction()
+
 # Each layer is one library whose sources are every .cpp below its folder
-# (excluding the folders named in EXCLUDE), so adding a file needs no CMake edit.
+# (excluding the folders named in EXCLUDE, which are neither compiled nor
+# reachable through its include root), so adding a file needs no CMake edit.
 function(simit_layer name dir)
   cmake_parse_arguments(L "" "" "EXCLUDE;DEPS;PRIVATE_DEPS" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${dir}/*.cpp)
@@ -12,7 +116,9 @@ function(simit_layer name dir)
     set(srcs ${CMAKE_BINARY_DIR}/empty_${name}.cpp)
   endif()
   add_library(${name} STATIC ${srcs})
-  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  get_filename_component(folder ${dir} NAME)
+  simit_include_root(${name} ${dir} ${folder} EXCLUDE ${L_EXCLUDE})
+  simit_fence(${name})
   target_link_libraries(${name} PUBLIC ${L_DEPS} PRIVATE simit_warnings ${L_PRIVATE_DEPS})
 endfunction()
 
@@ -36,7 +142,7 @@ function(simit_tests name dir)
   endif()
   add_executable(${name} ${srcs})
   target_link_libraries(${name} PRIVATE ${T_DEPS} GTest::gtest GTest::gtest_main GTest::gmock simit_warnings)
-  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests ${PROJECT_SOURCE_DIR}/src)
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   target_compile_definitions(${name} PRIVATE
     SIMIT_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     SIMIT_SHARED_DIR="${SIMIT_SHARED_DIR}"

@@ -28,20 +28,24 @@ target_compile_definitions(web_host_headers INTERFACE FMT_HEADER_ONLY=1)
 # Standard-library coroutines here are the experimental ones (platform/coroutine.h).
 target_compile_options(web_host_headers INTERFACE -Wno-deprecated-experimental-coroutine)
 
+# Emscripten does not tell CMake its include folders: the sysroot holds its headers.
+simit_fence_backend_headers(${EMSCRIPTEN_SYSROOT}/include)
 simit_layer(platform ${PROJECT_SOURCE_DIR}/src/platform EXCLUDE desktop gl http web DEPS web_host_headers)
 simit_layer(services ${PROJECT_SOURCE_DIR}/src/services DEPS platform)
 simit_layer(catalogue ${PROJECT_SOURCE_DIR}/src/catalogue DEPS platform services)
 simit_layer(progress ${PROJECT_SOURCE_DIR}/src/progress DEPS platform services)
-simit_layer(front ${PROJECT_SOURCE_DIR}/src/front DEPS platform services catalogue progress)
-simit_layer(round ${PROJECT_SOURCE_DIR}/src/round DEPS platform services progress front)
-target_link_libraries(front PUBLIC round)
+simit_layer(round ${PROJECT_SOURCE_DIR}/src/round DEPS platform services progress)
+# The menu starts runs; the round reaches the menu through its MenuScreen only.
+simit_layer(front ${PROJECT_SOURCE_DIR}/src/front DEPS platform services catalogue progress round)
 
 file(GLOB_RECURSE gl_srcs CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/platform/gl/*.cpp)
 add_library(platform_gl STATIC ${gl_srcs})
+simit_include_root(platform_gl ${PROJECT_SOURCE_DIR}/src/platform/gl platform/gl)
 target_link_libraries(platform_gl PUBLIC platform PRIVATE simit_warnings)
 
 file(GLOB_RECURSE web_srcs CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/platform/web/*.cpp)
 add_library(platform_web STATIC ${web_srcs})
+simit_include_root(platform_web ${PROJECT_SOURCE_DIR}/src/platform/web platform/web)
 target_link_libraries(platform_web PUBLIC platform platform_gl PRIVATE simit_warnings)
 
 # The program's assembly: the native entry and the libcurl client choice stay out,
@@ -50,13 +54,15 @@ file(GLOB_RECURSE app_srcs CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/app/*.cpp
 list(FILTER app_srcs EXCLUDE REGEX "/app/(main|runner|transfer_client)\\.cpp$")
 list(FILTER app_srcs EXCLUDE REGEX "/app/web/web_main\\.cpp$")
 add_library(app STATIC ${app_srcs})
-target_include_directories(app PUBLIC ${PROJECT_SOURCE_DIR}/src)
+simit_include_root(app ${PROJECT_SOURCE_DIR}/src/app app)
+simit_fence(app)
 target_link_libraries(app PUBLIC platform platform_web services progress front round catalogue PRIVATE simit_warnings)
 target_compile_definitions(app PUBLIC SIMIT_VERSION="${PROJECT_VERSION}")
 
 add_executable(simit ${PROJECT_SOURCE_DIR}/src/app/web/web_main.cpp)
 set_target_properties(simit PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${SIMIT_WEB_OUT})
 target_link_libraries(simit PRIVATE app simit_warnings)
+simit_fence(simit)
 set(web_link
   -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
   -sFETCH=1

@@ -29,14 +29,14 @@ PG::GameMap byId(const std::vector<PG::GameDataPtr>& list) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const bool quiet = (simit::log::setStderr(false), true);
     (void)quiet;
-    const PG::CacheResult cache = PG::readCacheFile(std::string_view(reinterpret_cast<const char*>(data), size));
+    const auto cache = PG::readCacheFile(std::string_view(reinterpret_cast<const char*>(data), size));
     if (!cache.ok()) return 0;
-    const PG::GameMap games = byId(cache.list);
-    const std::string text = PG::writeCacheFile(cache.lastcheck, games);
-    const PG::CacheResult back = PG::readCacheFile(text);
+    const PG::GameMap games = byId(cache->list);
+    const std::string text = PG::writeCacheFile(cache->lastcheck, games);
+    const auto back = PG::readCacheFile(text);
     check(back.ok());
-    check(back.lastcheck == cache.lastcheck);
-    check(back.list.size() == games.size());
-    check(PG::writeCacheFile(back.lastcheck, byId(back.list)) == text);
+    check(back->lastcheck == cache->lastcheck);
+    check(back->list.size() == games.size());
+    check(PG::writeCacheFile(back->lastcheck, byId(back->list)) == text);
     return 0;
 }

@@ -12,10 +12,10 @@
 namespace PG = Pexa::GameList;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const PG::PictureResult r = PG::decodePictureReply(std::string_view(reinterpret_cast<const char*>(data), size), 512);
+    const auto r = PG::decodePictureReply(std::string_view(reinterpret_cast<const char*>(data), size), 512);
     if (!r.ok()) return 0;
-    const PG::PictureResult stored = PG::decodePictureFile(r.png, 512);
-    if (!stored.ok() || stored.texture->width != r.texture->width || stored.texture->height != r.texture->height)
+    const auto stored = PG::decodePictureFile(r->png, 512);
+    if (!stored.ok() || stored->texture->width != r->texture->width || stored->texture->height != r->texture->height)
         std::abort();
     return 0;
 }

@@ -36,20 +36,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static const bool quiet = (simit::log::setStderr(false), true);
     (void)quiet;
     const std::string_view body(reinterpret_cast<const char*>(data), size);
-    const PG::ReplyResult reply = PG::readCatalogueReply(body);
+    const auto reply = PG::readCatalogueReply(body);
     if (!reply.ok()) {
-        check(reply.games.empty());
+        check(!reply.message().empty());
         return 0;
     }
-    const std::string cache = PG::writeCacheFile(2817, reply.games);
-    const PG::CacheResult back = PG::readCacheFile(cache);
+    const std::string cache = PG::writeCacheFile(2817, *reply);
+    const auto back = PG::readCacheFile(cache);
     check(back.ok());
-    check(back.lastcheck == 2817);
-    check(back.list.size() == reply.games.size());
+    check(back->lastcheck == 2817);
+    check(back->list.size() == reply->size());
     std::size_t i = 0;
-    for (const auto& [id, entry] : reply.games) {
+    for (const auto& [id, entry] : *reply) {
         check(id == entry->_id);
-        check(sameEntry(*entry, *back.list[i++]));
+        check(sameEntry(*entry, *back->list[i++]));
     }
     return 0;
 }

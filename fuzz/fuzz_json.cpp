@@ -82,12 +82,12 @@ std::vector<Entry> readEntries(json::Value list) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
-    const json::ParseResult parsed = json::parse(text);
+    const Result<json::Document> parsed = json::parse(text);
     if (!parsed.ok()) {
-        check(parsed.document.root().isMissing());
+        check(!parsed.message().empty());
         return 0;
     }
-    const json::Value root = parsed.document.root();
+    const json::Value root = parsed->root();
     check(!root.isMissing());
     touch(root, 0);
 
@@ -111,10 +111,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const std::string cache = w.text();
     check(compact(cache));
-    const json::ParseResult again = json::parse(cache, json::ParseLimits{.maxBytes = cache.size()});
+    const Result<json::Document> again = json::parse(cache, json::ParseLimits{.maxBytes = cache.size()});
     check(again.ok());
-    check(again.document.root()["lastcheck"].asInt() == lastcheck);
-    const json::Value list = again.document.root()["list"];
+    check(again->root()["lastcheck"].asInt() == lastcheck);
+    const json::Value list = again->root()["list"];
     check(list.size() == entries.size());
     for (std::size_t i = 0; i < entries.size(); ++i) {
         const json::Value e = list.at(i);

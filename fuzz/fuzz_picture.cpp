@@ -26,28 +26,28 @@ void check(bool ok) {
 std::string asText(const std::vector<std::uint8_t>& bytes) { return {bytes.begin(), bytes.end()}; }
 
 void decodeReply(std::string_view body) {
-    const json::ParseResult parsed = json::parse(body);
+    const auto parsed = json::parse(body);
     if (!parsed.ok()) return;
-    const std::string outerText = parsed.document.root()["$binary"]["base64"].str();
-    const base64::DecodeResult outer = base64::decode(outerText);
+    const std::string outerText = parsed->root()["$binary"]["base64"].str();
+    const auto outer = base64::decode(outerText);
     if (!outer.ok()) return;
-    check(base64::decode(base64::encode(outer.bytes)).bytes == outer.bytes);
-    const base64::DecodeResult inner = base64::decode(asText(outer.bytes));
+    check(base64::decode(base64::encode(*outer)) == *outer);
+    const auto inner = base64::decode(asText(*outer));
     if (!inner.ok()) return;
 
-    const ImageResult decoded = decodeImage(inner.bytes);
+    const Result<PixelImage> decoded = decodeImage(*inner);
     if (!decoded.ok()) {
-        check(!decoded.error.empty() && decoded.image.rgba.empty());
+        check(!decoded.message().empty());
         return;
     }
-    const PixelImage& img = decoded.image;
+    const PixelImage& img = *decoded;
     check(img.width > 0 && img.height > 0 && img.width <= kDefaultMaxImageSide && img.height <= kDefaultMaxImageSide);
     check(img.rgba.size() == static_cast<std::size_t>(img.width) * static_cast<std::size_t>(img.height) * 4);
     if (static_cast<long>(img.width) * img.height > 256 * 256) return;  // keep each run quick
-    const EncodeResult png = encodePng(img);
+    const auto png = encodePng(img);
     check(png.ok());
-    const ImageResult again = decodeImage(png.bytes);
-    check(again.ok() && again.image.rgba == img.rgba);
+    const Result<PixelImage> again = decodeImage(*png);
+    check(again.ok() && again->rgba == img.rgba);
 }
 
 }  // namespace

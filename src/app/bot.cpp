@@ -62,8 +62,7 @@ bool Bot::answerContinueOffer(Engine& engine, GameController& gc) {
         return false;
     }
     RectTransform* panel = gc.panelContinue.get();
-    if (!panel || offerAnswered_) return false;
-    if (glm::distance(panel->transform().localPosition(), gc.panelContinuePosition) > 1e-3f) return false;
+    if (!panel || offerAnswered_ || !gc.isContinueOffered()) return false;
     // The panel's buttons, in order: accept, then reject.
     std::vector<RectTransform*> buttons;
     for (Transform* child : panel->transform().children())

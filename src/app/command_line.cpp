@@ -38,7 +38,7 @@ std::string usage() {
            "  --help, --version\n";
 }
 
-ParseResult parseCommandLine(const std::vector<std::string>& args) {
+simit::Result<Options> parseCommandLine(const std::vector<std::string>& args) {
     Options o;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
@@ -55,7 +55,8 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
         };
         std::string v;
         auto fail = [&](const std::string& why) {
-            return ParseResult{std::nullopt, takenFlag.empty() ? why : why + ", but " + takenFlag + " follows it"};
+            return simit::Error{simit::ErrorCode::Invalid,
+                                takenFlag.empty() ? why : why + ", but " + takenFlag + " follows it"};
         };
         if (a == "--headless") o.headless = true;
         else if (a == "--help" || a == "-h") o.help = true;
@@ -105,7 +106,7 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
             return fail("unknown option: " + a);
         }
     }
-    return {o, ""};
+    return o;
 }
 
 }  // namespace simit::app

@@ -1,11 +1,13 @@
-// The simit command line. parse() never exits the process: it returns the
-// options or a message for the user.
+// The simit command line. parseCommandLine() never exits the process: it
+// returns the options, or an Invalid error whose message is for the user.
 #pragma once
 
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "platform/result.h"
 
 namespace simit::app {
 
@@ -37,12 +39,7 @@ struct Options {
 // The largest window side --size accepts (what SDL and the GL drivers allow).
 inline constexpr int kMaxWindowSide = 16384;
 
-struct ParseResult {
-    std::optional<Options> options;
-    std::string error;
-};
-
-ParseResult parseCommandLine(const std::vector<std::string>& args);
+simit::Result<Options> parseCommandLine(const std::vector<std::string>& args);
 std::string usage();
 
 }  // namespace simit::app

@@ -41,15 +41,15 @@ std::string executableFolder() {
 
 std::shared_ptr<Texture> loadTexture(const std::string& file) {
     if (!files::exists(file)) return nullptr;
-    ImageResult r = loadPng(file);
-    if (!r.ok()) {
-        log::warning("Cannot read the picture {}: {}", file, r.error);
+    Result<PixelImage> r = loadPng(file);
+    if (!r) {
+        log::warning("Cannot read the picture {}: {}", file, r.message());
         return nullptr;
     }
     auto t = std::make_shared<Texture>();
-    t->width = r.image.width;
-    t->height = r.image.height;
-    t->rgba = std::move(r.image.rgba);
+    t->width = r->width;
+    t->height = r->height;
+    t->rgba = std::move(r->rgba);
     return t;
 }
 

@@ -14,6 +14,7 @@
 #include "platform/physics.h"
 #include "platform/render.h"
 #include "platform/ui.h"
+#include "round/game_controller.h"
 #include "services/game_texts.h"
 
 namespace simit::app {
@@ -216,6 +217,7 @@ MenuController& buildMenuScene(Scene& scene, const PlayScene& play, meshes::Deta
     menu.textRewardAmount = &sheet.text("textRewardAmount");
     menu.imageRewardButton = &sheet.image("panelReward");
     menu.textNotice = &notices.text("textNotice");
+    if (GameController* gc = play.controller.get()) gc->menu = menu.screen();
     // Keys and pads reach the 3D play button through a focus-only button over it.
     buildWorldObjectButton(scene, panelObject.transform(), playButton, 1.2f, [] { MenuController::Instance().StartTheGame(); });
     if (CameraFraming* framing = play.framing.get()) framing->menuStage = &sheet.rect("stage");

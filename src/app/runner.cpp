@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "app/back_action.h"
 #include "app/bot.h"
 #include "app/command_line.h"
 #include "app/data_folder.h"
@@ -78,12 +77,12 @@ int runWindowed(const Options& o, const Settings& settings) {
 
 int run(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
-    ParseResult parsed = parseCommandLine(args);
-    if (!parsed.options) {
-        std::fprintf(stderr, "simit: %s\n%s", parsed.error.c_str(), usage().c_str());
+    const Result<Options> parsed = parseCommandLine(args);
+    if (!parsed) {
+        std::fprintf(stderr, "simit: %s\n%s", parsed.message().c_str(), usage().c_str());
         return 2;
     }
-    const Options& o = *parsed.options;
+    const Options& o = *parsed;
     if (o.help) {
         std::fputs(usage().c_str(), stdout);
         return 0;

@@ -189,12 +189,12 @@ bool Settings::setFromArgument(std::string_view kv) {
 }
 
 bool Settings::loadFile(const std::string& path) {
-    const files::FileRead read = files::readFile(path, files::caps::kSettings);
-    if (!read.ok()) {
-        log::error("Cannot read the settings file {}: {}", path, read.error);
+    const Result<std::string> read = files::readText(path, files::caps::kSettings);
+    if (!read) {
+        log::error("Cannot read the settings file {}: {}", path, read.message());
         return false;
     }
-    loadText(std::string_view(reinterpret_cast<const char*>(read.bytes.data()), read.bytes.size()), path);
+    loadText(*read, path);
     return true;
 }
 

@@ -26,66 +26,50 @@ bool wrappedNumberShapeOk(const Value& v) { return v.isMissing() || v.isObject()
 
 }  // namespace
 
-ReplyResult readCatalogueReply(std::string_view body) {
-    ReplyResult result;
+simit::Result<GameMap> readCatalogueReply(std::string_view body) {
+    const auto refused = [](std::string why) { return simit::Error{simit::ErrorCode::Malformed, std::move(why)}; };
     auto parsed = simit::json::parse(body);
-    if (!parsed.ok()) {
-        result.error = fmt::format("the catalogue reply is not JSON ({})", parsed.error);
-        return result;
-    }
-    const Value root = parsed.document.root();
-    if (!root.isArray()) {
-        result.error = "the catalogue reply is not a JSON array";
-        return result;
-    }
+    if (!parsed) return simit::Error{parsed.code(), fmt::format("the catalogue reply is not JSON ({})", parsed.message())};
+    const Value root = parsed->root();
+    if (!root.isArray()) return refused("the catalogue reply is not a JSON array");
     // Check every element first, so that a refused reply changes nothing.
     for (std::size_t i = 0; i < root.size(); ++i) {
         const Value e = root.at(i);
-        if (!e.isObject()) {
-            result.error = fmt::format("element {} of the catalogue reply is not an object", i);
-            return result;
-        }
+        if (!e.isObject()) return refused(fmt::format("element {} of the catalogue reply is not an object", i));
         for (const char* key : {"rowid", "version"})
-            if (!wrappedNumberShapeOk(e[key])) {
-                result.error = fmt::format("element {} of the catalogue reply has a \"{}\" that is not an object", i, key);
-                return result;
-            }
+            if (!wrappedNumberShapeOk(e[key]))
+                return refused(fmt::format("element {} of the catalogue reply has a \"{}\" that is not an object", i, key));
     }
+    GameMap games;
     for (std::size_t i = 0; i < root.size(); ++i) {
         const Value e = root.at(i);
         const std::string id = e["_id"].str();
         const std::int32_t version = e["version"].wrappedInt();
-        if (const GameDataPtr* known = result.games.find(id); known && (*known)->version >= version) continue;
+        if (const GameDataPtr* known = games.find(id); known && (*known)->version >= version) continue;
         auto entry = std::make_shared<PexaGameData>(id, e["android"].str(), e["ios"].str(), e["rowid"].wrappedInt(),
                                                     version);
         addTexts(*entry, e["data"]);
-        result.games.set(id, std::move(entry));
+        games.set(id, std::move(entry));
     }
-    return result;
+    return games;
 }
 
-CacheResult readCacheFile(std::string_view text) {
-    CacheResult result;
+simit::Result<CacheFile> readCacheFile(std::string_view text) {
     auto parsed = simit::json::parse(text);
-    if (!parsed.ok()) {
-        result.error = fmt::format("not JSON ({})", parsed.error);
-        return result;
-    }
-    const Value root = parsed.document.root();
-    if (!root.isObject()) {
-        result.error = "not a JSON object";
-        return result;
-    }
-    result.lastcheck = root["lastcheck"].asInt();
+    if (!parsed) return simit::Error{parsed.code(), fmt::format("not JSON ({})", parsed.message())};
+    const Value root = parsed->root();
+    if (!root.isObject()) return simit::Error{simit::ErrorCode::Malformed, "not a JSON object"};
+    CacheFile cache;
+    cache.lastcheck = root["lastcheck"].asInt();
     const Value list = root["list"];
     for (std::size_t i = 0; i < list.size() && list.isArray(); ++i) {
         const Value e = list.at(i);
         auto entry = std::make_shared<PexaGameData>(e["_id"].str(), e["android"].str(), e["ios"].str(),
                                                     e["rowid"].asInt(), e["version"].asInt());
         addTexts(*entry, e["data"]);
-        result.list.push_back(std::move(entry));
+        cache.list.push_back(std::move(entry));
     }
-    return result;
+    return cache;
 }
 
 std::string writeCacheFile(std::int32_t weekId, const GameMap& games) {

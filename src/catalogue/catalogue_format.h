@@ -6,7 +6,8 @@
 // "version" ({"$numberInt": "<digits>"}) and "data" ({code: {"name", "detail"}}).
 // A missing string reads as "", a missing number as 0. A reply that is not
 // an array of objects, or an element whose "rowid" or "version" is present
-// but not an object, is refused whole with a reason.
+// but not an object, is refused whole with a reason (Malformed; a text over
+// the JSON length limit, TooLarge).
 //
 // Cache: {"lastcheck":<week>,"list":[{"_id","android","ios","rowid","version","data"}...]}
 // written compactly; "rowid" and "version" are plain integers there.
@@ -18,6 +19,7 @@
 #include <vector>
 
 #include "catalogue/pexa_game_data.h"
+#include "platform/result.h"
 
 namespace Pexa::GameList {
 
@@ -25,20 +27,14 @@ using GameMap = OrderedMap<GameDataPtr>;
 
 inline constexpr std::string_view kFreshCacheText = R"({"lastcheck":0,"list":[]})";
 
-struct ReplyResult {
-    GameMap games;      // after the duplicate rule: a repeated _id replaces only with a higher version
-    std::string error;  // empty when the reply was taken
-    bool ok() const { return error.empty(); }
-};
-ReplyResult readCatalogueReply(std::string_view body);
+// The games after the duplicate rule: a repeated _id replaces only with a higher version.
+simit::Result<GameMap> readCatalogueReply(std::string_view body);
 
-struct CacheResult {
+struct CacheFile {
     std::int32_t lastcheck = 0;
     std::vector<GameDataPtr> list;  // in file order, repeats kept
-    std::string error;              // empty when the text was read
-    bool ok() const { return error.empty(); }
 };
-CacheResult readCacheFile(std::string_view text);
+simit::Result<CacheFile> readCacheFile(std::string_view text);
 
 // The compact cache text for `weekId` and the entries in their order.
 std::string writeCacheFile(std::int32_t weekId, const GameMap& games);

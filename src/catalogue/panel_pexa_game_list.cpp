@@ -95,6 +95,10 @@ void PanelPexaGameList::HidePanel() {
     animationRemainingTime = animationDuration;
 }
 
+bool PanelPexaGameList::isOpen() const {
+    return basePanel && basePanel->activeSelf() && !isClosing && animationRemainingTime <= 0;
+}
+
 void PanelPexaGameList::SetGamesLoadingCallback(std::function<void()> callback) {
     PexaGameList& list = gameList ? *gameList : PexaGameList::Instance();
     if (list.isLoadingCompleted) {

@@ -63,6 +63,8 @@ public:
     void ShowGames(const std::string& language, std::function<void()> closeCallback);
     void ShowPanel();
     void HidePanel();
+    // True while the panel stands in its place: shown, its opening slide ended, no closing one begun.
+    bool isOpen() const;
     // Runs `callback` now when the catalogue has loaded, else when its load finds another game.
     void SetGamesLoadingCallback(std::function<void()> callback);
     // Opens the host game's own store link.

@@ -21,11 +21,11 @@ namespace slog = simit::log;
 
 namespace {
 
-// The cache file's text, read within its cap; `why` says what kept it from being read.
-std::optional<std::string> readCacheText(const std::string& path, sf::FileRead& file) {
-    file = sf::readFile(path, sf::caps::kCatalogueCache);
-    if (!file.ok()) return std::nullopt;
-    return std::string(file.bytes.begin(), file.bytes.end());
+// The cache file, read within its cap.
+simit::Result<CacheFile> readCache(const std::string& path) {
+    const auto text = sf::readText(path, sf::caps::kCatalogueCache);
+    if (!text) return text.error();
+    return readCacheFile(*text);
 }
 
 // The first kMaxGames entries other than the host's, and the host's own wherever it stands.
@@ -86,58 +86,60 @@ void PexaGameList::onFirstFrame() {
     jsonPath() = sf::join(dataPath(), "games.json");
     slog::info(dataPath());
     CheckFolders();
-    CacheResult cache;
-    lastCheck = readLastCheck(cache);
+    simit::Result<CacheFile> cache = readCacheAtStart();
+    lastCheck = cache ? cache->lastcheck : 0;
     if (lastCheck == WEEK_ID()) ListGames(std::move(cache));
     else simit::startRoutine(*this, DownloadWholeDataAsJSON());
 }
 
 void PexaGameList::CheckFolders() {
-    std::string why;
     if (!sf::isDirectory(dataPath())) {
         slog::warning("DATA Directory does not exist, being created");
-        if (!sf::createDirectories(dataPath(), &why)) slog::error("Cannot create {}: {}", dataPath(), why);
+        if (const auto made = sf::createDirectories(dataPath()); !made)
+            slog::error("Cannot create {}: {}", dataPath(), made.message());
     }
     if (!sf::isDirectory(imageFolderPath())) {
         slog::warning("IMAGE Directory does not exist, being created");
-        if (!sf::createDirectories(imageFolderPath(), &why)) slog::error("Cannot create {}: {}", imageFolderPath(), why);
+        if (const auto made = sf::createDirectories(imageFolderPath()); !made)
+            slog::error("Cannot create {}: {}", imageFolderPath(), made.message());
     }
     // Writes cut short by a kill leave their temporary files; ours only, by their exact pattern.
-    sf::removeStaleTemporaries(dataPath(), "games.json", &why);
-    sf::removeStaleTemporaries(imageFolderPath(), "*.png", &why);
-    if (!why.empty()) slog::warning("Leftover temporary catalogue files cannot be cleared: {}", why);
+    const auto cacheSwept = sf::removeStaleTemporaries(dataPath(), "games.json");
+    const auto picturesSwept = sf::removeStaleTemporaries(imageFolderPath(), "*.png");
+    if (!cacheSwept || !picturesSwept)
+        slog::warning("Leftover temporary catalogue files cannot be cleared: {}",
+                      picturesSwept ? cacheSwept.message() : picturesSwept.message());
     if (!sf::exists(jsonPath())) {
         slog::info("File does not exist, creating an empty one");
-        if (!sf::writeAtomic(jsonPath(), kFreshCacheText, &why)) slog::error("Cannot write {}: {}", jsonPath(), why);
+        if (const auto written = sf::writeAtomic(jsonPath(), kFreshCacheText); !written)
+            slog::error("Cannot write {}: {}", jsonPath(), written.message());
     }
 }
 
-std::int32_t PexaGameList::readLastCheck(CacheResult& cache) {
-    std::string why;
-    sf::FileRead file;
-    auto text = readCacheText(jsonPath(), file);
-    if (text) cache = readCacheFile(*text);
-    else cache.error = file.error;
-    if (cache.ok()) return cache.lastcheck;
-    if (file.failure == sf::ReadFailure::CannotRead) {
+simit::Result<CacheFile> PexaGameList::readCacheAtStart() {
+    simit::Result<CacheFile> cache = readCache(jsonPath());
+    if (cache) return cache;
+    if (cache.code() == simit::ErrorCode::CannotRead) {
         // Perhaps a good cache this launch cannot see: left as it is, and not written over.
-        slog::error("The catalogue cache {} cannot be read ({}); it is left as it is this launch", jsonPath(), file.error);
+        slog::error("The catalogue cache {} cannot be read ({}); it is left as it is this launch", jsonPath(),
+                    cache.message());
         keepOffCache = true;
-        return 0;
+        return cache;
     }
     // Unusable: keep its bytes beside it, start from a fresh file, so the download is due.
-    slog::error("The catalogue cache {} cannot be read ({}); starting from a fresh one", jsonPath(), cache.error);
+    slog::error("The catalogue cache {} cannot be read ({}); starting from a fresh one", jsonPath(), cache.message());
     if (sf::exists(jsonPath())) {
-        if (auto aside = sf::moveAside(jsonPath(), "damaged", &why)) slog::warning("The unusable cache was kept as {}", *aside);
-        else slog::error("Cannot set {} aside: {}", jsonPath(), why);
+        if (const auto aside = sf::moveAside(jsonPath(), "damaged")) slog::warning("The unusable cache was kept as {}", *aside);
+        else slog::error("Cannot set {} aside: {}", jsonPath(), aside.message());
     }
-    if (!sf::writeAtomic(jsonPath(), kFreshCacheText, &why)) slog::error("Cannot write {}: {}", jsonPath(), why);
-    return 0;
+    if (const auto written = sf::writeAtomic(jsonPath(), kFreshCacheText); !written)
+        slog::error("Cannot write {}: {}", jsonPath(), written.message());
+    return cache;
 }
 
 simit::Routine PexaGameList::DownloadWholeDataAsJSON() {
     simit::HttpResponse reply = co_await httpGet(catalogueConfig().baseUrl + "/rawdata");
-    if (!reply.ok) {
+    if (!reply.ok()) {
         slog::info("ERROR: " + reply.error);
         if (reply.failure == simit::HttpFailure::BodyTooLarge) slog::error("The catalogue reply is over the size limit and was refused");
     } else {
@@ -146,23 +148,23 @@ simit::Routine PexaGameList::DownloadWholeDataAsJSON() {
         // worker, not in a frame. (Named, not temporaries of the co_await:
         // GCC 12 destroys those twice.)
         struct Kept {
-            ReplyResult read;
+            simit::Result<GameMap> read;
             std::size_t dropped = 0;
         };
         std::function<Kept()> parse = [body = std::move(reply.body), hostId = PanelPexaBase::currentGameId()] {
             Kept kept{readCatalogueReply(body)};
-            if (kept.read.ok()) kept.read.games = keptGames(std::move(kept.read.games), hostId, kept.dropped);
+            if (kept.read) kept.read = keptGames(*std::move(kept.read), hostId, kept.dropped);
             return kept;
         };
         simit::Pending<Kept> parsed = simit::runJob<Kept>(simit::JobPool::of(simit::engine()), std::move(parse));
         Kept kept = co_await parsed;
-        ReplyResult& read = kept.read;
-        if (!read.ok()) {
+        simit::Result<GameMap>& read = kept.read;
+        if (!read) {
             // The cache and its week stay, so the next start tries again.
-            slog::error("The catalogue reply was refused: {}", read.error);
+            slog::error("The catalogue reply was refused: {}", read.message());
         } else {
             const std::size_t dropped = kept.dropped;
-            gameDataList = std::move(read.games);
+            gameDataList = *std::move(read);
             if (dropped > 0)
                 slog::warning("The catalogue lists {} games; the {} beyond the first {} are dropped",
                               gameDataList.size() + dropped, dropped, kMaxGames);
@@ -174,25 +176,20 @@ simit::Routine PexaGameList::DownloadWholeDataAsJSON() {
 
 void PexaGameList::SaveGameListAsJSON() {
     if (keepOffCache) return;
-    std::string why;
-    if (!sf::writeAtomic(jsonPath(), writeCacheFile(WEEK_ID(), gameDataList), &why))
-        slog::error("Cannot write the catalogue cache {}: {}", jsonPath(), why);
+    if (const auto written = sf::writeAtomic(jsonPath(), writeCacheFile(WEEK_ID(), gameDataList)); !written)
+        slog::error("Cannot write the catalogue cache {}: {}", jsonPath(), written.message());
 }
 
 void PexaGameList::LoadGameDataFromDisk() {
-    sf::FileRead file;
-    auto text = readCacheText(jsonPath(), file);
-    CacheResult cache;
-    if (text) cache = readCacheFile(*text);
-    else cache.error = file.error;
-    ListGames(std::move(cache));
+    ListGames(readCache(jsonPath()));
 }
 
-void PexaGameList::ListGames(CacheResult cache) {
+void PexaGameList::ListGames(simit::Result<CacheFile> cache) {
     gameDataList.clear();
-    if (!cache.ok()) slog::error("The catalogue cache {} cannot be read ({}); no games are listed", jsonPath(), cache.error);
+    if (!cache) slog::error("The catalogue cache {} cannot be read ({}); no games are listed", jsonPath(), cache.message());
+    std::vector<GameDataPtr> listed = cache ? std::move(cache->list) : std::vector<GameDataPtr>{};
     const auto& hostId = PanelPexaBase::currentGameId();
-    for (GameDataPtr& entry : cache.list) {
+    for (GameDataPtr& entry : listed) {
         const std::string id = entry->_id;
         if (hostId && id == *hostId) thisGameData = std::move(entry);
         else if (gameDataList.size() < kMaxGames) gameDataList.set(id, std::move(entry));
@@ -229,15 +226,15 @@ simit::Routine PexaGameList::DownloadImageAsJSON(std::string id, std::string lan
     const int maxSide = catalogueConfig().maxImageSide;
     const std::string path = picturePath(imageFolderPath(), id, lang);
     if (sf::exists(path)) {
-        std::function<PictureResult()> readBack = [path, maxSide] { return readStoredPicture(path, maxSide); };
-        simit::Pending<PictureResult> reading = simit::runJob<PictureResult>(pool, std::move(readBack));
-        PictureResult stored = co_await reading;
-        if (stored.ok()) {
-            if (callback) callback(std::move(stored.texture));
+        std::function<simit::Result<Picture>()> readBack = [path, maxSide] { return readStoredPicture(path, maxSide); };
+        simit::Pending<simit::Result<Picture>> reading = simit::runJob<simit::Result<Picture>>(pool, std::move(readBack));
+        simit::Result<Picture> stored = co_await reading;
+        if (stored) {
+            if (callback) callback(std::move(stored->texture));
             co_return;
         }
         // A damaged file is fetched again and replaced.
-        slog::warning("The stored picture {} cannot be used ({}); fetching it again", path, stored.error);
+        slog::warning("The stored picture {} cannot be used ({}); fetching it again", path, stored.message());
     }
     // A few transfers at a time: a long catalogue does not start hundreds at once.
     while (*picturesInFlight >= kPictureTransfersAtOnce) co_await simit::nextFrame();
@@ -249,7 +246,7 @@ simit::Routine PexaGameList::DownloadImageAsJSON(std::string id, std::string lan
         simit::Pending<simit::HttpResponse> transfer = httpGet(url);
         reply = co_await transfer;
     }
-    if (!reply.ok) {
+    if (!reply.ok()) {
         slog::info("ERROR: " + reply.error);
         if (reply.failure == simit::HttpFailure::BodyTooLarge) slog::error("The picture reply for {} is over the size limit and was refused", path);
         co_return;
@@ -259,12 +256,12 @@ simit::Routine PexaGameList::DownloadImageAsJSON(std::string id, std::string lan
     };
     simit::Pending<StoredReply> decoding = simit::runJob<StoredReply>(pool, std::move(decode));
     StoredReply picture = co_await decoding;
-    if (!picture.picture.ok()) {
-        slog::error("The picture for {} was refused: {}", path, picture.picture.error);
+    if (!picture.picture) {
+        slog::error("The picture for {} was refused: {}", path, picture.picture.message());
         co_return;
     }
-    if (!picture.writeError.empty()) slog::error("Cannot write the picture {}: {}", path, picture.writeError);
-    if (callback) callback(std::move(picture.picture.texture));
+    if (!picture.written) slog::error("Cannot write the picture {}: {}", path, picture.written.message());
+    if (callback) callback(std::move(picture.picture->texture));
 }
 
 }  // namespace Pexa::GameList

@@ -71,13 +71,13 @@ private:
 
     void LoadGameDataFromDisk();
     // Lists the games of a cache already read (the one read at start is parsed once).
-    void ListGames(CacheResult cache);
+    void ListGames(simit::Result<CacheFile> cache);
     simit::Routine DownloadWholeDataAsJSON();
     void SaveGameListAsJSON();
     simit::Routine DownloadImageAsJSON(std::string id, std::string lang, TextureCallback callback);
-    // Reads the week of the cache file (keeping what it read in `read`); an
-    // unusable file is set aside and replaced by a fresh one.
-    std::int32_t readLastCheck(CacheResult& read);
+    // Reads the cache file; an unusable one is set aside and replaced by a
+    // fresh one, one this launch cannot read is left as it is.
+    simit::Result<CacheFile> readCacheAtStart();
 
     std::int32_t lastCheck = 0;
     std::shared_ptr<int> picturesInFlight = std::make_shared<int>(0);

@@ -4,23 +4,17 @@
 
 namespace Pexa::GameList {
 
-PictureResult readStoredPicture(const std::string& path, int maxSide) {
-    simit::files::FileRead file = simit::files::readFile(path, simit::files::caps::kPicture);
-    if (!file.ok()) {
-        PictureResult result;
-        result.error = file.error;
-        return result;
-    }
-    return decodePictureFile(file.bytes, maxSide);
+simit::Result<Picture> readStoredPicture(const std::string& path, int maxSide) {
+    const auto file = simit::files::readFile(path, simit::files::caps::kPicture);
+    if (!file) return file.error();
+    return decodePictureFile(*file, maxSide);
 }
 
 StoredReply decodeAndStoreReply(const std::string& body, int maxSide, const std::string& path) {
-    StoredReply out;
-    out.picture = decodePictureReply(body, maxSide);
-    if (!out.picture.ok()) return out;
-    std::string why;
-    if (!simit::files::writeAtomic(path, out.picture.png, &why)) out.writeError = why;
-    out.picture.png = {};
+    StoredReply out{decodePictureReply(body, maxSide), {}};
+    if (!out.picture) return out;
+    out.written = simit::files::writeAtomic(path, out.picture->png);
+    out.picture->png = {};
     return out;
 }
 

@@ -21,54 +21,33 @@ std::shared_ptr<simit::Texture> toTexture(simit::PixelImage&& image) {
 
 }  // namespace
 
-PictureResult decodePictureFile(std::span<const std::uint8_t> bytes, int maxSide) {
-    PictureResult result;
-    simit::ImageResult decoded = simit::decodeImage(bytes, maxSide);
-    if (!decoded.ok()) {
-        result.error = decoded.error;
-        return result;
-    }
-    result.texture = toTexture(std::move(decoded.image));
-    return result;
+simit::Result<Picture> decodePictureFile(std::span<const std::uint8_t> bytes, int maxSide) {
+    simit::Result<simit::PixelImage> decoded = simit::decodeImage(bytes, maxSide);
+    if (!decoded) return decoded.error();
+    return Picture{toTexture(*std::move(decoded)), {}};
 }
 
-PictureResult decodePictureReply(std::string_view body, int maxSide) {
-    PictureResult result;
+simit::Result<Picture> decodePictureReply(std::string_view body, int maxSide) {
+    // Each layer's failure keeps its code and says which layer failed.
+    const auto failed = [](const simit::Error& why, std::string_view what) {
+        return simit::Error{why.code, fmt::format("{} ({})", what, why.message)};
+    };
     auto parsed = simit::json::parse(body);
-    if (!parsed.ok()) {
-        result.error = fmt::format("the picture reply is not JSON ({})", parsed.error);
-        return result;
-    }
-    const simit::json::Value text = parsed.document.root()["$binary"]["base64"];
-    if (!text.isString()) {
-        result.error = "the picture reply has no \"$binary\".\"base64\" string";
-        return result;
-    }
-    const simit::base64::DecodeResult outer = simit::base64::decode(text.view());
-    if (!outer.ok()) {
-        result.error = fmt::format("the picture reply's base64 is invalid ({})", outer.error);
-        return result;
-    }
+    if (!parsed) return failed(parsed.error(), "the picture reply is not JSON");
+    const simit::json::Value text = parsed->root()["$binary"]["base64"];
+    if (!text.isString())
+        return simit::Error{simit::ErrorCode::Malformed, "the picture reply has no \"$binary\".\"base64\" string"};
+    const auto outer = simit::base64::decode(text.view());
+    if (!outer) return failed(outer.error(), "the picture reply's base64 is invalid");
     // The first layer's bytes are ASCII text: base64 once more.
-    const std::string_view inner(reinterpret_cast<const char*>(outer.bytes.data()), outer.bytes.size());
-    const simit::base64::DecodeResult file = simit::base64::decode(inner);
-    if (!file.ok()) {
-        result.error = fmt::format("the picture's inner base64 is invalid ({})", file.error);
-        return result;
-    }
-    simit::ImageResult decoded = simit::decodeImage(file.bytes, maxSide);
-    if (!decoded.ok()) {
-        result.error = fmt::format("the picture cannot be decoded ({})", decoded.error);
-        return result;
-    }
-    simit::EncodeResult png = simit::encodePng(decoded.image);
-    if (!png.ok()) {
-        result.error = fmt::format("the picture cannot be encoded as PNG ({})", png.error);
-        return result;
-    }
-    result.png = std::move(png.bytes);
-    result.texture = toTexture(std::move(decoded.image));
-    return result;
+    const std::string_view inner(reinterpret_cast<const char*>(outer->data()), outer->size());
+    const auto file = simit::base64::decode(inner);
+    if (!file) return failed(file.error(), "the picture's inner base64 is invalid");
+    simit::Result<simit::PixelImage> decoded = simit::decodeImage(*file, maxSide);
+    if (!decoded) return failed(decoded.error(), "the picture cannot be decoded");
+    auto png = simit::encodePng(*decoded);
+    if (!png) return failed(png.error(), "the picture cannot be encoded as PNG");
+    return Picture{toTexture(*std::move(decoded)), *std::move(png)};
 }
 
 }  // namespace Pexa::GameList

@@ -128,6 +128,15 @@ void MenuController::ActivateMenu() {
     StartTotalCounter(before, d.scoreTotal);
 }
 
+MenuScreen MenuController::screen() {
+    Ref<MenuController> self(this);
+    return {
+        .ActivateMenu = [self] { if (MenuController* m = self.get()) m->ActivateMenu(); },
+        .UpdateGoodUIParameters = [self] { if (MenuController* m = self.get()) m->UpdateGoodUIParameters(); },
+        .RearrangeContentForBanner = [self] { if (MenuController* m = self.get()) m->RearrangeContentForBanner(); },
+    };
+}
+
 void MenuController::ShowRewardButton() {
     if (GameObject* p = panelReward.get()) p->setActive(true);
 }

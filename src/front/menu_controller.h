@@ -13,6 +13,7 @@
 #include "platform/routine.h"
 #include "platform/share.h"
 #include "platform/ui.h"
+#include "round/menu_screen.h"
 #include "services/event_manager.h"
 #include "services/singleton.h"
 
@@ -68,6 +69,9 @@ public:
     void SelectGood(const GoodPtr& goodData);
     void BuyGood(const GoodPtr& goodData);
     void UpdateGameGoods();
+
+    // This menu as the session flow reaches it (the round controller's `menu`).
+    MenuScreen screen();
 
     bool isMenuEnabled() const { return menuEnabled; }
     // What the total's count-up tween animates (tests ask whether one runs).

@@ -14,10 +14,10 @@ namespace simit {
 
 namespace {
 
-wav::Result decodeVorbisFile(const std::string& file, const std::string& name) {
-    std::string why;
-    const auto bytes = files::readBytes(file, &why);
-    return bytes ? vorbis::decode(*bytes, name) : wav::Result{std::nullopt, why};
+Result<AudioClip> decodeVorbisFile(const std::string& file, const std::string& name) {
+    const auto bytes = files::readFile(file);
+    if (!bytes) return bytes.error();
+    return vorbis::decode(*bytes, name);
 }
 
 }  // namespace
@@ -35,22 +35,22 @@ AssetPrefetch::AssetPrefetch(JobPool& pool, const std::string& assetsFolder, con
             const std::string file = it->path().string();
             std::string resourcePath = it->path().lexically_relative(root).replace_extension().generic_string();
             if (extension == ".png") {
-                pool_.submit<ImageResult>([file] { return loadPng(file); },
-                                          [decoded = decoded_, resourcePath = std::move(resourcePath)](ImageResult r) {
+                pool_.submit<Result<PixelImage>>([file] { return loadPng(file); },
+                                          [decoded = decoded_, resourcePath = std::move(resourcePath)](Result<PixelImage> r) {
                                               if (!r.ok()) return;
                                               auto t = std::make_shared<Texture>();
                                               t->name = resourcePath;
-                                              t->width = r.image.width;
-                                              t->height = r.image.height;
-                                              t->rgba = std::move(r.image.rgba);
+                                              t->width = r->width;
+                                              t->height = r->height;
+                                              t->rgba = std::move(r->rgba);
                                               decoded->textures.emplace_back(resourcePath, std::move(t));
                                           });
             } else if (extension == ".ogg") {
-                pool_.submit<wav::Result>([file, resourcePath] { return decodeVorbisFile(file, resourcePath); },
-                                          [decoded = decoded_, resourcePath](wav::Result r) {
-                                              if (!r.clip) return;
+                pool_.submit<Result<AudioClip>>([file, resourcePath] { return decodeVorbisFile(file, resourcePath); },
+                                          [decoded = decoded_, resourcePath](Result<AudioClip> r) {
+                                              if (!r.ok()) return;
                                               decoded->clips.emplace_back(
-                                                  resourcePath, std::make_shared<AudioClip>(std::move(*r.clip)));
+                                                  resourcePath, std::make_shared<AudioClip>(*std::move(r)));
                                           });
             }
         }

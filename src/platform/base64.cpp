@@ -52,9 +52,10 @@ std::string encode(std::string_view bytes) {
     return encode(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
 }
 
-DecodeResult decode(std::string_view text) {
-    DecodeResult result;
-    result.bytes.reserve(text.size() / 4 * 3);
+Result<std::vector<std::uint8_t>> decode(std::string_view text) {
+    const auto malformed = [](std::string why) { return Error{ErrorCode::Malformed, std::move(why)}; };
+    std::vector<std::uint8_t> bytes;
+    bytes.reserve(text.size() / 4 * 3);
     std::uint32_t group = 0;    // the sextets of the current quad
     int inGroup = 0;            // sextets and pads seen in the current quad
     int pads = 0;               // pads seen in the current quad
@@ -63,42 +64,32 @@ DecodeResult decode(std::string_view text) {
         const auto c = static_cast<unsigned char>(text[at]);
         const std::int8_t v = kTable[c];
         if (v == kSpace) continue;
-        if (v == kInvalid) {
-            result.error = fmt::format("invalid base64 character 0x{:02X} at offset {}", c, at);
-            break;
-        }
-        if (ended) {
-            result.error = fmt::format("base64 data after the padding at offset {}", at);
-            break;
-        }
+        if (v == kInvalid)
+            return malformed(fmt::format("invalid base64 character 0x{:02X} at offset {}", c, at));
+        if (ended)
+            return malformed(fmt::format("base64 data after the padding at offset {}", at));
         if (v == kPad) {
             // '=' may only fill the last one or two places of a quad.
-            if (inGroup < 2) {
-                result.error = fmt::format("misplaced base64 padding at offset {}", at);
-                break;
-            }
+            if (inGroup < 2)
+                return malformed(fmt::format("misplaced base64 padding at offset {}", at));
             ++pads;
         } else {
-            if (pads > 0) {
-                result.error = fmt::format("misplaced base64 padding at offset {}", at);
-                break;
-            }
+            if (pads > 0)
+                return malformed(fmt::format("misplaced base64 padding at offset {}", at));
             group |= static_cast<std::uint32_t>(v) << (18 - 6 * inGroup);
         }
         if (++inGroup == 4) {
-            result.bytes.push_back(static_cast<std::uint8_t>(group >> 16));
-            if (pads < 2) result.bytes.push_back(static_cast<std::uint8_t>(group >> 8));
-            if (pads < 1) result.bytes.push_back(static_cast<std::uint8_t>(group));
+            bytes.push_back(static_cast<std::uint8_t>(group >> 16));
+            if (pads < 2) bytes.push_back(static_cast<std::uint8_t>(group >> 8));
+            if (pads < 1) bytes.push_back(static_cast<std::uint8_t>(group));
             ended = pads > 0;
             group = 0;
             inGroup = 0;
             pads = 0;
         }
     }
-    if (result.error.empty() && inGroup != 0)
-        result.error = "base64 text ends inside a group of four characters (missing padding)";
-    if (!result.error.empty()) result.bytes.clear();
-    return result;
+    if (inGroup != 0) return malformed("base64 text ends inside a group of four characters (missing padding)");
+    return bytes;
 }
 
 }  // namespace simit::base64

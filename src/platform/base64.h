@@ -13,17 +13,14 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/result.h"
+
 namespace simit::base64 {
 
 std::string encode(std::span<const std::uint8_t> bytes);
 std::string encode(std::string_view bytes);
 
-struct DecodeResult {
-    std::vector<std::uint8_t> bytes;
-    std::string error;  // empty on success
-    bool ok() const { return error.empty(); }
-};
-
-DecodeResult decode(std::string_view text);
+// A text that breaks those rules gives a Malformed error.
+Result<std::vector<std::uint8_t>> decode(std::string_view text);
 
 }  // namespace simit::base64

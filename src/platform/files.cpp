@@ -9,16 +9,15 @@
 #include <ctime>
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 
 namespace simit::files {
 
 namespace fs = std::filesystem;
 
 namespace {
-void setError(std::string* error, std::string text) {
-    if (error) *error = std::move(text);
-}
 std::string errnoText() { return std::strerror(errno); }
+Error cannotWrite(std::string why) { return Error{ErrorCode::CannotWrite, std::move(why)}; }
 
 std::function<void(const std::string&)>& changeListener() {
     static std::function<void(const std::string&)> listener;
@@ -39,82 +38,66 @@ bool isDirectory(const std::string& path) {
     return fs::is_directory(path, ec);
 }
 
-bool createDirectories(const std::string& path, std::string* error) {
+Result<void> createDirectories(const std::string& path) {
     std::error_code ec;
     fs::create_directories(path, ec);
-    if (fs::is_directory(path)) return true;
-    setError(error, ec ? ec.message() : "not a folder");
-    return false;
+    if (fs::is_directory(path)) return {};
+    return cannotWrite(ec ? ec.message() : "not a folder");
 }
 
-FileRead readFile(const std::string& path, std::size_t maxBytes) {
-    FileRead r;
-    auto failWith = [&r](ReadFailure f, std::string why) {
-        r.failure = f;
-        r.error = std::move(why);
-        r.bytes.clear();
-        return std::move(r);
-    };
+Result<std::vector<std::uint8_t>> readFile(const std::string& path, std::size_t maxBytes) {
+    auto failWith = [](ErrorCode code, std::string why) { return Error{code, std::move(why)}; };
     // Non-blocking, so that opening a FIFO with no writer returns at once.
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) {
         const int e = errno;
-        if (e == ENOENT) return failWith(ReadFailure::Missing, "no such file");
-        if (e == ENXIO) return failWith(ReadFailure::NotARegularFile, "not a regular file (a socket or device)");
-        return failWith(ReadFailure::CannotRead, std::strerror(e));
+        if (e == ENOENT) return failWith(ErrorCode::Missing, "no such file");
+        if (e == ENXIO) return failWith(ErrorCode::NotARegularFile, "not a regular file (a socket or device)");
+        return failWith(ErrorCode::CannotRead, std::strerror(e));
     }
     struct Closer {
         int fd;
         ~Closer() { ::close(fd); }
     } closer{fd};
     struct stat st {};
-    if (::fstat(fd, &st) != 0) return failWith(ReadFailure::CannotRead, errnoText());
+    if (::fstat(fd, &st) != 0) return failWith(ErrorCode::CannotRead, errnoText());
     if (!S_ISREG(st.st_mode)) {
         const char* what = S_ISDIR(st.st_mode)    ? "a folder"
                            : S_ISFIFO(st.st_mode) ? "a FIFO"
                            : S_ISSOCK(st.st_mode) ? "a socket"
                                                   : "a device";
-        return failWith(ReadFailure::NotARegularFile, std::string("not a regular file but ") + what);
+        return failWith(ErrorCode::NotARegularFile, std::string("not a regular file but ") + what);
     }
     const auto size = static_cast<std::uintmax_t>(st.st_size);
     auto tooLarge = [&](std::uintmax_t bytes) {
-        return failWith(ReadFailure::TooLarge,
+        return failWith(ErrorCode::TooLarge,
                         "it holds " + std::to_string(bytes) + " bytes, over the cap of " + std::to_string(maxBytes));
     };
     if (size > maxBytes) return tooLarge(size);
-    r.bytes.resize(static_cast<std::size_t>(size));
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
     std::size_t done = 0;
     for (;;) {
-        if (done == r.bytes.size()) {
+        if (done == bytes.size()) {
             // The file may have grown since fstat: read on, within the cap.
-            if (r.bytes.size() >= maxBytes + 1) return tooLarge(done);
-            r.bytes.resize(std::min<std::size_t>(maxBytes + 1, std::max<std::size_t>(r.bytes.size() * 2, 4096)));
+            if (bytes.size() >= maxBytes + 1) return tooLarge(done);
+            bytes.resize(std::min<std::size_t>(maxBytes + 1, std::max<std::size_t>(bytes.size() * 2, 4096)));
         }
-        const ssize_t n = ::read(fd, r.bytes.data() + done, r.bytes.size() - done);
+        const ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
         if (n < 0) {
             if (errno == EINTR) continue;
-            return failWith(ReadFailure::CannotRead, errnoText());
+            return failWith(ErrorCode::CannotRead, errnoText());
         }
         if (n == 0) break;
         done += static_cast<std::size_t>(n);
     }
     if (done > maxBytes) return tooLarge(done);
-    r.bytes.resize(done);
-    return r;
+    bytes.resize(done);
+    return bytes;
 }
 
-std::optional<std::vector<std::uint8_t>> readBytes(const std::string& path, std::string* error) {
-    FileRead r = readFile(path, caps::kAnyFile);
-    if (!r.ok()) {
-        setError(error, r.error);
-        return std::nullopt;
-    }
-    return std::move(r.bytes);
-}
-
-std::optional<std::string> readText(const std::string& path, std::string* error) {
-    auto bytes = readBytes(path, error);
-    if (!bytes) return std::nullopt;
+Result<std::string> readText(const std::string& path, std::size_t maxBytes) {
+    auto bytes = readFile(path, maxBytes);
+    if (!bytes) return bytes.error();
     return std::string(bytes->begin(), bytes->end());
 }
 
@@ -136,17 +119,18 @@ bool isTemporaryOf(std::string_view entry, std::string_view name) {
     return true;
 }
 
-std::size_t removeStaleTemporaries(const std::string& folder, std::string_view name, std::string* error) {
+Result<std::size_t> removeStaleTemporaries(const std::string& folder, std::string_view name) {
     std::size_t removed = 0;
+    std::optional<Error> failure;
     std::error_code ec;
     fs::directory_iterator it(folder, ec);
     if (ec) {
-        if (ec != std::errc::no_such_file_or_directory) setError(error, folder + ": " + ec.message());
-        return 0;
+        if (ec == std::errc::no_such_file_or_directory) return removed;
+        return Error{ErrorCode::CannotRead, folder + ": " + ec.message()};
     }
     for (; it != fs::directory_iterator(); it.increment(ec)) {
         if (ec) {
-            setError(error, folder + ": " + ec.message());
+            failure = Error{ErrorCode::CannotRead, folder + ": " + ec.message()};
             break;
         }
         const std::string entry = it->path().filename().string();
@@ -156,9 +140,10 @@ std::size_t removeStaleTemporaries(const std::string& folder, std::string_view n
         if (::unlink(it->path().c_str()) == 0) {
             ++removed;
         } else {
-            setError(error, it->path().string() + ": " + errnoText());
+            failure = cannotWrite(it->path().string() + ": " + errnoText());
         }
     }
+    if (failure) return *std::move(failure);
     return removed;
 }
 
@@ -173,35 +158,29 @@ std::string join(std::string_view a, std::string_view b) {
 
 namespace {
 // Where a write of `path` lands: the path itself, or the file a link at it points at.
-std::optional<fs::path> writeTarget(const std::string& path, std::string* error) {
+Result<fs::path> writeTarget(const std::string& path) {
     std::error_code ec;
     if (!fs::is_symlink(fs::symlink_status(path, ec))) return fs::path(path);
     const fs::path resolved = fs::canonical(path, ec);
-    if (ec) {
-        setError(error, path + " is a symbolic link that points at nothing usable (" + ec.message() + ")");
-        return std::nullopt;
-    }
+    if (ec) return cannotWrite(path + " is a symbolic link that points at nothing usable (" + ec.message() + ")");
     return resolved;
 }
 }  // namespace
 
-bool writeAtomic(const std::string& requested, std::span<const std::uint8_t> bytes, std::string* error) {
-    const auto resolved = writeTarget(requested, error);
-    if (!resolved) return false;
+Result<void> writeAtomic(const std::string& requested, std::span<const std::uint8_t> bytes) {
+    const auto resolved = writeTarget(requested);
+    if (!resolved) return resolved.error();
     const std::string path = resolved->string();
     const fs::path target(path);
     const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
     std::string tmpl = (folder / ("." + target.filename().string() + ".tmp-XXXXXX")).string();
     const int fd = mkstemp(tmpl.data());
-    if (fd < 0) {
-        setError(error, "cannot create a temporary file beside " + path + ": " + errnoText());
-        return false;
-    }
+    if (fd < 0) return cannotWrite("cannot create a temporary file beside " + path + ": " + errnoText());
     auto fail = [&](const std::string& what) {
-        setError(error, what + ": " + errnoText());
+        Error failure = cannotWrite(what + ": " + errnoText());
         ::close(fd);
         ::unlink(tmpl.c_str());
-        return false;
+        return failure;
     };
     std::size_t done = 0;
     while (done < bytes.size()) {
@@ -215,14 +194,14 @@ bool writeAtomic(const std::string& requested, std::span<const std::uint8_t> byt
     ::fchmod(fd, 0644);
     if (::fsync(fd) != 0) return fail("fsync of " + tmpl);
     if (::close(fd) != 0) {
-        setError(error, "close of " + tmpl + ": " + errnoText());
+        Error failure = cannotWrite("close of " + tmpl + ": " + errnoText());
         ::unlink(tmpl.c_str());
-        return false;
+        return failure;
     }
     if (::rename(tmpl.c_str(), path.c_str()) != 0) {
-        setError(error, "rename to " + path + ": " + errnoText());
+        Error failure = cannotWrite("rename to " + path + ": " + errnoText());
         ::unlink(tmpl.c_str());
-        return false;
+        return failure;
     }
     const int dfd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
     if (dfd >= 0) {
@@ -230,18 +209,18 @@ bool writeAtomic(const std::string& requested, std::span<const std::uint8_t> byt
         ::close(dfd);
     }
     changed(path);
-    return true;
+    return {};
 }
 
 void setChangeListener(std::function<void(const std::string& path)> listener) {
     changeListener() = std::move(listener);
 }
 
-bool writeAtomic(const std::string& path, std::string_view text, std::string* error) {
-    return writeAtomic(path, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()), error);
+Result<void> writeAtomic(const std::string& path, std::string_view text) {
+    return writeAtomic(path, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
 }
 
-std::optional<std::string> moveAside(const std::string& path, std::string_view why, std::string* error) {
+Result<std::string> moveAside(const std::string& path, std::string_view why) {
     char stamp[32];
     const std::time_t now = std::time(nullptr);
     std::tm tm{};
@@ -251,8 +230,8 @@ std::optional<std::string> moveAside(const std::string& path, std::string_view w
     std::string candidate = base;
     for (int n = 1; exists(candidate); ++n) candidate = base + "-" + std::to_string(n);
     if (::rename(path.c_str(), candidate.c_str()) != 0) {
-        setError(error, errnoText());
-        return std::nullopt;
+        const int e = errno;
+        return Error{e == ENOENT ? ErrorCode::Missing : ErrorCode::CannotWrite, std::strerror(e)};
     }
     changed(candidate);
     return candidate;

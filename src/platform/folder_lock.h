@@ -7,13 +7,16 @@
 // A backend provides the locker: the desktop and headless runs hold an
 // advisory lock on a lock file inside the folder (released by the system when
 // the process ends, however it ends); the web build holds its own kind. Called
-// once, on the main thread, before the scene is built. Nothing throws: a lock
-// that cannot be taken for another reason (a read-only folder, say) comes back
-// as Failed with the reason, and the caller decides.
+// once, on the main thread, before the scene is built. Nothing throws: a
+// folder another launch holds comes back as HeldByAnother, a lock that cannot
+// be taken for another reason (a read-only folder, say) as CannotWrite, each
+// with a message naming the folder, and the caller decides.
 #pragma once
 
 #include <memory>
 #include <string>
+
+#include "platform/result.h"
 
 namespace simit {
 
@@ -23,18 +26,11 @@ public:
     virtual ~FolderLock() = default;
 };
 
-struct FolderLockResult {
-    enum class Status { Held, HeldByAnother, Failed };
-    Status status = Status::Failed;
-    std::unique_ptr<FolderLock> lock;  // Held only
-    std::string error;                 // HeldByAnother and Failed: what happened, naming the folder
-};
-
 class FolderLocker {
 public:
     virtual ~FolderLocker() = default;
     // Takes the folder (which exists) for this launch, without waiting.
-    virtual FolderLockResult lock(const std::string& folder) = 0;
+    virtual Result<std::unique_ptr<FolderLock>> lock(const std::string& folder) = 0;
 };
 
 }  // namespace simit

@@ -9,11 +9,11 @@
 // is destroyed are dropped without their completions.
 //
 // Only http and https are spoken, on redirects too; https verifies the peer's
-// certificate and host name. Failures come back as values: `ok` is false,
-// `failure` says what kind of failure it was, and `error` says why in words for
-// the log (the status line for a non-2xx reply, "body too large" for a body
-// over the cap, the transfer library's reason otherwise). Main thread only;
-// nothing throws.
+// certificate and host name. Failures come back as values: `failure` says what
+// kind of failure it was (ok() when there was none; callers branch on it, never
+// on the words), and `error` says why in words for the log (the status line for
+// a non-2xx reply, "body too large" for a body over the cap, the transfer
+// library's reason otherwise). Main thread only; nothing throws.
 #pragma once
 
 #include <cstddef>
@@ -45,8 +45,8 @@ enum class HttpFailure {
 };
 
 struct HttpResponse {
-    bool ok = false;     // the transfer completed with a 2xx status
     HttpFailure failure = HttpFailure::NotStarted;
+    bool ok() const { return failure == HttpFailure::None; }  // the transfer completed with a 2xx status
     long status = 0;     // the last reply's status, 0 when none came
     std::string body;    // the reply's body; empty when the transfer failed
     std::string error;   // empty when ok

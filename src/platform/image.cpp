@@ -135,30 +135,19 @@ void appendBytes(void* context, void* data, int size) {
 
 }  // namespace
 
-ImageResult decodeImage(std::span<const std::uint8_t> bytes, int maxSide) {
-    ImageResult result;
-    if (bytes.empty()) {
-        result.error = "no picture bytes";
-        return result;
-    }
-    if (bytes.size() > static_cast<std::size_t>(INT_MAX)) {
-        result.error = fmt::format("picture of {} bytes is too large to decode", bytes.size());
-        return result;
-    }
-    if (!jpegHuffmanTablesFit(bytes)) {
-        result.error = "damaged picture (a JPEG Huffman table with more than 256 codes)";
-        return result;
-    }
+Result<PixelImage> decodeImage(std::span<const std::uint8_t> bytes, int maxSide) {
+    const auto malformed = [](std::string why) { return Error{ErrorCode::Malformed, std::move(why)}; };
+    const auto tooLarge = [](std::string why) { return Error{ErrorCode::TooLarge, std::move(why)}; };
+    if (bytes.empty()) return malformed("no picture bytes");
+    if (bytes.size() > static_cast<std::size_t>(INT_MAX))
+        return tooLarge(fmt::format("picture of {} bytes is too large to decode", bytes.size()));
+    if (!jpegHuffmanTablesFit(bytes)) return malformed("damaged picture (a JPEG Huffman table with more than 256 codes)");
     const int length = static_cast<int>(bytes.size());
     int width = 0, height = 0, channels = 0;
-    if (!stbi_info_from_memory(bytes.data(), length, &width, &height, &channels)) {
-        result.error = fmt::format("not a PNG or JPEG picture, or a damaged one ({})", stbi_failure_reason());
-        return result;
-    }
-    if (width <= 0 || height <= 0 || width > maxSide || height > maxSide) {
-        result.error = fmt::format("picture of {}x{} pixels is over the limit of {} per side", width, height, maxSide);
-        return result;
-    }
+    if (!stbi_info_from_memory(bytes.data(), length, &width, &height, &channels))
+        return malformed(fmt::format("not a PNG or JPEG picture, or a damaged one ({})", stbi_failure_reason()));
+    if (width <= 0 || height <= 0 || width > maxSide || height > maxSide)
+        return tooLarge(fmt::format("picture of {}x{} pixels is over the limit of {} per side", width, height, maxSide));
     // Rows of up to 8 bytes a pixel plus a filter byte, twice over for the
     // passes of an interlaced picture; the compressed data gathered from a
     // file of this length, grown by doubling.
@@ -174,49 +163,41 @@ ImageResult decodeImage(std::span<const std::uint8_t> bytes, int maxSide) {
     int w = 0, h = 0;
     StbPixels pixels{stbi_load_from_memory(bytes.data(), length, &w, &h, &channels, 4)};
     if (!pixels.data) {
-        result.error = stbGrowthRefused ? std::string("damaged picture (its data asks for more memory than its size needs)")
-                                        : fmt::format("damaged picture ({})", stbi_failure_reason());
-        return result;
+        return malformed(stbGrowthRefused ? std::string("damaged picture (its data asks for more memory than its size needs)")
+                                          : fmt::format("damaged picture ({})", stbi_failure_reason()));
     }
-    if (w != width || h != height) {
-        result.error = fmt::format("picture decoded to {}x{} after its header said {}x{}", w, h, width, height);
-        return result;
-    }
-    result.image.width = w;
-    result.image.height = h;
+    if (w != width || h != height)
+        return malformed(fmt::format("picture decoded to {}x{} after its header said {}x{}", w, h, width, height));
+    PixelImage image;
+    image.width = w;
+    image.height = h;
     const auto* begin = pixels.data;
-    result.image.rgba.assign(begin, begin + static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
-    return result;
+    image.rgba.assign(begin, begin + static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
+    return image;
 }
 
-ImageResult loadPng(const std::string& path, int maxSide) {
-    const files::FileRead read = files::readFile(path, files::caps::kPicture);
-    if (!read.ok()) {
-        ImageResult result;
-        result.error = fmt::format("cannot read {}: {}", path, read.error);
-        return result;
-    }
-    ImageResult result = decodeImage(read.bytes, maxSide);
-    if (!result.ok()) result.error = fmt::format("{}: {}", path, result.error);
-    return result;
+Result<PixelImage> loadPng(const std::string& path, int maxSide) {
+    const auto read = files::readFile(path, files::caps::kPicture);
+    if (!read) return Error{read.code(), fmt::format("cannot read {}: {}", path, read.message())};
+    Result<PixelImage> decoded = decodeImage(*read, maxSide);
+    if (!decoded) return Error{decoded.code(), fmt::format("{}: {}", path, decoded.message())};
+    return decoded;
 }
 
-EncodeResult encodePng(const PixelImage& image) {
-    EncodeResult result;
+Result<std::vector<std::uint8_t>> encodePng(const PixelImage& image) {
     const auto expected = static_cast<std::size_t>(image.width > 0 ? image.width : 0) *
                           static_cast<std::size_t>(image.height > 0 ? image.height : 0) * 4;
     if (image.width <= 0 || image.height <= 0 || image.rgba.size() != expected ||
         image.width > INT_MAX / 4) {
-        result.error = fmt::format("cannot encode a {}x{} picture with {} bytes of pixels", image.width,
-                                   image.height, image.rgba.size());
-        return result;
+        return Error{ErrorCode::Invalid, fmt::format("cannot encode a {}x{} picture with {} bytes of pixels",
+                                                     image.width, image.height, image.rgba.size())};
     }
-    if (!stbi_write_png_to_func(appendBytes, &result.bytes, image.width, image.height, 4, image.rgba.data(),
+    std::vector<std::uint8_t> bytes;
+    if (!stbi_write_png_to_func(appendBytes, &bytes, image.width, image.height, 4, image.rgba.data(),
                                 image.width * 4)) {
-        result.bytes.clear();
-        result.error = "PNG encoding failed";
+        return Error{ErrorCode::Invalid, "PNG encoding failed"};
     }
-    return result;
+    return bytes;
 }
 
 }  // namespace simit

@@ -267,11 +267,10 @@ Document& Document::operator=(Document&&) noexcept = default;
 
 Value Document::root() const { return impl_ ? Value(&impl_->doc) : Value(); }
 
-ParseResult parse(std::string_view text, const ParseLimits& limits) {
-    ParseResult result;
+Result<Document> parse(std::string_view text, const ParseLimits& limits) {
     if (text.size() > limits.maxBytes) {
-        result.error = fmt::format("JSON text of {} bytes is over the limit of {} bytes", text.size(), limits.maxBytes);
-        return result;
+        return Error{ErrorCode::TooLarge,
+                     fmt::format("JSON text of {} bytes is over the limit of {} bytes", text.size(), limits.maxBytes)};
     }
     std::size_t skipped = 0;
     if (text.starts_with("\xEF\xBB\xBF")) skipped = 3;
@@ -292,22 +291,24 @@ ParseResult parse(std::string_view text, const ParseLimits& limits) {
     };
     impl->doc.Populate(generate);
 
+    const auto malformed = [](std::string why) { return Error{ErrorCode::Malformed, std::move(why)}; };
     if (tooDeep) {
-        result.error = fmt::format("JSON nests deeper than {} levels (at offset {})", limits.maxDepth,
-                                   reader.GetErrorOffset() + skipped);
-    } else if (badString) {
-        result.error = fmt::format("string is not valid UTF-8 (an escaped lone surrogate) (near offset {})",
-                                   reader.GetErrorOffset() + skipped);
-    } else if (reader.HasParseError()) {
-        result.error = fmt::format("{} (at offset {})", rapidjson::GetParseError_En(reader.GetParseErrorCode()),
-                                   reader.GetErrorOffset() + skipped);
-    } else if (consumed != text.size() - skipped) {
-        // The reader treats a NUL byte as the end of the text.
-        result.error = fmt::format("unexpected NUL byte (at offset {})", consumed + skipped);
-    } else {
-        result.document.impl_ = std::move(impl);
+        return malformed(fmt::format("JSON nests deeper than {} levels (at offset {})", limits.maxDepth,
+                                     reader.GetErrorOffset() + skipped));
     }
-    return result;
+    if (badString) {
+        return malformed(fmt::format("string is not valid UTF-8 (an escaped lone surrogate) (near offset {})",
+                                     reader.GetErrorOffset() + skipped));
+    }
+    if (reader.HasParseError()) {
+        return malformed(fmt::format("{} (at offset {})", rapidjson::GetParseError_En(reader.GetParseErrorCode()),
+                                     reader.GetErrorOffset() + skipped));
+    }
+    // The reader treats a NUL byte as the end of the text.
+    if (consumed != text.size() - skipped) return malformed(fmt::format("unexpected NUL byte (at offset {})", consumed + skipped));
+    Document document;
+    document.impl_ = std::move(impl);
+    return document;
 }
 
 // ---- Writer ----

@@ -9,8 +9,8 @@
 // number or a string holding one, locale-independent, truncated toward zero;
 // missing or unparsable reads as 0). Text that is not valid JSON (a number
 // beyond double's range counts as invalid), is not valid UTF-8, nests deeper
-// than the limit or is longer than the limit gives an empty document and a
-// message in `ParseResult::error`.
+// than the limit gives a Malformed error; text longer than the limit a
+// TooLarge one.
 //
 // Writing: `Writer` builds compact JSON text (no whitespace between tokens);
 // strings are escaped as the cache file needs: `"` and `\` get a backslash,
@@ -25,6 +25,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+
+#include "platform/result.h"
 
 namespace simit::json {
 
@@ -84,8 +86,6 @@ struct ParseLimits {
     unsigned maxDepth = 64;  // arrays and objects inside each other
 };
 
-struct ParseResult;
-
 class Document {
 public:
     Document();
@@ -98,20 +98,14 @@ public:
     Value root() const;
 
 private:
-    friend ParseResult parse(std::string_view text, const ParseLimits& limits);
+    friend Result<Document> parse(std::string_view text, const ParseLimits& limits);
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };
 
-struct ParseResult {
-    Document document;
-    std::string error;  // empty on success
-    bool ok() const { return error.empty(); }
-};
-
 // A leading UTF-8 byte-order mark is skipped; anything but whitespace after
 // the root value is an error.
-ParseResult parse(std::string_view text, const ParseLimits& limits = {});
+Result<Document> parse(std::string_view text, const ParseLimits& limits = {});
 
 class Writer {
 public:

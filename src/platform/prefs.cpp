@@ -86,21 +86,20 @@ Prefs::Prefs(std::string folder) : folder_(std::move(folder)) {
 }
 
 void Prefs::load() {
-    std::string why;
-    files::removeStaleTemporaries(folder_, kFileName, &why);
-    if (!why.empty()) log::warning("Leftover temporary preference files cannot be cleared: {}", why);
-    files::FileRead file = files::readFile(path_, files::caps::kPrefs);
-    if (file.failure == files::ReadFailure::Missing) return;
-    if (file.failure == files::ReadFailure::CannotRead) {
+    if (const auto swept = files::removeStaleTemporaries(folder_, kFileName); !swept)
+        log::warning("Leftover temporary preference files cannot be cleared: {}", swept.message());
+    const Result<std::string> file = files::readText(path_, files::caps::kPrefs);
+    if (!file && file.code() == ErrorCode::Missing) return;
+    if (!file && !files::unusable(file.error())) {
         // Perhaps a good file this launch cannot see: keep it as it is.
         log::error("Preferences file {} cannot be read ({}); using defaults and leaving it as it is this launch", path_,
-                   file.error);
+                   file.message());
         keepOffFile_ = true;
         return;
     }
-    const std::string text = file.ok() ? std::string(file.bytes.begin(), file.bytes.end()) : std::string();
+    const std::string text = file.value_or(std::string());
 
-    std::string damage = file.unusable() ? file.error : std::string();
+    std::string damage = file ? std::string() : file.message();
     std::size_t lineNo = 0;
     std::string_view rest = text;
     if (!rest.empty() && rest.back() != '\n') damage = "its last line is cut short";
@@ -147,12 +146,11 @@ void Prefs::load() {
     if (damage.empty()) return;
 
     entries_.clear();
-    std::string moveError;
-    if (const auto aside = files::moveAside(path_, "damaged", &moveError)) {
+    if (const auto aside = files::moveAside(path_, "damaged")) {
         log::warning("Preferences file {} is damaged ({}); moved aside to {}; using defaults", path_, damage, *aside);
     } else {
         log::warning("Preferences file {} is damaged ({}) and could not be moved aside ({}); using defaults", path_,
-                     damage, moveError);
+                     damage, aside.message());
     }
 }
 
@@ -208,9 +206,10 @@ bool Prefs::Save() {
         }
         text += '\n';
     }
-    std::string why;
-    if (!files::createDirectories(folder_, &why) || !files::writeAtomic(path_, text, &why)) {
-        log::error("Preferences could not be saved to {}: {}", path_, why);
+    Result<void> saved = files::createDirectories(folder_);
+    if (saved) saved = files::writeAtomic(path_, text);
+    if (!saved) {
+        log::error("Preferences could not be saved to {}: {}", path_, saved.message());
         return false;
     }
     return true;

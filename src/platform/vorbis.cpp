@@ -34,19 +34,15 @@
 
 namespace simit::vorbis {
 
-wav::Result decode(std::span<const std::uint8_t> bytes, const std::string& name) {
-    wav::Result r;
-    if (bytes.empty() || bytes.size() > static_cast<std::size_t>(INT_MAX)) {
-        r.error = bytes.empty() ? "no bytes" : "too large";
-        return r;
-    }
+Result<AudioClip> decode(std::span<const std::uint8_t> bytes, const std::string& name) {
+    if (bytes.empty()) return Error{ErrorCode::Malformed, "no bytes"};
+    if (bytes.size() > static_cast<std::size_t>(INT_MAX)) return Error{ErrorCode::TooLarge, "too large"};
     int channels = 0, rate = 0;
     short* pcm = nullptr;
     const int frames = stb_vorbis_decode_memory(bytes.data(), static_cast<int>(bytes.size()), &channels, &rate, &pcm);
     if (frames < 0 || !pcm || channels <= 0 || rate <= 0) {
         std::free(pcm);
-        r.error = "not an Ogg Vorbis stream";
-        return r;
+        return Error{ErrorCode::Malformed, "not an Ogg Vorbis stream"};
     }
     AudioClip clip;
     clip.name = name;
@@ -54,8 +50,7 @@ wav::Result decode(std::span<const std::uint8_t> bytes, const std::string& name)
     clip.channels = channels;
     clip.samples.assign(pcm, pcm + static_cast<std::size_t>(frames) * static_cast<std::size_t>(channels));
     std::free(pcm);
-    r.clip = std::move(clip);
-    return r;
+    return clip;
 }
 
 }  // namespace simit::vorbis

@@ -27,11 +27,11 @@ public:
     std::span<const std::uint8_t> b_;
 };
 
-Result fail(std::string why) { return Result{std::nullopt, std::move(why)}; }
+Error fail(std::string why) { return Error{ErrorCode::Malformed, std::move(why)}; }
 
 }  // namespace
 
-Result decode(std::span<const std::uint8_t> bytes, const std::string& name) {
+Result<AudioClip> decode(std::span<const std::uint8_t> bytes, const std::string& name) {
     Reader r(bytes);
     if (!r.has(12)) return fail("shorter than a RIFF header");
     if (!r.tag(0, "RIFF") || !r.tag(8, "WAVE")) return fail("not a RIFF/WAVE file");
@@ -69,7 +69,7 @@ Result decode(std::span<const std::uint8_t> bytes, const std::string& name) {
             clip.samples.resize(usable / 2);
             for (std::size_t i = 0; i < clip.samples.size(); ++i)
                 clip.samples[i] = static_cast<std::int16_t>(r.u16(r.pos_ + 2 * i));
-            return Result{std::move(clip), {}};
+            return clip;
         }
         r.pos_ += size;
         if (size % 2 != 0 && r.has(1)) ++r.pos_;  // chunks are padded to an even size
@@ -79,17 +79,17 @@ Result decode(std::span<const std::uint8_t> bytes, const std::string& name) {
 
 std::shared_ptr<AudioClip> loadFile(const std::string& file, const std::string& name) {
     // One read of the whole file (the music is most of a megabyte).
-    const std::optional<std::vector<std::uint8_t>> bytes = files::readBytes(file);
+    const Result<std::vector<std::uint8_t>> bytes = files::readFile(file);
     if (!bytes) {
         log::warning("Sound file not found: {}", file);
         return nullptr;
     }
-    Result r = decode(*bytes, name);
-    if (!r.clip) {
-        log::warning("Sound file {} is not a 16-bit PCM WAV ({})", file, r.error);
+    Result<AudioClip> clip = decode(*bytes, name);
+    if (!clip) {
+        log::warning("Sound file {} is not a 16-bit PCM WAV ({})", file, clip.message());
         return nullptr;
     }
-    return std::make_shared<AudioClip>(std::move(*r.clip));
+    return std::make_shared<AudioClip>(*std::move(clip));
 }
 
 void installLoader(Resources& resources) {
@@ -98,14 +98,13 @@ void installLoader(Resources& resources) {
         // The music ships as Ogg Vorbis, the short effects as WAV.
         const std::string ogg = res->assetFile(path, ".ogg");
         if (!files::exists(ogg)) return loadFile(res->assetFile(path, ".wav"), path);
-        std::string why;
-        const auto bytes = files::readBytes(ogg, &why);
-        Result r = bytes ? vorbis::decode(*bytes, path) : Result{std::nullopt, why};
-        if (!r.clip) {
-            log::warning("Sound file {} cannot be decoded ({})", ogg, r.error);
+        const auto bytes = files::readFile(ogg);
+        Result<AudioClip> clip = bytes ? vorbis::decode(*bytes, path) : Result<AudioClip>(bytes.error());
+        if (!clip) {
+            log::warning("Sound file {} cannot be decoded ({})", ogg, clip.message());
             return nullptr;
         }
-        return std::make_shared<AudioClip>(std::move(*r.clip));
+        return std::make_shared<AudioClip>(*std::move(clip));
     });
 }
 

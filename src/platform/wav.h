@@ -8,11 +8,11 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <span>
 #include <string>
 
 #include "platform/audio.h"
+#include "platform/result.h"
 
 namespace simit {
 
@@ -20,13 +20,9 @@ class Resources;
 
 namespace wav {
 
-struct Result {
-    std::optional<AudioClip> clip;
-    std::string error;  // why the bytes are not a clip; empty on success
-};
-
 // Decodes a whole WAV file held in memory. `name` becomes the clip's name.
-Result decode(std::span<const std::uint8_t> bytes, const std::string& name);
+// Bytes that are not such a WAV give a Malformed error saying why.
+Result<AudioClip> decode(std::span<const std::uint8_t> bytes, const std::string& name);
 
 // Reads and decodes a file; nullptr (with a warning naming the file) on failure.
 std::shared_ptr<AudioClip> loadFile(const std::string& file, const std::string& name);

@@ -43,32 +43,27 @@ void GameProgress::Load() {
     const std::string path = SavePath();
     simit::log::info(path);
     keepOffSaveFile = false;
-    std::string why;
-    if (const auto removed = simit::files::removeStaleTemporaries(simit::paths::persistentData(), kSaveName, &why))
-        simit::log::info("Removed {} temporary files that interrupted saves left behind", removed);
-    if (!why.empty()) simit::log::warning("Leftover temporary save files cannot be cleared: {}", why);
+    const auto swept = simit::files::removeStaleTemporaries(simit::paths::persistentData(), kSaveName);
+    if (!swept) simit::log::warning("Leftover temporary save files cannot be cleared: {}", swept.message());
+    else if (*swept > 0) simit::log::info("Removed {} temporary files that interrupted saves left behind", *swept);
 
-    const simit::files::FileRead file = simit::files::readFile(path, simit::files::caps::kSave);
-    switch (file.failure) {
-        case simit::files::ReadFailure::Missing:
-            simit::log::info("GameProgress File Doesnt Exist");
-            data = Data();
-            break;
-        case simit::files::ReadFailure::NotARegularFile:
-        case simit::files::ReadFailure::TooLarge:
-            data = Data();
-            setAsideUnreadable(path, file.error, "started a fresh record");
-            break;
-        case simit::files::ReadFailure::CannotRead:
-            // The bytes may be a good save this launch cannot see: never replace them.
-            simit::log::error(
-                "GameProgress save {} cannot be read ({}); it is left as it is and not written during this launch; "
-                "playing with a fresh record",
-                path, file.error);
-            data = Data();
-            keepOffSaveFile = true;
-            break;
-        case simit::files::ReadFailure::None: useSavedBytes(path, file.bytes); break;
+    const auto file = simit::files::readFile(path, simit::files::caps::kSave);
+    if (file) {
+        useSavedBytes(path, *file);
+    } else if (file.code() == simit::ErrorCode::Missing) {
+        simit::log::info("GameProgress File Doesnt Exist");
+        data = Data();
+    } else if (simit::files::unusable(file.error())) {
+        data = Data();
+        setAsideUnreadable(path, file.message(), "started a fresh record");
+    } else {
+        // The bytes may be a good save this launch cannot see: never replace them.
+        simit::log::error(
+            "GameProgress save {} cannot be read ({}); it is left as it is and not written during this launch; "
+            "playing with a fresh record",
+            path, file.message());
+        data = Data();
+        keepOffSaveFile = true;
     }
     data.scoreLast = 0;
     Save();
@@ -100,8 +95,7 @@ void GameProgress::useSavedBytes(const std::string& path, const std::vector<std:
 }
 
 void GameProgress::setAsideUnreadable(const std::string& path, const std::string& reason, const std::string& outcome) {
-    std::string moveError;
-    const auto aside = simit::files::moveAside(path, "damaged", &moveError);
+    const auto aside = simit::files::moveAside(path, "damaged");
     if (aside) {
         simit::log::error("GameProgress save {} cannot be used ({}); moved it to {} and {}", path, reason, *aside,
                           outcome);
@@ -110,7 +104,7 @@ void GameProgress::setAsideUnreadable(const std::string& path, const std::string
         keepOffSaveFile = true;
         simit::log::error("GameProgress save {} cannot be used ({}) nor moved aside ({}); {}; it is not written during "
                           "this launch",
-                          path, reason, moveError, outcome);
+                          path, reason, aside.message(), outcome);
     }
 }
 
@@ -123,15 +117,17 @@ void GameProgress::Save() {
     }
     const auto bytes = progress_codec::encode(data);
     if (bytes.empty()) return;  // the encoder logged why
-    std::string error;
     const std::string& folder = simit::paths::persistentData();
-    if (!folder.empty() && !simit::files::isDirectory(folder) && !simit::files::createDirectories(folder, &error)) {
-        simit::log::error("GameProgress cannot be saved: cannot make the folder {}: {}", folder, error);
-        saveFailed_ = true;
-        return;
+    if (!folder.empty() && !simit::files::isDirectory(folder)) {
+        if (const auto made = simit::files::createDirectories(folder); !made) {
+            simit::log::error("GameProgress cannot be saved: cannot make the folder {}: {}", folder, made.message());
+            saveFailed_ = true;
+            return;
+        }
     }
-    saveFailed_ = !simit::files::writeAtomic(path, bytes, &error);
-    if (saveFailed_) simit::log::error("GameProgress cannot be saved to {}: {}", path, error);
+    const auto written = simit::files::writeAtomic(path, bytes);
+    saveFailed_ = !written;
+    if (saveFailed_) simit::log::error("GameProgress cannot be saved to {}: {}", path, written.message());
 }
 
 void GameProgress::BuyGood(int goodId) {

@@ -408,7 +408,7 @@ Decoded decodeCut(std::span<const std::uint8_t> bytes, std::string wholeError) {
 std::vector<std::uint8_t> encode(const GameProgressData& data) {
     auto bytes = nrbf::write(Encoder().build(data));
     if (!bytes) {
-        simit::log::error("cannot encode the progress record: {}", bytes.error().message);
+        simit::log::error("cannot encode the progress record: {}", bytes.message());
         return {};
     }
     return std::move(bytes).value();
@@ -416,7 +416,7 @@ std::vector<std::uint8_t> encode(const GameProgressData& data) {
 
 Decoded decode(std::span<const std::uint8_t> bytes) {
     auto doc = nrbf::read(bytes);
-    if (!doc) return decodeCut(bytes, doc.error().message);
+    if (!doc) return decodeCut(bytes, doc.message());
     Decoded out;
     out.graphEnd = doc->graphEnd;
     const nrbf::Graph& g = doc->graph;

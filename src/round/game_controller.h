@@ -16,6 +16,7 @@
 #include "platform/resources.h"
 #include "platform/ui.h"
 #include "round/game_data.h"
+#include "round/menu_screen.h"
 #include "round/round_moments.h"
 #include "services/event_manager.h"
 #include "services/singleton.h"
@@ -77,6 +78,8 @@ public:
 
     // Listeners of the play loop's moments (the presentation's effects); set by the scene.
     RoundMoments moments;
+    // The main menu, as the session flow reaches it; set by the scene.
+    MenuScreen menu;
 
 private:
     bool continueUsed = false;
@@ -115,6 +118,9 @@ public:
     bool userTappedInTime() const { return didUserTapInTime; }
     bool userCollectedItem() const { return didUserCollectedItem; }
     bool isContinueUsed() const { return continueUsed; }
+    // True while the continue offer stands in its place for the lost run: from the end of its
+    // slide in until it is declined, the run goes on or a new run starts.
+    bool isContinueOffered() const;
     int catchesThisRun() const { return catchesThisRun_; }
     simit::GameObject* glassContainer() const { return containerGlass.get(); }
 
@@ -148,6 +154,9 @@ private:
     bool TablesAroundFocus() const;
 
     EventManager::ListenerNull continueListener_;
+    // The continue panel's slides, counted so that only the latest one's end counts.
+    int continueSlides_ = 0;
+    bool continueOfferInPlace_ = false;
     // Catches since the run started (continues included): the "collect" sound rises with them.
     int catchesThisRun_ = 0;
 };

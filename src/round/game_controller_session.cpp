@@ -3,7 +3,6 @@
 // play, and the tutorial frames.
 #include <cstdint>
 
-#include "front/menu_controller.h"
 #include "platform/engine.h"
 #include "progress/game_progress.h"
 #include "round/agent_fork.h"
@@ -19,6 +18,10 @@ namespace {
 
 void setActive(const Ref<GameObject>& o, bool on) {
     if (GameObject* g = o.get()) g->setActive(on);
+}
+
+void ask(const std::function<void()>& menuStep) {
+    if (menuStep) menuStep();
 }
 }  // namespace
 
@@ -53,7 +56,7 @@ void GameController::onFirstFrame() {
     AudioController::Instance().PlaySoundAmbient("ambient");
     ShowMenuContents();
     ShowEverything(nullptr);
-    MenuController::Instance().RearrangeContentForBanner();
+    ask(menu.RearrangeContentForBanner);
     AdsController::Instance().ShowBanner();
 }
 
@@ -123,12 +126,26 @@ void GameController::EndGameSession() {
 }
 
 void GameController::ContinuePanelShow() {
-    if (RectTransform* panel = panelContinue.get()) tweens().moveLocal(panel->transform(), panelContinuePosition, 0.5f);
+    const int slide = ++continueSlides_;
+    continueOfferInPlace_ = false;
+    RectTransform* panel = panelContinue.get();
+    if (!panel) return;
+    Ref<GameController> self(this);
+    tweens().moveLocal(panel->transform(), panelContinuePosition, 0.5f).onComplete([self, slide] {
+        GameController* gc = self.get();
+        if (gc && gc->continueSlides_ == slide) gc->continueOfferInPlace_ = true;
+    });
 }
 
 void GameController::ContinuePanelHide(float duration) {
+    ++continueSlides_;
+    continueOfferInPlace_ = false;
     if (RectTransform* panel = panelContinue.get())
         tweens().moveLocal(panel->transform(), panelContinuePositionHide, duration);
+}
+
+bool GameController::isContinueOffered() const {
+    return continueOfferInPlace_ && gameState != GameState::Menu && gameState != GameState::Swinging;
 }
 
 void GameController::ContinueAccept() {
@@ -136,7 +153,10 @@ void GameController::ContinueAccept() {
     AdsController::Instance().showRewardAdd();
 }
 
-void GameController::ContinueReject() { ShowMenuWithAnimation(); }
+void GameController::ContinueReject() {
+    continueOfferInPlace_ = false;  // declined: the panel stays while the screen darkens, but offers nothing
+    ShowMenuWithAnimation();
+}
 
 void GameController::ContinueActivated() {
     continueUsed = true;
@@ -196,8 +216,8 @@ void GameController::ShowMenuContents() {
         cam->transform().setPosition({0, 0, -10});
         cam->transform().setRotation(identityRotation());
     }
-    MenuController::Instance().ActivateMenu();
-    MenuController::Instance().UpdateGoodUIParameters();
+    ask(menu.ActivateMenu);
+    ask(menu.UpdateGoodUIParameters);
 }
 
 void GameController::HideMenuContents() {

@@ -38,20 +38,20 @@ TEST(CommandLine, BadArgumentsGetAUsageErrorNamingTheFlag) {
         for (const auto& a : c.args) joined += a + " ";
         SCOPED_TRACE(joined);
         const auto r = parseCommandLine(c.args);
-        EXPECT_FALSE(r.options);
-        for (const auto& part : c.inError) EXPECT_NE(r.error.find(part), std::string::npos) << r.error;
+        EXPECT_FALSE(r.ok());
+        for (const auto& part : c.inError) EXPECT_NE(r.message().find(part), std::string::npos) << r.message();
     }
 }
 
 TEST(CommandLine, GoodArgumentsAreTaken) {
     const auto r = parseCommandLine({"--data-dir", "-odd-folder", "--size", "16384x9000", "--frames", "2",
                                      "--set", "language=tr", "--seed", "7"});
-    ASSERT_TRUE(r.options) << r.error;
-    EXPECT_EQ(r.options->dataDir, "-odd-folder") << "a single dash is a value";
-    EXPECT_EQ(r.options->width, 16384);
-    EXPECT_EQ(r.options->height, 9000);
-    EXPECT_EQ(r.options->frames, 2);
-    EXPECT_EQ(r.options->sets, std::vector<std::string>{"language=tr"});
+    ASSERT_TRUE(r.ok()) << r.message();
+    EXPECT_EQ(r->dataDir, "-odd-folder") << "a single dash is a value";
+    EXPECT_EQ(r->width, 16384);
+    EXPECT_EQ(r->height, 9000);
+    EXPECT_EQ(r->frames, 2);
+    EXPECT_EQ(r->sets, std::vector<std::string>{"language=tr"});
 }
 
 TEST(Settings, AnUnknownSetKeyIsKeptWithAWarningNamingTheNearestKey) {

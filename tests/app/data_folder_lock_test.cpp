@@ -19,7 +19,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-using Status = simit::FolderLockResult::Status;
+using simit::ErrorCode;
 
 std::vector<std::string> entries(const std::string& folder) {
     std::vector<std::string> names;
@@ -32,12 +32,13 @@ TEST(DataFolderLock, ASecondHolderIsToldAndTheFolderIsFreeOnceTheFirstLetsGo) {
     simit::test::TempFolder tmp;
     auto locker = simit::makeLockFileLocker();
     auto first = locker->lock(tmp.path());
-    ASSERT_EQ(first.status, Status::Held) << first.error;
+    ASSERT_TRUE(first) << first.message();
     auto second = locker->lock(tmp.path());
-    EXPECT_EQ(second.status, Status::HeldByAnother);
-    EXPECT_NE(second.error.find(tmp.path()), std::string::npos) << second.error;
-    first.lock.reset();
-    EXPECT_EQ(locker->lock(tmp.path()).status, Status::Held);
+    ASSERT_FALSE(second);
+    EXPECT_EQ(second.code(), ErrorCode::HeldByAnother);
+    EXPECT_NE(second.message().find(tmp.path()), std::string::npos) << second.message();
+    first->reset();
+    EXPECT_TRUE(locker->lock(tmp.path()));
 }
 
 TEST(DataFolderLock, AnotherProcessHoldingTheFolderIsSeenAndItsEndFreesIt) {
@@ -50,7 +51,7 @@ TEST(DataFolderLock, AnotherProcessHoldingTheFolderIsSeenAndItsEndFreesIt) {
     if (child == 0) {
         ::alarm(20);  // never outlives a parent that stopped early
         auto held = simit::makeLockFileLocker()->lock(tmp.path());
-        const char ok = held.status == Status::Held ? 'y' : 'n';
+        const char ok = held ? 'y' : 'n';
         [[maybe_unused]] auto w = ::write(ready[1], &ok, 1);
         char c;
         [[maybe_unused]] auto r = ::read(release[0], &c, 1);
@@ -59,11 +60,13 @@ TEST(DataFolderLock, AnotherProcessHoldingTheFolderIsSeenAndItsEndFreesIt) {
     char ok = 0;
     ASSERT_EQ(::read(ready[0], &ok, 1), 1);
     ASSERT_EQ(ok, 'y');
-    EXPECT_EQ(simit::makeLockFileLocker()->lock(tmp.path()).status, Status::HeldByAnother);
+    const auto taken = simit::makeLockFileLocker()->lock(tmp.path());
+    ASSERT_FALSE(taken);
+    EXPECT_EQ(taken.code(), ErrorCode::HeldByAnother);
     [[maybe_unused]] auto w = ::write(release[1], "x", 1);
     int status = 0;
     ::waitpid(child, &status, 0);
-    EXPECT_EQ(simit::makeLockFileLocker()->lock(tmp.path()).status, Status::Held);
+    EXPECT_TRUE(simit::makeLockFileLocker()->lock(tmp.path()));
 }
 
 TEST(DataFolderLock, AHolderThatFindsTheFolderTakenLogsItAndRefuses) {
@@ -97,14 +100,14 @@ TEST(DataFolderLock, TheGameRefusesAFolderAnotherLaunchHoldsAndWritesNothingTher
     const std::string data = tmp.file("data");
     fs::create_directories(data);
     auto held = simit::makeLockFileLocker()->lock(data);  // the first launch, still running
-    ASSERT_EQ(held.status, Status::Held);
+    ASSERT_TRUE(held) << held.message();
 
     const Launch second = launch(tmp, data);
     EXPECT_EQ(second.status, 1);
     EXPECT_NE(second.err.find("another launch of the game is using the data folder"), std::string::npos) << second.err;
     EXPECT_EQ(entries(data), (std::vector<std::string>{simit::kLockFileName})) << "nothing written";
 
-    held.lock.reset();  // the first launch ends
+    held->reset();  // the first launch ends
     const Launch alone = launch(tmp, data);
     EXPECT_EQ(alone.status, 0) << alone.err;
     EXPECT_TRUE(fs::exists(data + "/GameProgress.dat"));

@@ -21,9 +21,9 @@ TEST(CatalogueReply, ReadsEveryField) {
     const auto r = PG::readCatalogueReply(
         R"([{"_id":"tea","android":"market://a","ios":"itms-apps://b","rowid":{"$numberInt":"4"},)"
         R"("version":{"$numberInt":"9"},"extra":true,"data":{"en":{"name":"Tea","detail":"D"},"tr":{"name":"\u00c7ay","detail":"T"}}}])");
-    ASSERT_TRUE(r.ok()) << r.error;
-    ASSERT_EQ(r.games.size(), 1u);
-    const PG::PexaGameData& e = **r.games.find("tea");
+    ASSERT_TRUE(r.ok()) << r.message();
+    ASSERT_EQ(r->size(), 1u);
+    const PG::PexaGameData& e = **r->find("tea");
     EXPECT_EQ(e.android, "market://a");
     EXPECT_EQ(e.ios, "itms-apps://b");
     EXPECT_EQ(e.rowid, 4);
@@ -46,8 +46,8 @@ TEST(CatalogueReply, MissingFieldsReadAsEmptyAndZero) {
     };
     for (const Case& c : cases) {
         const auto r = PG::readCatalogueReply(std::string("[") + c.element + "]");
-        ASSERT_TRUE(r.ok()) << c.element << ": " << r.error;
-        const PG::PexaGameData& e = **r.games.find("");
+        ASSERT_TRUE(r.ok()) << c.element << ": " << r.message();
+        const PG::PexaGameData& e = **r->find("");
         EXPECT_EQ(e._id, "");
         EXPECT_EQ(e.android, "");
         EXPECT_EQ(e.rowid, c.rowid) << c.element;
@@ -65,10 +65,10 @@ TEST(CatalogueReply, ARepeatedIdReplacesOnlyWithAHigherVersionInItsFirstPlace) {
         {.id = "c", .version = 1},
         {.id = "a", .version = 3, .texts = {{"en", "A3", ""}}},        // higher: replaces, keeps the place
     }));
-    ASSERT_TRUE(r.ok()) << r.error;
-    EXPECT_EQ(ids(r.games), (std::vector<std::string>{"a", "b", "c"}));
-    EXPECT_EQ((*r.games.find("a"))->info.find("en")->name, "A3");
-    EXPECT_EQ((*r.games.find("a"))->version, 3);
+    ASSERT_TRUE(r.ok()) << r.message();
+    EXPECT_EQ(ids(*r), (std::vector<std::string>{"a", "b", "c"}));
+    EXPECT_EQ((*r->find("a"))->info.find("en")->name, "A3");
+    EXPECT_EQ((*r->find("a"))->version, 3);
 }
 
 TEST(CatalogueReply, AnythingButAnArrayOfObjectsIsRefused) {
@@ -76,8 +76,8 @@ TEST(CatalogueReply, AnythingButAnArrayOfObjectsIsRefused) {
                              R"([{"_id":"a","version":"3"}])", R"([{"_id":"a","rowid":5}])",
                              R"([{"_id":"a","version":[{"$numberInt":"1"}]}])", "[{}] trailing"}) {
         const auto r = PG::readCatalogueReply(body);
-        EXPECT_FALSE(r.ok()) << body;
-        EXPECT_TRUE(r.games.empty()) << body;
+        ASSERT_FALSE(r.ok()) << body;
+        EXPECT_EQ(r.code(), simit::ErrorCode::Malformed) << body;
     }
     EXPECT_TRUE(PG::readCatalogueReply("[]").ok());
 }
@@ -97,25 +97,25 @@ TEST(CacheFile, EntriesAreWrittenCompactlyWithTheirEscapes) {
          .android = "market://details?id=x==",
          .ios = "itms-apps://i/"},
     }));
-    ASSERT_TRUE(r.ok()) << r.error;
+    ASSERT_TRUE(r.ok()) << r.message();
     const std::string expected =
         "{\"lastcheck\":2817,\"list\":[{\"_id\":\"q\\\"b\\\\s\",\"android\":\"market://details?id=x==\","
         "\"ios\":\"itms-apps://i/\",\"rowid\":-4,\"version\":2,\"data\":{"
         "\"en\":{\"name\":\"Say \\\"hi\\\"\",\"detail\":\"a\\\\b\\tc\\nd\\re\\bf\\fg\\u0001h\\u001Fi\"},"
         "\"tr\":{\"name\":\"\u015Eeker \u0130\u011F\u0131\",\"detail\":\"\u00FC\u015F\u011F\u0131\u0130\"}}}]}";
-    EXPECT_EQ(PG::writeCacheFile(2817, r.games), expected);
+    EXPECT_EQ(PG::writeCacheFile(2817, *r), expected);
 }
 
 TEST(CacheFile, ReadsBackWhatItWrote) {
     const auto r = PG::readCatalogueReply(replyJson({{.id = "a", .version = 5, .rowid = 2}, {.id = "b"}}));
-    const auto back = PG::readCacheFile(PG::writeCacheFile(3000, r.games));
-    ASSERT_TRUE(back.ok()) << back.error;
-    EXPECT_EQ(back.lastcheck, 3000);
-    ASSERT_EQ(back.list.size(), 2u);
-    EXPECT_EQ(back.list[0]->_id, "a");
-    EXPECT_EQ(back.list[0]->version, 5);
-    EXPECT_EQ(back.list[0]->rowid, 2);
-    EXPECT_EQ(back.list[1]->info.find("en")->name, "Name");
+    const auto back = PG::readCacheFile(PG::writeCacheFile(3000, *r));
+    ASSERT_TRUE(back.ok()) << back.message();
+    EXPECT_EQ(back->lastcheck, 3000);
+    ASSERT_EQ(back->list.size(), 2u);
+    EXPECT_EQ(back->list[0]->_id, "a");
+    EXPECT_EQ(back->list[0]->version, 5);
+    EXPECT_EQ(back->list[0]->rowid, 2);
+    EXPECT_EQ(back->list[1]->info.find("en")->name, "Name");
 }
 
 TEST(CacheFile, UnreadableTextsAreReported) {
@@ -123,8 +123,8 @@ TEST(CacheFile, UnreadableTextsAreReported) {
         EXPECT_FALSE(PG::readCacheFile(text).ok()) << text;
     const auto bom = PG::readCacheFile("\xEF\xBB\xBF{\"lastcheck\":\"12\"}");
     ASSERT_TRUE(bom.ok());
-    EXPECT_EQ(bom.lastcheck, 12);
-    EXPECT_TRUE(bom.list.empty());
+    EXPECT_EQ(bom->lastcheck, 12);
+    EXPECT_TRUE(bom->list.empty());
 }
 
 }  // namespace

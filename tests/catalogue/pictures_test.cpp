@@ -83,7 +83,7 @@ TEST_F(PictureTest, JpegIsStoredAsPng) {
     auto got = load("chess", "en");
     ASSERT_EQ(got.size(), 1u);
     EXPECT_EQ(got[0]->width, 5);
-    const auto bytes = simit::files::readBytes(world.imagesPath() + "/chess_en.png").value_or(std::vector<std::uint8_t>{});
+    const auto bytes = simit::files::readFile(world.imagesPath() + "/chess_en.png").value_or(std::vector<std::uint8_t>{});
     ASSERT_GE(bytes.size(), 8u);
     EXPECT_EQ(bytes[1], 'P');
     EXPECT_EQ(bytes[2], 'N');

@@ -19,7 +19,7 @@ std::vector<std::uint8_t> pngBytes(int width, int height, std::uint8_t r, std::u
         image.rgba[i + 2] = b;
         image.rgba[i + 3] = 255;
     }
-    return simit::encodePng(image).bytes;
+    return simit::encodePng(image).value();
 }
 
 std::vector<std::uint8_t> jpegBytes(int width, int height) {
@@ -43,10 +43,10 @@ std::string pictureReply(const std::vector<std::uint8_t>& file) {
 }
 
 PictureFacts readPicture(const std::string& path) {
-    const simit::ImageResult r = simit::loadPng(path);
+    const simit::Result<simit::PixelImage> r = simit::loadPng(path);
     if (!r.ok()) return {};
-    const auto& p = r.image.rgba;
-    return {r.image.width, r.image.height,
+    const auto& p = r->rgba;
+    return {r->width, r->height,
             (std::uint32_t(p[0]) << 24) | (std::uint32_t(p[1]) << 16) | (std::uint32_t(p[2]) << 8) | p[3]};
 }
 

@@ -1,5 +1,9 @@
 #!/usr/bin/env bash
-# The layers' include rules, which CMake's shared include folder cannot enforce:
+# The layers' include rules, checked over every file, also those that the build at hand
+# does not compile (the web backend and the web entry in a native build, the desktop
+# backend in a headless one). The builds enforce the same rules on what they compile:
+# each library sees only the include roots of what it links, and code outside the
+# backends meets a fence in place of their libraries' headers (cmake/layers.cmake).
 #  - only the backend folders include platform headers: SDL in platform/desktop/, OpenGL (epoxy)
 #    in platform/gl/ and platform/desktop/, curl in platform/http/, Emscripten in platform/web/;
 #  - the engine layer (src/platform/) includes nothing of the game;

@@ -28,7 +28,7 @@ void writeFile(const std::string& path, const std::vector<std::uint8_t>& bytes) 
 void writePng(const std::string& path, int w, int h, std::uint8_t red) {
     PixelImage img{w, h, std::vector<std::uint8_t>(static_cast<std::size_t>(w * h * 4), 255)};
     img.rgba[0] = red;
-    writeFile(path, encodePng(img).bytes);
+    writeFile(path, encodePng(img).value());
 }
 
 TEST(AssetPrefetch, HandsOverTheDecodedPicturesAndMusicOfTheChosenFoldersOnly) {

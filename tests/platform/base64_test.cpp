@@ -25,26 +25,26 @@ TEST(Base64, EncodesAndDecodesTheStandardVectors) {
     for (const auto& [plain, encoded] : kVectors) {
         SCOPED_TRACE(encoded);
         EXPECT_EQ(encode(plain), encoded);
-        const DecodeResult r = decode(encoded);
-        ASSERT_TRUE(r.ok()) << r.error;
-        EXPECT_EQ(asText(r.bytes), plain);
+        const auto r = decode(encoded);
+        ASSERT_TRUE(r.ok()) << r.message();
+        EXPECT_EQ(asText(*r), plain);
     }
 }
 
 TEST(Base64, RoundTripsEveryByte) {
     std::vector<std::uint8_t> bytes;
     for (int i = 0; i < 256 * 3 + 1; ++i) bytes.push_back(static_cast<std::uint8_t>(i * 7));
-    const DecodeResult r = decode(encode(bytes));
+    const auto r = decode(encode(bytes));
     ASSERT_TRUE(r.ok());
-    EXPECT_EQ(r.bytes, bytes);
+    EXPECT_EQ(*r, bytes);
 }
 
 TEST(Base64, SkipsWhitespaceOfLineWrappedText) {
     for (const std::string text : {"Zm9v\nYmFy", "Zm9v\r\nYmFy\r\n", " Zm 9v\tYm Fy ", "Zm9vYg=\n="}) {
         SCOPED_TRACE(text);
-        const DecodeResult r = decode(text);
-        ASSERT_TRUE(r.ok()) << r.error;
-        EXPECT_EQ(asText(r.bytes), text.find('=') == std::string::npos ? "foobar" : "foob");
+        const auto r = decode(text);
+        ASSERT_TRUE(r.ok()) << r.message();
+        EXPECT_EQ(asText(*r), text.find('=') == std::string::npos ? "foobar" : "foob");
     }
 }
 
@@ -68,22 +68,22 @@ TEST(Base64, RefusesInvalidCharactersAndBadPadding) {
     };
     for (const auto& text : cases) {
         SCOPED_TRACE(testing::PrintToString(text));
-        const DecodeResult r = decode(text);
-        EXPECT_FALSE(r.ok());
-        EXPECT_FALSE(r.error.empty());
-        EXPECT_TRUE(r.bytes.empty());
+        const auto r = decode(text);
+        ASSERT_FALSE(r.ok());
+        EXPECT_EQ(r.code(), ErrorCode::Malformed);
+        EXPECT_FALSE(r.message().empty());
     }
-    EXPECT_NE(decode("Zm9v!").error.find("offset 4"), std::string::npos) << decode("Zm9v!").error;
+    EXPECT_NE(decode("Zm9v!").message().find("offset 4"), std::string::npos) << decode("Zm9v!").message();
 }
 
 TEST(Base64, DecodesTheTwoLayersOfAPicture) {
     const std::string picture = "\x89PNG\r\n\x1A\n-fake";
     const std::string twice = encode(encode(picture));
-    const DecodeResult outer = decode(twice);
+    const auto outer = decode(twice);
     ASSERT_TRUE(outer.ok());
-    const DecodeResult inner = decode(asText(outer.bytes));
+    const auto inner = decode(asText(*outer));
     ASSERT_TRUE(inner.ok());
-    EXPECT_EQ(asText(inner.bytes), picture);
+    EXPECT_EQ(asText(*inner), picture);
 }
 
 }  // namespace

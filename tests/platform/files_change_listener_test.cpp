@@ -29,11 +29,11 @@ TEST_F(FilesChangeListenerTest, HearsCompletedWritesAndMovesOnly) {
     EXPECT_EQ(heard.size(), 1u);
 
     const auto aside = files::moveAside(save);
-    ASSERT_TRUE(aside.has_value());
+    ASSERT_TRUE(aside.ok());
     ASSERT_EQ(heard.size(), 2u);
     EXPECT_EQ(heard[1], *aside);
 
-    EXPECT_FALSE(files::moveAside(save).has_value());  // nothing left to move
+    EXPECT_FALSE(files::moveAside(save).ok());  // nothing left to move
     EXPECT_EQ(heard.size(), 2u);
 }
 

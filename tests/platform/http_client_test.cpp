@@ -42,7 +42,7 @@ protected:
 TEST_F(HttpClientTest, OkReplyGivesItsBody) {
     server.on("/rawdata", LoopbackReply::text(R"([{"_id":"a"}])"));
     const HttpResponse r = fetch(*client(), server.url("/rawdata"));
-    EXPECT_TRUE(r.ok);
+    EXPECT_TRUE(r.ok());
     EXPECT_EQ(r.status, 200);
     EXPECT_EQ(r.body, R"([{"_id":"a"}])");
     EXPECT_EQ(r.error, "");
@@ -53,7 +53,7 @@ TEST_F(HttpClientTest, OkReplyGivesItsBody) {
 TEST_F(HttpClientTest, QueryReachesTheServerAsSent) {
     server.on("/image", LoopbackReply::text("{}"));
     const HttpResponse r = fetch(*client(), server.url("/image?_id=" + urlEncode("a&b") + "&lang=en"));
-    EXPECT_TRUE(r.ok);
+    EXPECT_TRUE(r.ok());
     EXPECT_EQ(server.targets(), std::vector<std::string>{"/image?_id=a%26b&lang=en"});
 }
 
@@ -61,13 +61,13 @@ TEST_F(HttpClientTest, ErrorStatusIsAFailureWithTheStatusLine) {
     server.on("/broken", LoopbackReply::text("oops", 500));
     const auto c = client();
     const HttpResponse missing = fetch(*c, server.url("/nothing-here"));
-    EXPECT_FALSE(missing.ok);
+    EXPECT_FALSE(missing.ok());
     EXPECT_EQ(missing.status, 404);
     EXPECT_EQ(missing.error, "HTTP/1.1 404 Not Found");
     EXPECT_EQ(missing.failure, HttpFailure::Status);
     EXPECT_EQ(missing.body, "not found");
     const HttpResponse broken = fetch(*c, server.url("/broken"));
-    EXPECT_FALSE(broken.ok);
+    EXPECT_FALSE(broken.ok());
     EXPECT_EQ(broken.status, 500);
     EXPECT_EQ(broken.error, "HTTP/1.1 500 Internal Server Error");
     EXPECT_EQ(broken.failure, HttpFailure::Status);
@@ -78,12 +78,12 @@ TEST_F(HttpClientTest, FollowsRedirectsUpToTheLimit) {
     server.on("/second", LoopbackReply::redirect(server.url("/final"), 307));
     server.on("/final", LoopbackReply::text("arrived"));
     const HttpResponse r = fetch(*client({.maxRedirects = 2}), server.url("/first"));
-    EXPECT_TRUE(r.ok) << r.error;
+    EXPECT_TRUE(r.ok()) << r.error;
     EXPECT_EQ(r.body, "arrived");
     EXPECT_EQ(server.requests("/final"), 1);
 
     const HttpResponse over = fetch(*client({.maxRedirects = 1}), server.url("/first"));
-    EXPECT_FALSE(over.ok);
+    EXPECT_FALSE(over.ok());
     EXPECT_EQ(over.body, "");
     EXPECT_NE(over.error.find("redirect"), std::string::npos) << over.error;
     EXPECT_EQ(over.failure, HttpFailure::Transfer);
@@ -92,7 +92,7 @@ TEST_F(HttpClientTest, FollowsRedirectsUpToTheLimit) {
 TEST_F(HttpClientTest, RedirectLoopStopsAfterTheLimit) {
     server.on("/loop", LoopbackReply::redirect("/loop"));
     const HttpResponse r = fetch(*client({.maxRedirects = 5}), server.url("/loop"));
-    EXPECT_FALSE(r.ok);
+    EXPECT_FALSE(r.ok());
     EXPECT_NE(r.error.find("redirect"), std::string::npos) << r.error;
     EXPECT_EQ(server.requests("/loop"), 6);  // the request and five redirects
 }
@@ -107,7 +107,7 @@ TEST_F(HttpClientTest, OnlyHttpAndHttpsAreSpokenOnRedirectsToo) {
                                   std::string("gopher://127.0.0.1/")}) {
         SCOPED_TRACE(url);
         const HttpResponse r = fetch(*c, url);
-        EXPECT_FALSE(r.ok);
+        EXPECT_FALSE(r.ok());
         EXPECT_EQ(r.body, "");
         EXPECT_FALSE(r.error.empty());
         EXPECT_NE(r.failure, HttpFailure::None);
@@ -130,7 +130,7 @@ TEST_F(HttpClientTest, BodyOverTheCapIsRefused) {
     for (const char* path : {"/declared", "/chunked"}) {
         SCOPED_TRACE(path);
         const HttpResponse r = fetch(*c, server.url(path));
-        EXPECT_FALSE(r.ok);
+        EXPECT_FALSE(r.ok());
         EXPECT_EQ(r.error, "body too large");
         EXPECT_EQ(r.failure, HttpFailure::BodyTooLarge);
         EXPECT_EQ(r.body, "");
@@ -150,13 +150,13 @@ TEST_F(HttpClientTest, SlowServersTimeOut) {
 
     const auto start = std::chrono::steady_clock::now();
     const HttpResponse total = fetch(*client({.totalTimeoutMs = 300}), server.url("/silent"));
-    EXPECT_FALSE(total.ok);
+    EXPECT_FALSE(total.ok());
     EXPECT_NE(total.error.find("imed out"), std::string::npos) << total.error;
     EXPECT_EQ(total.failure, HttpFailure::Transfer);
 
     const HttpResponse slow =
         fetch(*client({.lowSpeedBytesPerSec = 1000, .lowSpeedTimeS = 1}), server.url("/drip"));
-    EXPECT_FALSE(slow.ok);
+    EXPECT_FALSE(slow.ok());
     EXPECT_NE(slow.error.find("too slow"), std::string::npos) << slow.error;
     EXPECT_EQ(slow.body, "");
     EXPECT_LT(std::chrono::steady_clock::now() - start, 4s);  // neither waited for its server
@@ -169,7 +169,7 @@ TEST_F(HttpClientTest, NothingListeningIsAFailure) {
         url = gone.url("/x");
     }
     const HttpResponse r = fetch(*client({.connectTimeoutMs = 1000}), url);
-    EXPECT_FALSE(r.ok);
+    EXPECT_FALSE(r.ok());
     EXPECT_EQ(r.status, 0);
     EXPECT_FALSE(r.error.empty());
     EXPECT_EQ(r.failure, HttpFailure::Transfer);
@@ -188,7 +188,7 @@ TEST_F(HttpClientTest, CompletionsRunOnlyInsidePumpOnTheCallingThread) {
     auto record = [&](HttpResponse r) {
         EXPECT_TRUE(insidePump);
         EXPECT_EQ(std::this_thread::get_id(), testThread);
-        seen.push_back(r.ok ? r.body : r.error);
+        seen.push_back(r.ok() ? r.body : r.error);
     };
     c->get(server.url("/quick"), record);
     c->get(server.url("/slow"), record);
@@ -270,17 +270,17 @@ protected:
 TEST_F(HttpsTest, AcceptedWithTheAuthorityRefusedWithoutIt) {
     const auto trusting = makeCurlHttpClient({.caFile = certificates.caFile});
     const HttpResponse good = fetch(*trusting, tls->url("/hello.txt"));
-    EXPECT_TRUE(good.ok) << good.error;
+    EXPECT_TRUE(good.ok()) << good.error;
     EXPECT_EQ(good.body, "over tls");
 
     const HttpResponse stranger = fetch(*makeCurlHttpClient({}), tls->url("/hello.txt"));
-    EXPECT_FALSE(stranger.ok);
+    EXPECT_FALSE(stranger.ok());
     EXPECT_EQ(stranger.body, "");
     EXPECT_NE(stranger.error.find("certificate"), std::string::npos) << stranger.error;
 
     // The certificate is for 127.0.0.1: the same server under another name is refused.
     const HttpResponse wrongName = fetch(*trusting, tls->url("/hello.txt", "localhost"));
-    EXPECT_FALSE(wrongName.ok);
+    EXPECT_FALSE(wrongName.ok());
     EXPECT_EQ(wrongName.body, "");
 }
 

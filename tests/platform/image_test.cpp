@@ -25,9 +25,9 @@ PixelImage gradient(int w, int h) {
 }
 
 std::vector<std::uint8_t> pngOf(const PixelImage& img) {
-    const EncodeResult r = encodePng(img);
-    EXPECT_TRUE(r.ok()) << r.error;
-    return r.bytes;
+    const auto r = encodePng(img);
+    EXPECT_TRUE(r.ok()) << r.message();
+    return r.value_or(std::vector<std::uint8_t>{});
 }
 
 // The PNG header's width and height sit at bytes 16..23 (big-endian). The
@@ -46,11 +46,11 @@ TEST(Image, PngRoundTripKeepsEveryPixel) {
     const std::vector<std::uint8_t> png = pngOf(original);
     ASSERT_GT(png.size(), 8u);
     EXPECT_EQ(std::string(png.begin(), png.begin() + 4), "\x89PNG");
-    const ImageResult back = decodeImage(png);
-    ASSERT_TRUE(back.ok()) << back.error;
-    EXPECT_EQ(back.image.width, 3);
-    EXPECT_EQ(back.image.height, 2);
-    EXPECT_EQ(back.image.rgba, original.rgba);
+    const Result<PixelImage> back = decodeImage(png);
+    ASSERT_TRUE(back.ok()) << back.message();
+    EXPECT_EQ(back->width, 3);
+    EXPECT_EQ(back->height, 2);
+    EXPECT_EQ(back->rgba, original.rgba);
 }
 
 std::vector<std::uint8_t> solidJpeg(int w, int h) {
@@ -66,37 +66,39 @@ std::vector<std::uint8_t> solidJpeg(int w, int h) {
 }
 
 TEST(Image, DecodesJpegIntoOpaqueRgba) {
-    const ImageResult r = decodeImage(solidJpeg(16, 8));
-    ASSERT_TRUE(r.ok()) << r.error;
-    EXPECT_EQ(r.image.width, 16);
-    EXPECT_EQ(r.image.height, 8);
-    ASSERT_EQ(r.image.rgba.size(), 16u * 8u * 4u);
-    for (std::size_t i = 0; i < r.image.rgba.size(); i += 4) {
-        EXPECT_NEAR(r.image.rgba[i], 200, 6);
-        EXPECT_NEAR(r.image.rgba[i + 1], 120, 6);
-        EXPECT_NEAR(r.image.rgba[i + 2], 40, 6);
-        EXPECT_EQ(r.image.rgba[i + 3], 255);
+    const Result<PixelImage> r = decodeImage(solidJpeg(16, 8));
+    ASSERT_TRUE(r.ok()) << r.message();
+    EXPECT_EQ(r->width, 16);
+    EXPECT_EQ(r->height, 8);
+    ASSERT_EQ(r->rgba.size(), 16u * 8u * 4u);
+    for (std::size_t i = 0; i < r->rgba.size(); i += 4) {
+        EXPECT_NEAR(r->rgba[i], 200, 6);
+        EXPECT_NEAR(r->rgba[i + 1], 120, 6);
+        EXPECT_NEAR(r->rgba[i + 2], 40, 6);
+        EXPECT_EQ(r->rgba[i + 3], 255);
     }
 }
 
 TEST(Image, RefusesASizeOverTheLimitFromTheHeaderAlone) {
     const std::vector<std::uint8_t> small = pngOf(gradient(20, 10));
     EXPECT_TRUE(decodeImage(small, 20).ok());
-    const ImageResult wide = decodeImage(small, 19);
-    EXPECT_FALSE(wide.ok());
-    EXPECT_NE(wide.error.find("over the limit of 19"), std::string::npos) << wide.error;
+    const Result<PixelImage> wide = decodeImage(small, 19);
+    ASSERT_FALSE(wide.ok());
+    EXPECT_EQ(wide.code(), ErrorCode::TooLarge);
+    EXPECT_NE(wide.message().find("over the limit of 19"), std::string::npos) << wide.message();
 
     // A header that claims a huge picture over pixel data for a tiny one: refused
     // for its size, which shows nothing was decoded (decoding would find the data short).
-    const ImageResult huge = decodeImage(claimingSize(pngOf(gradient(1, 1)), 5000, 5000));
-    EXPECT_NE(huge.error.find("5000x5000 pixels is over the limit of 4096"), std::string::npos) << huge.error;
+    const Result<PixelImage> huge = decodeImage(claimingSize(pngOf(gradient(1, 1)), 5000, 5000));
+    EXPECT_NE(huge.message().find("5000x5000 pixels is over the limit of 4096"), std::string::npos) << huge.message();
     EXPECT_FALSE(decodeImage(claimingSize(pngOf(gradient(1, 1)), 100000, 100000)).ok());
-    const ImageResult tall = decodeImage(claimingSize(pngOf(gradient(1, 1)), 1, 4097));
-    EXPECT_NE(tall.error.find("over the limit"), std::string::npos) << tall.error;
+    const Result<PixelImage> tall = decodeImage(claimingSize(pngOf(gradient(1, 1)), 1, 4097));
+    EXPECT_NE(tall.message().find("over the limit"), std::string::npos) << tall.message();
     // Within the limit the same trick reaches the decoder, which finds the damage.
-    const ImageResult damaged = decodeImage(claimingSize(pngOf(gradient(1, 1)), 64, 64));
-    EXPECT_FALSE(damaged.ok());
-    EXPECT_NE(damaged.error.find("damaged"), std::string::npos) << damaged.error;
+    const Result<PixelImage> damaged = decodeImage(claimingSize(pngOf(gradient(1, 1)), 64, 64));
+    ASSERT_FALSE(damaged.ok());
+    EXPECT_EQ(damaged.code(), ErrorCode::Malformed);
+    EXPECT_NE(damaged.message().find("damaged"), std::string::npos) << damaged.message();
 }
 
 // A Huffman table whose code counts add up to more than 256 would be written
@@ -112,12 +114,12 @@ TEST(Image, RefusesAJpegHuffmanTableWithTooManyCodes) {
         }
     ASSERT_GT(dht, 0u);
     for (std::size_t k = 0; k < 16; ++k) jpeg[dht + 5 + k] = 0x20;  // 16 lengths of 32 codes: 512
-    const ImageResult r = decodeImage(jpeg);
+    const Result<PixelImage> r = decodeImage(jpeg);
     EXPECT_FALSE(r.ok());
-    EXPECT_NE(r.error.find("Huffman"), std::string::npos) << r.error;
+    EXPECT_NE(r.message().find("Huffman"), std::string::npos) << r.message();
     // The decoder takes fill bytes before the start marker too.
     jpeg.insert(jpeg.begin(), {0xFF, 0xFF, 0xFF});
-    EXPECT_NE(decodeImage(jpeg).error.find("Huffman"), std::string::npos);
+    EXPECT_NE(decodeImage(jpeg).message().find("Huffman"), std::string::npos);
 }
 
 void appendChunk(std::vector<std::uint8_t>& png, const char* type, const std::vector<std::uint8_t>& data,
@@ -150,18 +152,18 @@ TEST(Image, RefusesPngDataThatWouldGrowWithoutBound) {
     ASSERT_LT(bomb.size() * 50, zeros.size());
 
     for (const auto& png : {tinyPng(bomb, static_cast<std::uint32_t>(bomb.size())), tinyPng({1, 2, 3}, 0x7FFFFFF0u)}) {
-        const ImageResult r = decodeImage(png);
+        const Result<PixelImage> r = decodeImage(png);
         EXPECT_FALSE(r.ok());
-        EXPECT_NE(r.error.find("more memory than its size needs"), std::string::npos) << r.error;
+        EXPECT_NE(r.message().find("more memory than its size needs"), std::string::npos) << r.message();
     }
     // The same framing around honest data decodes.
     std::vector<std::uint8_t> pixel = {0, 10, 20, 30, 40};  // filter byte, then RGBA
     packed = stbi_zlib_compress(pixel.data(), static_cast<int>(pixel.size()), &packedSize, 8);
     const std::vector<std::uint8_t> honest(packed, packed + packedSize);
     std::free(packed);
-    const ImageResult ok = decodeImage(tinyPng(honest, static_cast<std::uint32_t>(honest.size())));
-    ASSERT_TRUE(ok.ok()) << ok.error;
-    EXPECT_EQ(ok.image.rgba, (std::vector<std::uint8_t>{10, 20, 30, 40}));
+    const Result<PixelImage> ok = decodeImage(tinyPng(honest, static_cast<std::uint32_t>(honest.size())));
+    ASSERT_TRUE(ok.ok()) << ok.message();
+    EXPECT_EQ(ok->rgba, (std::vector<std::uint8_t>{10, 20, 30, 40}));
 }
 
 TEST(Image, RefusesBytesThatAreNotAPngOrJpeg) {
@@ -177,19 +179,21 @@ TEST(Image, RefusesBytesThatAreNotAPngOrJpeg) {
     };
     for (const auto& bytes : cases) {
         SCOPED_TRACE(bytes.size());
-        const ImageResult r = decodeImage(bytes);
-        EXPECT_FALSE(r.ok());
-        EXPECT_FALSE(r.error.empty());
-        EXPECT_TRUE(r.image.rgba.empty());
+        const Result<PixelImage> r = decodeImage(bytes);
+        ASSERT_FALSE(r.ok());
+        EXPECT_EQ(r.code(), ErrorCode::Malformed);
+        EXPECT_FALSE(r.message().empty());
     }
 }
 
 TEST(Image, EncodeRefusesAMismatchedPixelBuffer) {
     PixelImage bad = gradient(2, 2);
     bad.rgba.pop_back();
-    EXPECT_FALSE(encodePng(bad).ok());
-    EXPECT_FALSE(encodePng(PixelImage{}).ok());
-    EXPECT_FALSE(encodePng(PixelImage{-1, 2, {}}).ok());
+    for (const PixelImage& image : {bad, PixelImage{}, PixelImage{-1, 2, {}}}) {
+        const auto r = encodePng(image);
+        ASSERT_FALSE(r.ok());
+        EXPECT_EQ(r.code(), ErrorCode::Invalid);
+    }
 }
 
 TEST(Image, LoadsAPictureFile) {
@@ -198,13 +202,14 @@ TEST(Image, LoadsAPictureFile) {
     const std::vector<std::uint8_t> png = pngOf(gradient(5, 3));
     std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(png.data()),
                                                 static_cast<std::streamsize>(png.size()));
-    const ImageResult r = loadPng(path);
-    ASSERT_TRUE(r.ok()) << r.error;
-    EXPECT_EQ(r.image.rgba, gradient(5, 3).rgba);
+    const Result<PixelImage> r = loadPng(path);
+    ASSERT_TRUE(r.ok()) << r.message();
+    EXPECT_EQ(r->rgba, gradient(5, 3).rgba);
 
-    const ImageResult missing = loadPng(dir.file("none.png"));
-    EXPECT_FALSE(missing.ok());
-    EXPECT_NE(missing.error.find("none.png"), std::string::npos);
+    const Result<PixelImage> missing = loadPng(dir.file("none.png"));
+    ASSERT_FALSE(missing.ok());
+    EXPECT_EQ(missing.code(), ErrorCode::Missing);
+    EXPECT_NE(missing.message().find("none.png"), std::string::npos);
 }
 
 }  // namespace

@@ -36,10 +36,10 @@ TEST(JsonParse, AcceptsWellFormedText) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
-        const ParseResult r = parse(c.text);
-        ASSERT_TRUE(r.ok()) << r.error;
-        EXPECT_EQ(r.document.root().kind(), c.kind);
-        EXPECT_EQ(r.document.root().size(), c.size);
+        const Result<Document> r = parse(c.text);
+        ASSERT_TRUE(r.ok()) << r.message();
+        EXPECT_EQ(r->root().kind(), c.kind);
+        EXPECT_EQ(r->root().size(), c.size);
     }
 }
 
@@ -76,19 +76,20 @@ TEST(JsonParse, RefusesMalformedTextWithAMessage) {
     };
     for (const auto& text : cases) {
         SCOPED_TRACE(testing::PrintToString(text));
-        const ParseResult r = parse(text);
-        EXPECT_FALSE(r.ok());
-        EXPECT_FALSE(r.error.empty());
-        EXPECT_TRUE(r.document.root().isMissing());
+        const Result<Document> r = parse(text);
+        ASSERT_FALSE(r.ok());
+        EXPECT_EQ(r.code(), ErrorCode::Malformed);
+        EXPECT_FALSE(r.message().empty());
     }
 }
 
 TEST(JsonParse, CapsNestingDepth) {
     auto nested = [](int depth) { return std::string(depth, '[') + std::string(depth, ']'); };
     EXPECT_TRUE(parse(nested(64)).ok());
-    const ParseResult deep = parse(nested(65));
-    EXPECT_FALSE(deep.ok());
-    EXPECT_NE(deep.error.find("deeper than 64"), std::string::npos) << deep.error;
+    const Result<Document> deep = parse(nested(65));
+    ASSERT_FALSE(deep.ok());
+    EXPECT_EQ(deep.code(), ErrorCode::Malformed);
+    EXPECT_NE(deep.message().find("deeper than 64"), std::string::npos) << deep.message();
 
     // Far beyond any stack: refused without recursion.
     EXPECT_FALSE(parse(std::string(1'000'000, '[')).ok());
@@ -99,17 +100,18 @@ TEST(JsonParse, CapsNestingDepth) {
 TEST(JsonParse, CapsTextSize) {
     const std::string text = "[" + std::string(100, ' ') + "]";
     EXPECT_TRUE(parse(text, ParseLimits{.maxBytes = text.size()}).ok());
-    const ParseResult r = parse(text, ParseLimits{.maxBytes = text.size() - 1});
-    EXPECT_FALSE(r.ok());
-    EXPECT_NE(r.error.find("over the limit"), std::string::npos) << r.error;
+    const Result<Document> r = parse(text, ParseLimits{.maxBytes = text.size() - 1});
+    ASSERT_FALSE(r.ok());
+    EXPECT_EQ(r.code(), ErrorCode::TooLarge);
+    EXPECT_NE(r.message().find("over the limit"), std::string::npos) << r.message();
 }
 
 // ---- reading ----
 
 TEST(JsonRead, LooksUpKeysAndElements) {
-    const ParseResult r = parse(R"({"a":"x","list":[10,"y"],"dup":1,"dup":2,"n":5})");
+    const Result<Document> r = parse(R"({"a":"x","list":[10,"y"],"dup":1,"dup":2,"n":5})");
     ASSERT_TRUE(r.ok());
-    const Value root = r.document.root();
+    const Value root = r->root();
     EXPECT_EQ(root["a"].str(), "x");
     EXPECT_EQ(root.keyAt(0), "a");
     EXPECT_EQ(root.keyAt(1), "list");
@@ -130,9 +132,9 @@ TEST(JsonRead, LooksUpKeysAndElements) {
 }
 
 TEST(JsonRead, StringRules) {
-    const ParseResult r = parse(R"({"s":"tea","n":7,"z":"","nul":"a\u0000b","esc":"\"\\\/\b\f\n\r\t\u00e7\ud83d\ude00"})");
+    const Result<Document> r = parse(R"({"s":"tea","n":7,"z":"","nul":"a\u0000b","esc":"\"\\\/\b\f\n\r\t\u00e7\ud83d\ude00"})");
     ASSERT_TRUE(r.ok());
-    const Value root = r.document.root();
+    const Value root = r->root();
     EXPECT_EQ(root["s"].str(), "tea");
     EXPECT_EQ(root["missing"].str(), "");
     EXPECT_EQ(root["n"].str(), "");  // not a string
@@ -195,24 +197,24 @@ TEST(JsonRead, NumberRules) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.json);
-        const ParseResult r = parse("{\"n\":" + c.json + "}");
-        ASSERT_TRUE(r.ok()) << r.error;
-        EXPECT_EQ(r.document.root()["n"].asInt(), c.expected);
+        const Result<Document> r = parse("{\"n\":" + c.json + "}");
+        ASSERT_TRUE(r.ok()) << r.message();
+        EXPECT_EQ(r->root()["n"].asInt(), c.expected);
     }
-    const ParseResult r = parse(R"({"a":"2.5","b":-0.125,"c":"x"})");
-    EXPECT_EQ(r.document.root()["missing"].asInt(), 0);
-    EXPECT_DOUBLE_EQ(r.document.root()["a"].asDouble(), 2.5);
-    EXPECT_DOUBLE_EQ(r.document.root()["b"].asDouble(), -0.125);
-    EXPECT_EQ(r.document.root()["c"].asDouble(), 0.0);
-    EXPECT_TRUE(r.document.root()["a"].isNumeric());
-    EXPECT_FALSE(r.document.root()["c"].isNumeric());
+    const Result<Document> r = parse(R"({"a":"2.5","b":-0.125,"c":"x"})");
+    EXPECT_EQ(r->root()["missing"].asInt(), 0);
+    EXPECT_DOUBLE_EQ(r->root()["a"].asDouble(), 2.5);
+    EXPECT_DOUBLE_EQ(r->root()["b"].asDouble(), -0.125);
+    EXPECT_EQ(r->root()["c"].asDouble(), 0.0);
+    EXPECT_TRUE(r->root()["a"].isNumeric());
+    EXPECT_FALSE(r->root()["c"].isNumeric());
 }
 
 TEST(JsonRead, WrappedNumbers) {
-    const ParseResult r = parse(
+    const Result<Document> r = parse(
         R"({"a":{"$numberInt":"7"},"b":7,"c":{"$numberInt":"x"},"d":{"$numberInt":8},"e":{},"f":{"$numberLong":"9"}})");
     ASSERT_TRUE(r.ok());
-    const Value root = r.document.root();
+    const Value root = r->root();
     EXPECT_EQ(root["a"].wrappedInt(), 7);
     EXPECT_EQ(root["b"].wrappedInt(), 0);  // a plain number has no wrapper
     EXPECT_EQ(root["c"].wrappedInt(), 0);
@@ -223,9 +225,9 @@ TEST(JsonRead, WrappedNumbers) {
 }
 
 TEST(JsonRead, ValuesSurviveMovingTheirDocument) {
-    ParseResult r = parse(R"({"name":"simit"})");
-    const Value name = r.document.root()["name"];
-    Document moved = std::move(r.document);
+    Result<Document> r = parse(R"({"name":"simit"})");
+    const Value name = r->root()["name"];
+    Document moved = *std::move(r);
     EXPECT_EQ(name.str(), "simit");
     EXPECT_EQ(moved.root()["name"].str(), "simit");
 }
@@ -291,9 +293,9 @@ TEST(JsonWrite, WhatIsWrittenReadsBackTheSame) {
     every += std::string("\0end", 4);
     Writer w;
     w.beginArray().string(every).endArray();
-    const ParseResult r = parse(w.text());
-    ASSERT_TRUE(r.ok()) << r.error;
-    EXPECT_EQ(r.document.root().at(0).str(), every);
+    const Result<Document> r = parse(w.text());
+    ASSERT_TRUE(r.ok()) << r.message();
+    EXPECT_EQ(r->root().at(0).str(), every);
 }
 
 TEST(JsonWrite, OutOfPlaceCallsStopTheWriterWithAnError) {

@@ -11,16 +11,16 @@
 using namespace simit;
 
 TEST(Vorbis, TheBakedMusicDecodesToItsWholeLoop) {
-    const auto bytes = files::readBytes(SIMIT_BINARY_DIR "/assets/Sounds/Incidental-music.ogg");
+    const auto bytes = files::readFile(SIMIT_BINARY_DIR "/assets/Sounds/Incidental-music.ogg");
     ASSERT_TRUE(bytes);
-    const wav::Result r = vorbis::decode(*bytes, "Sounds/Incidental-music");
-    ASSERT_TRUE(r.clip) << r.error;
-    EXPECT_EQ(r.clip->name, "Sounds/Incidental-music");
-    EXPECT_EQ(r.clip->channels, 1);
-    EXPECT_EQ(r.clip->sampleRate, 22050);
-    EXPECT_EQ(r.clip->samples.size(), 20u * 22050u) << "not a sample more or less than the 20-second loop";
+    const Result<AudioClip> r = vorbis::decode(*bytes, "Sounds/Incidental-music");
+    ASSERT_TRUE(r.ok()) << r.message();
+    EXPECT_EQ(r->name, "Sounds/Incidental-music");
+    EXPECT_EQ(r->channels, 1);
+    EXPECT_EQ(r->sampleRate, 22050);
+    EXPECT_EQ(r->samples.size(), 20u * 22050u) << "not a sample more or less than the 20-second loop";
     bool sound = false;
-    for (std::int16_t s : r.clip->samples) sound = sound || s > 1000 || s < -1000;
+    for (std::int16_t s : r->samples) sound = sound || s > 1000 || s < -1000;
     EXPECT_TRUE(sound);
 }
 
@@ -31,8 +31,9 @@ TEST(Vorbis, BytesThatAreNoVorbisStreamAreRefused) {
         {'O', 'g', 'g', 'S', 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0},
     };
     for (const auto& bytes : cases) {
-        const wav::Result r = vorbis::decode(bytes, "x");
-        EXPECT_FALSE(r.clip) << bytes.size() << " bytes";
-        EXPECT_FALSE(r.error.empty());
+        const Result<AudioClip> r = vorbis::decode(bytes, "x");
+        ASSERT_FALSE(r.ok()) << bytes.size() << " bytes";
+        EXPECT_EQ(r.code(), ErrorCode::Malformed);
+        EXPECT_FALSE(r.message().empty());
     }
 }

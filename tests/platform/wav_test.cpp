@@ -15,21 +15,21 @@ using simit::test::WavBytes;
 TEST(Wav, DecodesMonoAndStereoPcmSkippingOtherChunks) {
     const auto mono = WavBytes::riff().fmt(1, 1, 8000).data({1, -2, 32767, -32768}).done();
     auto r = simit::wav::decode(mono.bytes, "Sounds/tap");
-    ASSERT_TRUE(r.clip) << r.error;
-    EXPECT_EQ(r.clip->name, "Sounds/tap");
-    EXPECT_EQ(r.clip->sampleRate, 8000);
-    EXPECT_EQ(r.clip->channels, 1);
-    EXPECT_EQ(r.clip->samples, (std::vector<std::int16_t>{1, -2, 32767, -32768}));
-    EXPECT_DOUBLE_EQ(r.clip->lengthSeconds(), 4.0 / 8000);
+    ASSERT_TRUE(r.ok()) << r.message();
+    EXPECT_EQ(r->name, "Sounds/tap");
+    EXPECT_EQ(r->sampleRate, 8000);
+    EXPECT_EQ(r->channels, 1);
+    EXPECT_EQ(r->samples, (std::vector<std::int16_t>{1, -2, 32767, -32768}));
+    EXPECT_DOUBLE_EQ(r->lengthSeconds(), 4.0 / 8000);
 
     // An odd-sized chunk before the format (padded to even) and one between format and data.
     const auto stereo = WavBytes::riff().chunk("LIST", {1, 2, 3}).fmt(1, 2, 44100).chunk("fact", {0, 0, 0, 0})
                             .data({10, 20, 30, 40, 50, 60}).done();
     r = simit::wav::decode(stereo.bytes, "x");
-    ASSERT_TRUE(r.clip) << r.error;
-    EXPECT_EQ(r.clip->channels, 2);
-    EXPECT_EQ(r.clip->samples.size(), 6u);
-    EXPECT_DOUBLE_EQ(r.clip->lengthSeconds(), 3.0 / 44100);
+    ASSERT_TRUE(r.ok()) << r.message();
+    EXPECT_EQ(r->channels, 2);
+    EXPECT_EQ(r->samples.size(), 6u);
+    EXPECT_DOUBLE_EQ(r->lengthSeconds(), 3.0 / 44100);
 }
 
 TEST(Wav, RefusesMalformedFiles) {
@@ -60,8 +60,9 @@ TEST(Wav, RefusesMalformedFiles) {
     };
     for (const auto& c : cases) {
         const auto r = simit::wav::decode(c.bytes, "bad");
-        EXPECT_FALSE(r.clip) << c.what;
-        EXPECT_FALSE(r.error.empty()) << c.what;
+        ASSERT_FALSE(r.ok()) << c.what;
+        EXPECT_EQ(r.code(), simit::ErrorCode::Malformed) << c.what;
+        EXPECT_FALSE(r.message().empty()) << c.what;
     }
 }
 

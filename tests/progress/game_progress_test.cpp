@@ -37,7 +37,7 @@ protected:
         fs::create_directories(tmp.file("data"));
         std::ofstream(save(), std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     }
-    std::vector<std::uint8_t> saved() const { return simit::files::readBytes(save()).value_or(std::vector<std::uint8_t>{}); }
+    std::vector<std::uint8_t> saved() const { return simit::files::readFile(save()).value_or(std::vector<std::uint8_t>{}); }
     progress_codec::Decoded reread() const { return progress_codec::decode(saved()); }
     std::vector<std::string> folderEntries() const {
         std::vector<std::string> names;
@@ -208,7 +208,7 @@ TEST_F(GameProgressTest, DamagedGoodsAreMovedAsideAndTheScoresAndPurchasesKept) 
     ASSERT_EQ(names.size(), 2u);
     EXPECT_EQ(names[0], "GameProgress.dat");
     EXPECT_EQ(names[1].rfind("GameProgress.dat.damaged-", 0), 0u) << names[1];
-    EXPECT_EQ(simit::files::readBytes(tmp.file("data/" + names[1])), bytes);
+    EXPECT_EQ(simit::files::readFile(tmp.file("data/" + names[1])), bytes);
     const auto lines = log.lines();
     const auto error = std::find_if(lines.begin(), lines.end(), [](const auto& l) { return l.level == LogLevel::Error; });
     ASSERT_NE(error, lines.end());
@@ -243,7 +243,7 @@ TEST_F(GameProgressTest, AnUnreadableSaveIsMovedAsideAndAFreshRecordUsed) {
     EXPECT_EQ(p.data.scoreTotal, 0);
     const auto names = folderEntries();
     ASSERT_EQ(names.size(), 2u);
-    EXPECT_EQ(simit::files::readBytes(tmp.file("data/" + names[1])), junk);
+    EXPECT_EQ(simit::files::readFile(tmp.file("data/" + names[1])), junk);
     EXPECT_TRUE(log.hasContaining(LogLevel::Error, "not an MS-NRBF stream"));
     EXPECT_EQ(saved(), golden::bytes("fresh.dat"));
 }

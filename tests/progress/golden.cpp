@@ -9,7 +9,7 @@ namespace golden {
 std::string path(const std::string& name) { return std::string(SIMIT_SHARED_DIR) + "/fixtures/save/" + name; }
 
 std::vector<std::uint8_t> bytes(const std::string& name) {
-    auto b = simit::files::readBytes(path(name));
+    auto b = simit::files::readFile(path(name));
     EXPECT_TRUE(b) << "cannot read " << path(name);
     return b ? *b : std::vector<std::uint8_t>{};
 }

@@ -153,7 +153,7 @@ TEST_F(PeerInterop, WeReadWhatThePeerWrites) {
         const std::string file = folder_->file(c.name + ".peer.dat");
         const Outcome write = peer("write " + quoted(descriptionFile) + " " + quoted(file));
         ASSERT_EQ(write.status, 0) << c.name << ": " << write.err;
-        const auto bytes = simit::files::readBytes(file).value();
+        const auto bytes = simit::files::readFile(file).value();
         EXPECT_EQ(bytes, progress_codec::encode(c.record)) << c.name;
         const auto decoded = progress_codec::decode(bytes);
         if (c.name == "no-goods" || c.name == "unnamed-enum-value") {
@@ -180,7 +180,7 @@ TEST_F(PeerInterop, AShorterGraphOverALongerFileLeavesBytesWeIgnore) {
                    " --no-truncate")
                   .status,
               0);
-    const auto bytes = simit::files::readBytes(file).value();
+    const auto bytes = simit::files::readFile(file).value();
     const auto decoded = progress_codec::decode(bytes);
     ASSERT_EQ(decoded.status, progress_codec::Status::Ok) << decoded.error;
     EXPECT_EQ(decoded.graphEnd, golden::bytes("purchases.dat").size());
@@ -232,7 +232,7 @@ TEST_F(PeerInterop, RecordsWithNullMembersAreShownAsTheyAreAndKeepWhatTheyHold) 
         ASSERT_EQ(read.status, 0) << read.err;
 
         // What simit-save dump prints: the record as the peer sees it, nulls included.
-        const auto decoded = progress_codec::decode(simit::files::readBytes(file).value());
+        const auto decoded = progress_codec::decode(simit::files::readFile(file).value());
         ASSERT_TRUE(decoded.record) << decoded.error;
         EXPECT_EQ(progress_describe::describe(*decoded.record, decoded.nulls), read.out);
 

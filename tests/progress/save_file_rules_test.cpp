@@ -174,7 +174,7 @@ TEST_F(SaveFileRules, EachKindOfPathGivesTheRecordAndTheFileItShould) {
                 p.Save();  // still not written during this launch
                 if (typeBefore == fs::file_type::regular) {
                     ::chmod(save.c_str(), 0644);
-                    EXPECT_EQ(simit::files::readBytes(save), golden::bytes("purchases.dat"));
+                    EXPECT_EQ(simit::files::readFile(save), golden::bytes("purchases.dat"));
                 }
                 break;
             case After::MovedAside:
@@ -188,7 +188,7 @@ TEST_F(SaveFileRules, EachKindOfPathGivesTheRecordAndTheFileItShould) {
                 EXPECT_EQ(fs::symlink_status(save, ec).type(), typeBefore == fs::file_type::symlink
                                                                    ? fs::file_type::symlink
                                                                    : fs::file_type::regular);
-                const auto reread = progress_codec::decode(simit::files::readBytes(save).value_or(std::vector<std::uint8_t>{}));
+                const auto reread = progress_codec::decode(simit::files::readFile(save).value_or(std::vector<std::uint8_t>{}));
                 ASSERT_EQ(reread.status, progress_codec::Status::Ok) << reread.error;
                 EXPECT_EQ(reread.scores, (progress_codec::Scores{0, c.best, c.total}));
                 break;

@@ -47,9 +47,9 @@ TEST(BotReactionOption, ReadFromTheCommandLine) {
     };
     for (const Case& c : cases) {
         const auto r = parseCommandLine(c.args);
-        ASSERT_EQ(r.options.has_value(), c.ok) << (c.args.empty() ? "" : c.args.back());
-        if (c.ok) EXPECT_EQ(r.options->botReactionFrames, c.frames);
-        else EXPECT_NE(r.error.find("--bot-reaction"), std::string::npos);
+        ASSERT_EQ(r.ok(), c.ok) << (c.args.empty() ? "" : c.args.back());
+        if (c.ok) EXPECT_EQ(r->botReactionFrames, c.frames);
+        else EXPECT_NE(r.message().find("--bot-reaction"), std::string::npos);
     }
 }
 

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <thread>
 
+#include "app/back_action.h"
 #include "scenario/scenario_fixture.h"
 #include "catalogue/panel_pexa_game_list.h"
 #include "catalogue/pexa_game_list.h"
@@ -142,6 +143,38 @@ TEST_F(CatalogueScenario, KeysOpenThePanelAndBackClosesIt) {
     press(simit::NavCommand::Back);
     seconds(1.2f);
     EXPECT_LT(base->transform().localPosition().y, -100) << "Back did not close the panel";
+    EXPECT_TRUE(menu->playButton->activeInHierarchy());
+    EXPECT_EQ(gc->gameState, State::Menu);
+}
+
+// The browser's back gesture asks the panel whether it is open: it closes the panel once
+// the panel stands in its place, and leaves a sliding one alone.
+TEST_F(CatalogueScenario, TheBrowsersBackClosesThePanelOnceItStands) {
+    launch();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(playUntilReal([&] { return buttonShown(); })) << "the button never showed";
+    ASSERT_TRUE(waitForCover());
+    Pexa::GameList::PanelPexaGameList& panel = *menu->panelPexaGameList;
+    EXPECT_FALSE(panel.isOpen()) << "open before it was ever shown";
+    tapUi(*menu->imageButtonPexaGames->gameObject().getComponent<simit::RectTransform>());
+    GameObject* base = panel.basePanel.get();
+    auto standing = [&] { return base->activeSelf() && std::abs(base->transform().localPosition().y) < 1; };
+    ASSERT_TRUE(playUntil([&] { return base->activeSelf() && base->transform().localPosition().y > -600; }, 200))
+        << "the panel did not start to slide in";
+    int slidingFrames = 0;
+    for (; !standing() && slidingFrames < 120; ++slidingFrames) {
+        ASSERT_FALSE(panel.isOpen()) << "open while it slides in, at y " << base->transform().localPosition().y;
+        simit::app::goBack();
+        frames(1);
+    }
+    ASSERT_TRUE(standing()) << "the panel did not arrive";
+    EXPECT_GT(slidingFrames, 5);
+    ASSERT_TRUE(panel.isOpen());
+
+    simit::app::goBack();
+    EXPECT_FALSE(panel.isOpen()) << "closing is not open";
+    seconds(1.2f);
+    EXPECT_LT(base->transform().localPosition().y, -100) << "back did not close the panel";
     EXPECT_TRUE(menu->playButton->activeInHierarchy());
     EXPECT_EQ(gc->gameState, State::Menu);
 }

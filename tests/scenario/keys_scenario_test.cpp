@@ -3,6 +3,7 @@
 // panel. The desktop maps arrows / D-pad / stick, Enter / Space / A and
 // Escape / B onto the engine's navigation commands (its own table test);
 // here the commands drive the focus of the assembled game.
+#include "app/back_action.h"
 #include "scenario/scenario_fixture.h"
 #include "services/audio_controller.h"
 
@@ -153,6 +154,40 @@ TEST_F(KeysScenario, TheContinueOfferAnswersEnterAndEscape) {
         TearDown();
         SetUp();
     }
+}
+
+// The browser's back gesture asks the session whether its offer stands, rather than
+// answering a control: it declines the offer only from the moment the panel has slid in,
+// and once only.
+TEST_F(KeysScenario, TheBrowsersBackDeclinesTheOfferOnlyWhileItStands) {
+    launchToMenu();
+    ASSERT_FALSE(HasFatalFailure());
+    simit::app::goBack();  // in the menu, with nothing open: nothing happens
+    frames(1);
+    EXPECT_FALSE(coverShown());
+    ASSERT_TRUE(startRun() && winLeaps(1) && leap(false));
+    int framesBeforeOffer = 0;
+    for (; !continuePanelShown() && framesBeforeOffer < 120; ++framesBeforeOffer) {
+        ASSERT_FALSE(gc->isContinueOffered()) << "offered " << framesBeforeOffer << " frames before it stood";
+        simit::app::goBack();
+        frames(1);
+    }
+    ASSERT_TRUE(continuePanelShown()) << "no offer";
+    EXPECT_GE(framesBeforeOffer, 25) << "the slide takes half a second";
+    EXPECT_FALSE(coverShown()) << "a back before the offer stood declined it";
+    ASSERT_TRUE(gc->isContinueOffered());
+
+    simit::app::goBack();
+    EXPECT_FALSE(gc->isContinueOffered()) << "declined";
+    frames(20);
+    ASSERT_TRUE(coverShown());
+    const float darkness = gc->darkCover->color.a;
+    simit::app::goBack();  // again, while the screen darkens
+    frames(1);
+    EXPECT_GE(gc->darkCover->color.a, darkness) << "a second back started the darkening again";
+    ASSERT_TRUE(playUntil([&] { return gc->gameState == State::Menu; }, 120));
+    EXPECT_FALSE(gc->isContinueUsed());
+    EXPECT_EQ(card(), nullptr);
 }
 
 TEST_F(KeysScenario, TheRingFollowsTheKeysAndHidesAtATouch) {

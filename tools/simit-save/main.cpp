@@ -28,9 +28,8 @@ int failure(const std::string& message) {
 }
 
 int dump(const std::string& path) {
-    std::string why;
-    const auto bytes = simit::files::readBytes(path, &why);
-    if (!bytes) return failure("cannot read " + path + ": " + why);
+    const auto bytes = simit::files::readFile(path);
+    if (!bytes) return failure("cannot read " + path + ": " + bytes.message());
     if (bytes->empty()) return failure(path + ": empty file");
     const auto decoded = progress_codec::decode(*bytes);
     switch (decoded.status) {
@@ -53,14 +52,14 @@ int dump(const std::string& path) {
 }
 
 int write(const std::string& jsonPath, const std::string& outPath) {
-    std::string why;
-    const auto text = simit::files::readText(jsonPath, &why);
-    if (!text) return failure("cannot read " + jsonPath + ": " + why);
-    auto record = recordFromJson(*text, jsonPath, why);
-    if (!record) return failure(why);
+    const auto text = simit::files::readText(jsonPath);
+    if (!text) return failure("cannot read " + jsonPath + ": " + text.message());
+    auto record = recordFromJson(*text, jsonPath);
+    if (!record) return failure(record.message());
     const auto bytes = progress_codec::encode(*record);
     if (bytes.empty()) return failure("the record cannot be encoded");
-    if (!simit::files::writeAtomic(outPath, bytes, &why)) return failure("cannot write " + outPath + ": " + why);
+    if (const auto written = simit::files::writeAtomic(outPath, bytes); !written)
+        return failure("cannot write " + outPath + ": " + written.message());
     return 0;
 }
 

@@ -186,19 +186,18 @@ std::string lineAndColumn(std::string_view text, std::size_t offset) {
 
 }  // namespace
 
-std::optional<GameProgressData> recordFromJson(std::string_view text, const std::string& name, std::string& error) {
+simit::Result<GameProgressData> recordFromJson(std::string_view text, const std::string& name) {
     if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
     rapidjson::Document doc;
     doc.Parse<rapidjson::kParseValidateEncodingFlag>(text.data(), text.size());
     if (doc.HasParseError()) {
-        error = fmt::format("{}:{}: {}", name, lineAndColumn(text, doc.GetErrorOffset()),
-                            rapidjson::GetParseError_En(doc.GetParseError()));
-        return std::nullopt;
+        return simit::Error{simit::ErrorCode::Malformed,
+                            fmt::format("{}:{}: {}", name, lineAndColumn(text, doc.GetErrorOffset()),
+                                        rapidjson::GetParseError_En(doc.GetParseError()))};
     }
     try {
         return Builder().build(doc);
     } catch (const Failure& f) {
-        error = name + ": " + f.message;
-        return std::nullopt;
+        return simit::Error{simit::ErrorCode::Malformed, name + ": " + f.message};
     }
 }

@@ -4,13 +4,13 @@
 // three "shared..." members are results and are ignored. Goods are shared by
 // id as the peer builds them: list entries first, then goodsAll values and the
 // selections refer to the list entry with the same id (whose fields must then
-// be identical). Returns nullopt with a message naming the place on failure.
+// be identical). Fails with a Malformed error naming the place.
 #pragma once
 
-#include <optional>
 #include <string>
 #include <string_view>
 
+#include "platform/result.h"
 #include "progress/progress_data.h"
 
-std::optional<GameProgressData> recordFromJson(std::string_view text, const std::string& name, std::string& error);
+simit::Result<GameProgressData> recordFromJson(std::string_view text, const std::string& name);

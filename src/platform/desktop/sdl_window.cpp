@@ -16,13 +16,13 @@ namespace simit {
 
 WindowPlacement readPlacement(const std::string& file) {
     WindowPlacement p;
-    const files::FileRead read = files::readFile(file, files::caps::kWindowPlacement);
-    if (read.failure == files::ReadFailure::Missing) return p;
-    if (!read.ok()) {
-        log::warning("window placement file {} cannot be used ({}); using the default size", file, read.error);
+    const Result<std::string> read = files::readText(file, files::caps::kWindowPlacement);
+    if (!read && read.code() == ErrorCode::Missing) return p;
+    if (!read) {
+        log::warning("window placement file {} cannot be used ({}); using the default size", file, read.message());
         return p;
     }
-    std::istringstream in(std::string(read.bytes.begin(), read.bytes.end()));
+    std::istringstream in(*read);
     WindowPlacement r;
     int fs = 0;
     if (!(in >> r.width >> r.height >> fs) || r.width < 100 || r.height < 100 || r.width > 16384 || r.height > 16384) {
@@ -72,12 +72,12 @@ SDL_Window* makeWindow(const WindowOptions& o, int w, int h, bool fullscreen, SD
 // The window's icon from a PNG; the window keeps its own copy of the pixels.
 void setIcon(SDL_Window* win, const std::string& path) {
     if (path.empty()) return;
-    ImageResult icon = loadPng(path, 1024);
-    if (!icon.ok()) {
-        log::warning("desktop: no window icon: {}", icon.error);
+    Result<PixelImage> icon = loadPng(path, 1024);
+    if (!icon) {
+        log::warning("desktop: no window icon: {}", icon.message());
         return;
     }
-    PixelImage& im = icon.image;
+    PixelImage& im = *icon;
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(im.rgba.data(), im.width, im.height, 32, im.width * 4,
                                                               SDL_PIXELFORMAT_RGBA32);
     if (!surface) {

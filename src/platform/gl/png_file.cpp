@@ -13,13 +13,13 @@ bool writePngFile(const std::string& path, int width, int height, std::vector<st
     img.width = width;
     img.height = height;
     img.rgba = std::move(rgba);
-    const EncodeResult enc = encodePng(img);
-    if (!enc.ok()) {
-        log::error("screenshot: {} could not be encoded: {}", path, enc.error);
+    const auto png = encodePng(img);
+    if (!png) {
+        log::error("screenshot: {} could not be encoded: {}", path, png.message());
         return false;
     }
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(enc.bytes.data()), static_cast<std::streamsize>(enc.bytes.size()));
+    out.write(reinterpret_cast<const char*>(png->data()), static_cast<std::streamsize>(png->size()));
     if (!out) {
         log::error("screenshot: {} could not be written", path);
         return false;
@@ -30,16 +30,16 @@ bool writePngFile(const std::string& path, int width, int height, std::vector<st
 std::shared_ptr<Texture> loadTextureFile(const std::string& file) {
     std::error_code ec;
     if (!std::filesystem::exists(file, ec)) return nullptr;  // the resource store reports the missing path
-    ImageResult r = loadPng(file);
-    if (!r.ok()) {
-        log::warning("texture {} could not be read: {}", file, r.error);
+    Result<PixelImage> r = loadPng(file);
+    if (!r) {
+        log::warning("texture {} could not be read: {}", file, r.message());
         return nullptr;
     }
     auto t = std::make_shared<Texture>();
     t->name = file;
-    t->width = r.image.width;
-    t->height = r.image.height;
-    t->rgba = std::move(r.image.rgba);
+    t->width = r->width;
+    t->height = r->height;
+    t->rgba = std::move(r->rgba);
     return t;
 }
 

@@ -27,34 +27,23 @@ private:
 
 class LockFileLocker : public FolderLocker {
 public:
-    FolderLockResult lock(const std::string& folder) override {
-        using Status = FolderLockResult::Status;
-        FolderLockResult result;
+    Result<std::unique_ptr<FolderLock>> lock(const std::string& folder) override {
         const std::string path = files::join(folder, kLockFileName);
         // O_NOFOLLOW: a link planted at the lock file's name is not followed.
         const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0644);
-        if (fd < 0) {
-            result.error = "cannot open the lock file " + path + ": " + std::strerror(errno);
-            return result;
-        }
+        if (fd < 0) return Error{ErrorCode::CannotWrite, "cannot open the lock file " + path + ": " + std::strerror(errno)};
         if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
             const int e = errno;
             ::close(fd);
-            if (e == EWOULDBLOCK) {
-                result.status = Status::HeldByAnother;
-                result.error = "another launch of the game is using the data folder " + folder;
-            } else {
-                result.error = "cannot lock " + path + ": " + std::strerror(e);
-            }
-            return result;
+            if (e == EWOULDBLOCK)
+                return Error{ErrorCode::HeldByAnother, "another launch of the game is using the data folder " + folder};
+            return Error{ErrorCode::CannotWrite, "cannot lock " + path + ": " + std::strerror(e)};
         }
         const std::string pid = std::to_string(::getpid()) + "\n";
         if (::ftruncate(fd, 0) == 0) {
             [[maybe_unused]] const ssize_t n = ::pwrite(fd, pid.data(), pid.size(), 0);  // only informative
         }
-        result.status = Status::Held;
-        result.lock = std::make_unique<LockFile>(fd);
-        return result;
+        return std::unique_ptr<FolderLock>(std::make_unique<LockFile>(fd));
     }
 };
 

@@ -171,7 +171,6 @@ private:
             r.failure = HttpFailure::Transfer;
             r.error = t.errorText[0] ? std::string(t.errorText) : std::string(curl_easy_strerror(result));
         } else if (r.status >= 200 && r.status <= 299) {
-            r.ok = true;
             r.failure = HttpFailure::None;
             r.body = std::move(t.body);
         } else {

@@ -45,7 +45,7 @@ public:
     explicit Reader(std::span<const std::uint8_t> bytes) : in_(bytes) {}
 
     Result<Document> run() {
-        if (!readHeader() || !readRecords() || !resolve() || !checkLoops()) return Error{error_};
+        if (!readHeader() || !readRecords() || !resolve() || !checkLoops()) return Error{ErrorCode::Malformed, error_};
         return Document{std::move(graph_), pos_};
     }
 

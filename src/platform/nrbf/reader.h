@@ -13,8 +13,8 @@
 // BinaryObjectString, MemberReference, ObjectNull, ObjectNullMultiple256,
 // ObjectNullMultiple, single-dimension BinaryArray of class, system class,
 // string or object elements, MessageEnd. Anything else is reported as not
-// carried. Pure function: any thread. Never throws; errors name the byte
-// offset where the problem was found.
+// carried. Pure function: any thread. Never throws; its errors are Malformed
+// and name the byte offset where the problem was found.
 #pragma once
 
 #include <cstddef>
@@ -23,7 +23,7 @@
 #include <string>
 
 #include "platform/nrbf/graph.h"
-#include "platform/nrbf/result.h"
+#include "platform/result.h"
 
 namespace simit::nrbf {
 

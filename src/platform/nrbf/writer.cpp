@@ -22,7 +22,7 @@ public:
     explicit Writer(const Graph& graph) : g_(graph), ids_(graph.size(), 0) {}
 
     Result<std::vector<std::uint8_t>> run() {
-        if (!g_.root || !g_.contains(*g_.root)) return Error{"the graph has no root object"};
+        if (!g_.root || !g_.contains(*g_.root)) return Error{ErrorCode::Invalid, "the graph has no root object"};
         bool isNew = false;
         const std::int32_t rootId = lookup(*g_.root, isNew);
         u8(Record::SerializedStreamHeader);
@@ -32,10 +32,10 @@ public:
         i32(0);   // MinorVersion
         queue_.push_back(*g_.root);
         for (std::size_t next = 0; next < queue_.size(); ++next) {
-            if (!writeQueued(queue_[next])) return Error{error_};
+            if (!writeQueued(queue_[next])) return Error{ErrorCode::Invalid, error_};
         }
         u8(Record::MessageEnd);
-        if (!error_.empty()) return Error{error_};
+        if (!error_.empty()) return Error{ErrorCode::Invalid, error_};
         return std::move(out_);
     }
 

@@ -15,16 +15,16 @@
 // - Runs of null array elements become ObjectNull / ObjectNullMultiple256 /
 //   ObjectNullMultiple.
 //
-// Pure function: any thread. Fails (never throws) on a graph it cannot write:
-// no root, a Ref outside the graph, values that do not fit the declared member
-// types, a value type that contains itself.
+// Pure function: any thread. Fails (never throws) with an Invalid error on a
+// graph it cannot write: no root, a Ref outside the graph, values that do not
+// fit the declared member types, a value type that contains itself.
 #pragma once
 
 #include <cstdint>
 #include <vector>
 
 #include "platform/nrbf/graph.h"
-#include "platform/nrbf/result.h"
+#include "platform/result.h"
 
 namespace simit::nrbf {
 

@@ -123,7 +123,6 @@ private:
             // The browser tells a page no more than that: refused, offline, timed out or not allowed (CORS).
             r.error = "the transfer failed (no reply, a timeout, or a reply the page may not read)";
         } else if (f.status >= 200 && f.status <= 299) {
-            r.ok = true;
             r.failure = HttpFailure::None;
             r.body.assign(f.data ? f.data : "", static_cast<std::size_t>(f.numBytes));
         } else {
