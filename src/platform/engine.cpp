@@ -1,6 +1,8 @@
 #include "platform/engine.h"
 
+#include <algorithm>
 #include <cassert>
+#include <vector>
 
 #include "platform/render.h"
 #include "platform/ui.h"
@@ -9,6 +11,9 @@ namespace simit {
 
 namespace {
 Engine* g_current = nullptr;
+// Every engine alive, in the order they were made: when the current one goes,
+// the last made of those left becomes current (never one already destroyed).
+std::vector<Engine*> g_alive;
 
 // While an engine runs a frame or builds its scene it is the current one, even
 // when another was made after it: its game reads its own state.
@@ -25,7 +30,7 @@ private:
 }  // namespace
 
 Engine::Engine(std::uint64_t seed) : scene_(std::make_unique<Scene>()), random_(seed) {
-    previous_ = g_current;
+    g_alive.push_back(this);
     g_current = this;
 }
 
@@ -36,7 +41,9 @@ Engine::~Engine() {
     routines_.clear();
     tweens_.clear();
     scene_.reset();
-    g_current = wasCurrent == this ? previous_ : wasCurrent;
+    g_alive.erase(std::remove(g_alive.begin(), g_alive.end(), this), g_alive.end());
+    if (wasCurrent != this) g_current = wasCurrent;
+    else g_current = g_alive.empty() ? nullptr : g_alive.back();
 }
 
 Engine* Engine::current() { return g_current; }

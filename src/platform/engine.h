@@ -120,7 +120,6 @@ private:
     std::unordered_map<std::type_index, std::shared_ptr<void>> seams_;
     std::vector<std::function<void()>> pumps_;
     std::function<bool()> inputGate_;
-    Engine* previous_ = nullptr;
 };
 
 // The current engine (the one the program or the test made).
