@@ -136,7 +136,6 @@ public:
             const std::string body = picture(r.query);
             return body.empty() ? test::LoopbackReply::text("none", 404) : test::LoopbackReply::text(body);
         });
-        paths::set({folder_.file("data"), folder_.file("config"), app::findAssets()});
         files::createDirectories(folder_.file("data"));
         engine_ = std::make_unique<Engine>(1);
         engine_->screen() = {720, 1280, 320};
@@ -152,6 +151,7 @@ public:
             engine_->screen() = {window_->pixelWidth(), window_->pixelHeight(), 320};
         }
         app::Settings settings;
+        settings.folders = {folder_.file("data"), folder_.file("config"), app::findAssets()};
         settings.set("catalogue.base_url", server_.url());
         settings.set("ads.simulated.force", "fail");  // no ad card over the menu
         game_ = app::assembleGame(*engine_, settings);

@@ -37,11 +37,11 @@ struct World {
         const char* tmp = std::getenv("TMPDIR");
         std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/simit-bench-round-XXXXXX";
         if (::mkdtemp(pattern.data())) folder = pattern;
-        paths::set({folder, folder, app::findAssets()});
         engine = std::make_unique<Engine>(3);
         engine->screen() = {720, 1280, 320};
         // The whole game, as a player runs it (menu, shop, panels and ads included).
         app::Settings settings;
+        settings.folders = {folder, folder, app::findAssets()};
         settings.set("catalogue.base_url", "http://127.0.0.1:9");  // nothing listens: the download fails at once
         settings.set("ads.simulated.delay", "1e9");  // ads never arrive: no cards between the measured runs
         play = app::assembleGame(*engine, settings).play;

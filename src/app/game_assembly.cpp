@@ -53,47 +53,19 @@ std::shared_ptr<Texture> loadTexture(const std::string& file) {
     return t;
 }
 
-HttpSettings httpSettings(const Settings& s) {
-    HttpSettings h;
-    h.connectTimeout_ms = static_cast<long>(s.getNumber("http.connect_timeout_ms", 10000));
-    h.totalTimeout_ms = static_cast<long>(s.getNumber("http.total_timeout_ms", 30000));
-    h.maxBodyBytes = static_cast<std::size_t>(s.getNumber("http.max_body_bytes", 16u << 20));
-    h.maxRedirects = static_cast<long>(s.getNumber("http.max_redirects", 5));
-    h.caFile = s.get("catalogue.ca_file");
-    return h;
-}
-
 void provideSeams(Engine& engine, const Settings& s, GameSeams seams) {
     engine.provide<AudioBackend>(seams.audio ? seams.audio : std::make_shared<HeadlessAudio>());
     engine.provide<ShareSheet>(seams.share ? seams.share : std::make_shared<HeadlessShareSheet>());
     engine.provide<UrlOpener>(seams.urlOpener ? seams.urlOpener : std::make_shared<HeadlessUrlOpener>());
 
-    const HttpSettings http = httpSettings(s);
-    std::shared_ptr<HttpClient> client = makeTransferClient(http);
+    std::shared_ptr<HttpClient> client = makeTransferClient(s.catalogue.http);
     engine.provide<HttpClient>(client);
     engine.addPump([client] { client->pump(); });
 
-    AdsController::Configure({.gameIdVuno = s.get("ads.vuno.game_id"),
-                              .bannerId = s.get("ads.google.banner_id"),
-                              .interstitialId = s.get("ads.google.interstitial_id"),
-                              .rewardId = s.get("ads.google.reward_id"),
-                              .testDeviceId = s.get("ads.google.test_device_id")});
-    ads::SimulatedAdsConfig adsConfig;
-    adsConfig.delay_s = static_cast<float>(s.getNumber("ads.simulated.delay", 2));
-    adsConfig.fill = static_cast<float>(s.getNumber("ads.simulated.fill", 0.9));
-    const std::string force = s.get("ads.simulated.force");
-    if (force == "fill") adsConfig.force = ads::Fill::Always;
-    else if (force == "fail") adsConfig.force = ads::Fill::Never;
-    ads::installSimulatedNetworks(engine, adsConfig);
+    AdsController::Configure(s.ads);
+    ads::installSimulatedNetworks(engine, s.simulatedAds);
     ads::setBannerHeightSource(engine, [] { return AdsController::adHeight(); });
-
-    Pexa::GameList::CatalogueConfig catalogue;
-    catalogue.baseUrl = s.get("catalogue.base_url");
-    catalogue.androidWebPrefix = s.get("store.android_web_prefix");
-    catalogue.iosWebPrefix = s.get("store.ios_web_prefix");
-    catalogue.http = http;
-    catalogue.maxImageSide = static_cast<int>(s.getNumber("images.max_side", Pexa::GameList::kCardPictureMaxSide));
-    Pexa::GameList::setCatalogueConfig(std::move(catalogue));
+    Pexa::GameList::setCatalogueConfig(s.catalogue);
 }
 
 }  // namespace
@@ -106,7 +78,7 @@ std::string findAssets() {
     return exe + "/assets";
 }
 
-void setFolders(const Options& o) {
+paths::Folders foldersFor(const Options& o) {
     paths::Folders f = paths::xdgDefaults();
     if (!o.dataDir.empty()) {
         f.data = o.dataDir;
@@ -115,13 +87,13 @@ void setFolders(const Options& o) {
     f.assets = findAssets();
     files::createDirectories(f.data);
     files::createDirectories(f.config);
-    paths::set(f);
+    return f;
 }
 
 namespace {
 // The game's texts and the other-games panel speak the `language` setting's language.
 void chooseLanguage(const Settings& settings) {
-    const std::string setting = settings.get("language", "auto");
+    const std::string& setting = settings.language;
     std::optional<TextLanguage> chosen = GameTexts::fromSetting(setting, systemLocale());
     if (!chosen) {
         log::warning("Setting language = '{}' is not auto, en or tr; using auto", setting);
@@ -132,6 +104,8 @@ void chooseLanguage(const Settings& settings) {
 }  // namespace
 
 Game assembleGame(Engine& engine, const Settings& settings, GameSeams seams) {
+    // Everything below reads the game's state from this engine.
+    paths::set(settings.folders);
     chooseLanguage(settings);
     Resources& res = engine.resources();
     res.setTextureLoader(loadTexture);  // the desktop's loader, when it runs, reads the same files

@@ -11,6 +11,7 @@
 #include "app/settings.h"
 #include "platform/audio.h"
 #include "platform/engine.h"
+#include "platform/paths.h"
 #include "platform/ref.h"
 #include "platform/share.h"
 #include "platform/url_opener.h"
@@ -19,8 +20,8 @@ class MenuController;
 
 namespace simit::app {
 
-// Folders from the options: --data-dir puts data and config there, else XDG.
-void setFolders(const Options& options);
+// Folders from the options: --data-dir puts data and config there, else XDG (both made when missing).
+paths::Folders foldersFor(const Options& options);
 // Where the baked assets are: $SIMIT_ASSETS, else beside the installed program, else the build's.
 std::string findAssets();
 
@@ -37,7 +38,10 @@ struct Game {
     Ref<MenuController> menu;
 };
 
-// Loaders, seams and the start scene (assembled: creation hooks have run when it returns).
+// The game's state on `engine` from `settings` (folders, preferences, language, the
+// catalogue's and the ads' configuration), loaders, seams and the start scene
+// (assembled: creation hooks have run when it returns). `engine` is the current
+// one (the last made), as it is where every program and test assembles.
 Game assembleGame(Engine& engine, const Settings& settings, GameSeams seams = {});
 
 }  // namespace simit::app

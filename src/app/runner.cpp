@@ -11,7 +11,6 @@
 #include "app/settings.h"
 #include "platform/headless/lock_file.h"
 #include "platform/log.h"
-#include "platform/paths.h"
 
 #ifdef SIMIT_HAVE_DESKTOP
 #include "platform/desktop/desktop_app.h"
@@ -46,6 +45,7 @@ int runWindowed(const Options& o, const Settings& settings) {
     d.vsync = !o.noVsync;
     d.framesInFlight = o.framesInFlight;
     d.reportStart = o.reportStart;
+    d.folders = settings.folders;
     const bool mute = o.mute;
     BotOptions bot;
     bot.runs = o.bot ? o.runs : 0;
@@ -94,10 +94,10 @@ int run(int argc, char** argv) {
     Settings settings;
     if (!o.settingsFile.empty() && !settings.loadFile(o.settingsFile)) return 2;
     for (const std::string& kv : o.sets) settings.setFromCommandLine(kv);
-    setFolders(o);
+    settings.folders = foldersFor(o);
     // Before anything reads or writes the data folder: one launch at a time on it.
     std::unique_ptr<FolderLock> folderLock;
-    if (!holdDataFolder(*makeLockFileLocker(), paths::persistentData(), folderLock)) return 1;
+    if (!holdDataFolder(*makeLockFileLocker(), settings.folders.data, folderLock)) return 1;
 
     if (o.bot && o.headless) {
         BotOptions b;

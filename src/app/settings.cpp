@@ -1,7 +1,11 @@
 #include "app/settings.h"
 
 #include <algorithm>
+#include <array>
+#include <limits>
 #include <sstream>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "platform/files.h"
@@ -11,46 +15,119 @@
 namespace simit::app {
 
 namespace {
+
 std::string trim(std::string_view s) {
     const auto b = s.find_first_not_of(" \t\r\n");
     if (b == std::string_view::npos) return {};
     const auto e = s.find_last_not_of(" \t\r\n");
     return std::string(s.substr(b, e - b + 1));
 }
-}  // namespace
 
-Settings::Settings() {
-    // Catalogue service and store links (the catalogue's own addresses are data).
-    values_["catalogue.base_url"] = "https://catalogue.invalid";
-    values_["catalogue.ca_file"] = "";
-    values_["store.android_web_prefix"] = "https://play.google.com/store/apps/";
-    values_["store.ios_web_prefix"] = "https://apps.";
-    // Ad networks: unit ids of the first network, the second network's game id.
-    values_["ads.google.banner_id"] = "ca-app-pub-0000000000000000/0000000001";
-    values_["ads.google.interstitial_id"] = "ca-app-pub-0000000000000000/0000000002";
-    values_["ads.google.reward_id"] = "ca-app-pub-0000000000000000/0000000003";
-    values_["ads.google.test_device_id"] = "";
-    values_["ads.vuno.game_id"] = "0000000";
-    values_["ads.simulated.delay"] = "2";
-    values_["ads.simulated.fill"] = "0.9";
-    // Transfers.
-    values_["http.connect_timeout_ms"] = "10000";
-    values_["http.total_timeout_ms"] = "30000";
-    values_["http.max_body_bytes"] = "16777216";
-    values_["http.max_redirects"] = "5";
-    // A card shows its picture at most a few hundred pixels wide (40 % of a
-    // 380-unit card on a 400-unit canvas: about 150 units, some 400 pixels on
-    // a 1080-pixel-wide screen); 512 covers that with room, and a larger
-    // picture is refused before its pixels are decoded.
-    values_["images.max_side"] = "512";
-    // Simulated ads: "fill" or "fail" forces every load's outcome; empty leaves it to chance.
-    values_["ads.simulated.force"] = "";
-    // The game's texts and the other-games panel: auto (the system's language), en or tr.
-    values_["language"] = "auto";
+// One known key: where its value lives in the record, read from and shown as text.
+struct Key {
+    std::string_view name;
+    // Stores the value; false when it does not parse (the caller logs and keeps the old value).
+    bool (*read)(Settings&, std::string_view);
+    std::string (*show)(const Settings&);
+    // What a value must be, for the warning about one that is not.
+    std::string (*wants)();
+};
+
+// A number, stored as the field's type; settings text is read as a decimal number first.
+// One the type cannot hold (a negative size, a count past its range) does not parse.
+template <typename T>
+bool readNumber(std::string_view text, T& field) {
+    double v = 0;
+    if (!parseNumber(text, v)) return false;
+    if (!(v >= static_cast<double>(std::numeric_limits<T>::lowest()) &&
+          v <= static_cast<double>(std::numeric_limits<T>::max())))
+        return false;
+    field = static_cast<T>(v);
+    return true;
 }
 
-namespace {
-std::size_t editDistance(const std::string& a, const std::string& b) {
+// Integers say their range; a fraction's is wide enough not to matter.
+template <typename T>
+std::string numberWanted() {
+    if constexpr (std::is_integral_v<T>)
+        return fmt::format("a number from {} to {}", std::numeric_limits<T>::lowest(), std::numeric_limits<T>::max());
+    else
+        return "a number";
+}
+
+std::string_view forceText(ads::Fill f) {
+    switch (f) {
+        case ads::Fill::Always: return "fill";
+        case ads::Fill::Never: return "fail";
+        case ads::Fill::Random: break;
+    }
+    return "";
+}
+
+#define SIMIT_TEXT_KEY(NAME, FIELD)                                                     \
+    Key {                                                                               \
+        NAME, [](Settings& s, std::string_view v) { s.FIELD = std::string(v); return true; }, \
+            [](const Settings& s) { return std::string(s.FIELD); },                    \
+            [] { return std::string("text"); }                                         \
+    }
+#define SIMIT_NUMBER_KEY(NAME, FIELD)                                                   \
+    Key {                                                                               \
+        NAME, [](Settings& s, std::string_view v) { return readNumber(v, s.FIELD); },  \
+            [](const Settings& s) { return formatNumber(s.FIELD); },                   \
+            [] { return numberWanted<decltype(std::declval<Settings&>().FIELD)>(); }   \
+    }
+
+// Every key the program reads, in the order of a settings file's sections.
+const std::array<Key, 18>& keys() {
+    static const std::array<Key, 18> table{{
+        // Catalogue service and store links (the catalogue's own addresses are data).
+        SIMIT_TEXT_KEY("catalogue.base_url", catalogue.baseUrl),
+        SIMIT_TEXT_KEY("catalogue.ca_file", catalogue.http.caFile),
+        SIMIT_TEXT_KEY("store.android_web_prefix", catalogue.androidWebPrefix),
+        SIMIT_TEXT_KEY("store.ios_web_prefix", catalogue.iosWebPrefix),
+        // Ad networks: unit ids of the first network, the second network's game id.
+        SIMIT_TEXT_KEY("ads.google.banner_id", ads.bannerId),
+        SIMIT_TEXT_KEY("ads.google.interstitial_id", ads.interstitialId),
+        SIMIT_TEXT_KEY("ads.google.reward_id", ads.rewardId),
+        SIMIT_TEXT_KEY("ads.google.test_device_id", ads.testDeviceId),
+        SIMIT_TEXT_KEY("ads.vuno.game_id", ads.gameIdVuno),
+        // The simulated networks of the desktop build and tests.
+        SIMIT_NUMBER_KEY("ads.simulated.delay", simulatedAds.delay_s),
+        SIMIT_NUMBER_KEY("ads.simulated.fill", simulatedAds.fill),
+        // "fill" or "fail" forces every load's outcome; empty leaves it to chance.
+        Key{"ads.simulated.force",
+            [](Settings& s, std::string_view v) {
+                if (v == "fill") s.simulatedAds.force = ads::Fill::Always;
+                else if (v == "fail") s.simulatedAds.force = ads::Fill::Never;
+                else if (v.empty()) s.simulatedAds.force = ads::Fill::Random;
+                else return false;
+                return true;
+            },
+            [](const Settings& s) { return std::string(forceText(s.simulatedAds.force)); },
+            [] { return std::string("fill, fail or empty"); }},
+        // Transfers.
+        SIMIT_NUMBER_KEY("http.connect_timeout_ms", catalogue.http.connectTimeout_ms),
+        SIMIT_NUMBER_KEY("http.total_timeout_ms", catalogue.http.totalTimeout_ms),
+        SIMIT_NUMBER_KEY("http.max_body_bytes", catalogue.http.maxBodyBytes),
+        SIMIT_NUMBER_KEY("http.max_redirects", catalogue.http.maxRedirects),
+        // The largest picture side a card needs; a larger picture is refused before it is decoded.
+        SIMIT_NUMBER_KEY("images.max_side", catalogue.maxImageSide),
+        // Checked against the system's locale when the game is assembled.
+        SIMIT_TEXT_KEY("language", language),
+    }};
+    return table;
+}
+
+#undef SIMIT_TEXT_KEY
+#undef SIMIT_NUMBER_KEY
+
+const Key* findKey(std::string_view name) {
+    for (const Key& k : keys())
+        if (k.name == name) return &k;
+    return nullptr;
+}
+
+std::size_t editDistance(std::string_view a, std::string_view b) {
     std::vector<std::size_t> row(b.size() + 1);
     for (std::size_t j = 0; j <= b.size(); ++j) row[j] = j;
     for (std::size_t i = 1; i <= a.size(); ++i) {
@@ -64,25 +141,33 @@ std::size_t editDistance(const std::string& a, const std::string& b) {
     }
     return row[b.size()];
 }
+
 }  // namespace
 
-bool Settings::isKnown(const std::string& key) {
-    static const Settings defaults;
-    return defaults.has(key);
-}
+bool Settings::isKnown(const std::string& key) { return findKey(key) != nullptr; }
 
 std::string Settings::nearestKnown(const std::string& key) {
-    static const Settings defaults;
-    std::string best;
+    std::string_view best;
     std::size_t bestDistance = 0;
-    for (const auto& [known, value] : defaults.all()) {
-        const std::size_t d = editDistance(key, known);
-        if (best.empty() || d < bestDistance) {
-            best = known;
+    for (const Key& k : keys()) {
+        const std::size_t d = editDistance(key, k.name);
+        if (best.empty() || d < bestDistance || (d == bestDistance && k.name < best)) {
+            best = k.name;
             bestDistance = d;
         }
     }
-    return best;
+    return std::string(best);
+}
+
+void Settings::set(const std::string& key, std::string_view value) {
+    const Key* known = findKey(key);
+    if (!known) {
+        unknown_[key] = std::string(value);
+        return;
+    }
+    const std::string before = known->show(*this);
+    if (!known->read(*this, value))
+        log::warning("Setting {} = '{}' is not {}; using {}", key, value, known->wants(), before);
 }
 
 bool Settings::setFromCommandLine(std::string_view kv) {
@@ -99,7 +184,7 @@ bool Settings::setFromArgument(std::string_view kv) {
     if (eq == std::string_view::npos) return false;
     const std::string key = trim(kv.substr(0, eq));
     if (key.empty()) return false;
-    values_[key] = trim(kv.substr(eq + 1));
+    set(key, trim(kv.substr(eq + 1)));
     return true;
 }
 
@@ -126,19 +211,9 @@ void Settings::loadText(std::string_view text, const std::string& path) {
 }
 
 std::string Settings::get(const std::string& key, const std::string& fallback) const {
-    auto it = values_.find(key);
-    return it == values_.end() ? fallback : it->second;
-}
-
-double Settings::getNumber(const std::string& key, double fallback) const {
-    auto it = values_.find(key);
-    if (it == values_.end()) return fallback;
-    double v = 0;
-    if (!parseNumber(it->second, v)) {
-        log::warning("Setting {} = '{}' is not a number; using {}", key, it->second, fallback);
-        return fallback;
-    }
-    return v;
+    if (const Key* known = findKey(key)) return known->show(*this);
+    auto it = unknown_.find(key);
+    return it == unknown_.end() ? fallback : it->second;
 }
 
 }  // namespace simit::app

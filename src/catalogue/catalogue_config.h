@@ -1,10 +1,12 @@
 // The catalogue's deployment settings: the service's base address, the two
 // store web prefixes of the share text, the transfer settings the program's
 // assembly makes the HTTP client with, the picture size limit and the clock
-// that gives the week id. Set once by the assembly before the scene is built
-// (from the settings keys catalogue.base_url, store.android_web_prefix,
-// store.ios_web_prefix, catalogue.ca_file, http.*, images.max_side); read on
-// the main thread.
+// that gives the week id. The values below are the placeholders a deployment
+// replaces. The configuration is the current engine's: the assembly sets it
+// before the scene is built (from the settings keys catalogue.base_url,
+// store.android_web_prefix, store.ios_web_prefix, catalogue.ca_file, http.*,
+// images.max_side), and an engine without one has these defaults. Read on the
+// main thread.
 #pragma once
 
 #include <functional>
@@ -19,9 +21,10 @@ namespace Pexa::GameList {
 inline constexpr int kCardPictureMaxSide = 512;
 
 struct CatalogueConfig {
-    std::string baseUrl{};           // secure scheme, host and path; requests append "/rawdata" and "/image?..."
-    std::string androidWebPrefix{};  // replaces "market://" in the share text
-    std::string iosWebPrefix{};      // replaces "itms-apps://" in the share text
+    // Secure scheme, host and path; requests append "/rawdata" and "/image?...".
+    std::string baseUrl = "https://catalogue.invalid";
+    std::string androidWebPrefix = "https://play.google.com/store/apps/";  // replaces "market://" in the share text
+    std::string iosWebPrefix = "https://apps.";                            // replaces "itms-apps://" in the share text
     simit::HttpSettings http{};      // for the client the assembly provides (the client enforces the body cap)
     // Pictures larger on either side are refused before they are decoded.
     int maxImageSide = kCardPictureMaxSide;
@@ -29,6 +32,7 @@ struct CatalogueConfig {
     std::function<double()> utcSeconds{};
 };
 
+// The current engine's configuration.
 void setCatalogueConfig(CatalogueConfig config);
 const CatalogueConfig& catalogueConfig();
 // The current UTC time through the configured clock.

@@ -1,8 +1,19 @@
 #include "catalogue/language_support.h"
 
 #include "platform/log.h"
+#include "platform/per_engine.h"
 
 namespace Pexa::GameList {
+
+namespace {
+struct LanguageState {
+    LANGUAGE currentLang = LANGUAGE::NONE;
+    std::unique_ptr<LanguageSupport::TextTable> textList;
+};
+}  // namespace
+
+LANGUAGE& LanguageSupport::currentLang() { return simit::perEngine<LanguageState>().currentLang; }
+std::unique_ptr<LanguageSupport::TextTable>& LanguageSupport::textList() { return simit::perEngine<LanguageState>().textList; }
 
 std::string_view enumName(LanguageSupport::TEXT value) {
     using T = LanguageSupport::TEXT;
@@ -16,11 +27,11 @@ std::string_view enumName(LanguageSupport::TEXT value) {
 }
 
 void LanguageSupport::AddText(TEXT key, LANGUAGE language, std::string text) {
-    (*textList)[key][language] = std::move(text);
+    (*textList())[key][language] = std::move(text);
 }
 
 void LanguageSupport::Init() {
-    textList = std::make_unique<std::map<TEXT, std::map<LANGUAGE, std::string>>>();
+    textList() = std::make_unique<TextTable>();
     AddText(TEXT::BUTTON_NAME_SHARE, LANGUAGE::EN, "SHARE");
     AddText(TEXT::BUTTON_NAME_SHARE, LANGUAGE::TR, "PAYLA\u015E");
     AddText(TEXT::BUTTON_NAME_DOWNLOAD, LANGUAGE::EN, "DOWNLOAD");
@@ -38,18 +49,18 @@ void LanguageSupport::Init() {
         const auto key = static_cast<TEXT>(k);
         for (int l = static_cast<int>(LANGUAGE::EN); l <= static_cast<int>(LANGUAGE::AZ); ++l) {
             const auto lang = static_cast<LANGUAGE>(l);
-            const auto inner = textList->find(key);
-            if (inner == textList->end() || inner->second.find(lang) == inner->second.end())
+            const auto inner = textList()->find(key);
+            if (inner == textList()->end() || inner->second.find(lang) == inner->second.end())
                 simit::log::info("MISSING TEXT => {} - {}", enumName(key), enumName(lang));
         }
     }
 }
 
 std::string LanguageSupport::text(TEXT key) {
-    if (!textList) Init();
-    const LANGUAGE lang = currentLang == LANGUAGE::NONE ? LANGUAGE::EN : currentLang;
-    const auto inner = textList->find(key);
-    if (inner == textList->end()) return {};
+    if (!textList()) Init();
+    const LANGUAGE lang = currentLang() == LANGUAGE::NONE ? LANGUAGE::EN : currentLang();
+    const auto inner = textList()->find(key);
+    if (inner == textList()->end()) return {};
     if (auto t = inner->second.find(lang); t != inner->second.end()) return t->second;
     if (auto t = inner->second.find(LANGUAGE::EN); t != inner->second.end()) return t->second;
     return {};

@@ -99,13 +99,13 @@ simit::Routine PanelPexaGameDetail::TakeScreenshotAndShare() {
     if (!data) co_return;
     const std::string shareLink = data->shareLink();
     simit::log::info(shareLink);
-    const std::string code = EnumsHelperExtension::ToDescription(LanguageSupport::currentLang);
+    const std::string code = EnumsHelperExtension::ToDescription(LanguageSupport::currentLang());
     simit::ShareRequest request{.subject = data->name(), .text = shareLink};
     if (auto why = unsafeNameReason(data->_id)) {
         // The texts still go out; no file name is made from this id.
         simit::log::error("The picture of \"{}\" is not shared: the id cannot name a file ({})", data->_id, *why);
     } else {
-        request.filePath = picturePath(PexaGameList::imageFolderPath, data->_id, code);
+        request.filePath = picturePath(PexaGameList::imageFolderPath(), data->_id, code);
         simit::log::info(request.filePath);
     }
     simit::ShareSheet* sheet = simit::engine().get<simit::ShareSheet>();
@@ -115,7 +115,7 @@ simit::Routine PanelPexaGameDetail::TakeScreenshotAndShare() {
     }
     sheet->share(std::move(request), [](simit::ShareResult result, std::string target) {
         simit::log::info("Share result: {}, selected app: {}", simit::toString(result), target);
-        if (PanelPexaBase::shareReported) PanelPexaBase::shareReported(result, target);
+        if (PanelPexaBase::shareReported()) PanelPexaBase::shareReported()(result, target);
     });
 }
 

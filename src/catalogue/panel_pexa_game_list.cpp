@@ -184,7 +184,7 @@ void PanelPexaGameList::fillCards() {
         if (!card || !entry) continue;
         card->LoadGameData(*entry);
         simit::Ref<PanelPexaGameDetail> target(card);
-        list.LoadImage(card->data->_id, EnumsHelperExtension::ToDescription(LanguageSupport::currentLang),
+        list.LoadImage(card->data->_id, EnumsHelperExtension::ToDescription(LanguageSupport::currentLang()),
                        [target](std::shared_ptr<simit::Texture> texture) {
                            if (PanelPexaGameDetail* c = target.get()) c->ShowPicture(std::move(texture));
                        });
@@ -206,7 +206,7 @@ void PanelPexaGameList::fillCards() {
 
 void PanelPexaGameList::ShowGames(const std::string& language, std::function<void()> closeCallback_) {
     closeCallback = std::move(closeCallback_);
-    LanguageSupport::currentLang = languageFromText(language);
+    LanguageSupport::currentLang() = languageFromText(language);
 
     paint(background, colorFor(ColorType::BackgroundDark));
     paint(textTitle, colorFor(ColorType::TextDefault));

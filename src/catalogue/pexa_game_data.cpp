@@ -21,7 +21,7 @@ std::string replaceAll(std::string text, std::string_view from, std::string_view
 }
 
 const PexaGameData::PexaGameDetail* PexaGameData::current() const {
-    const std::string code = EnumsHelperExtension::ToDescription(LanguageSupport::currentLang);
+    const std::string code = EnumsHelperExtension::ToDescription(LanguageSupport::currentLang());
     if (const auto* d = info.find(code)) return d;
     return info.find("en");
 }

@@ -12,6 +12,7 @@
 #include "platform/job_pool.h"
 #include "platform/log.h"
 #include "platform/paths.h"
+#include "platform/per_engine.h"
 
 namespace Pexa::GameList {
 
@@ -57,6 +58,19 @@ struct TransferSlot {
 
 }  // namespace
 
+namespace {
+// The cache's folders, for the current engine's game.
+struct CacheFolders {
+    std::string data;
+    std::string json;
+    std::string images;
+};
+}  // namespace
+
+std::string& PexaGameList::dataPath() { return simit::perEngine<CacheFolders>().data; }
+std::string& PexaGameList::jsonPath() { return simit::perEngine<CacheFolders>().json; }
+std::string& PexaGameList::imageFolderPath() { return simit::perEngine<CacheFolders>().images; }
+
 std::int32_t PexaGameList::WEEK_ID() { return weekIdAt(catalogueUtcSeconds()); }
 
 std::vector<std::string> PexaGameList::gameIdList() const {
@@ -67,10 +81,10 @@ std::vector<std::string> PexaGameList::gameIdList() const {
 }
 
 void PexaGameList::onFirstFrame() {
-    dataPath = sf::join(simit::paths::persistentData(), "pexagames");
-    imageFolderPath = sf::join(dataPath, "images");
-    jsonPath = sf::join(dataPath, "games.json");
-    slog::info(dataPath);
+    dataPath() = sf::join(simit::paths::persistentData(), "pexagames");
+    imageFolderPath() = sf::join(dataPath(), "images");
+    jsonPath() = sf::join(dataPath(), "games.json");
+    slog::info(dataPath());
     CheckFolders();
     simit::Result<CacheFile> cache = readCacheAtStart();
     lastCheck = cache ? cache->lastcheck : 0;
@@ -79,47 +93,47 @@ void PexaGameList::onFirstFrame() {
 }
 
 void PexaGameList::CheckFolders() {
-    if (!sf::isDirectory(dataPath)) {
+    if (!sf::isDirectory(dataPath())) {
         slog::warning("DATA Directory does not exist, being created");
-        if (const auto made = sf::createDirectories(dataPath); !made)
-            slog::error("Cannot create {}: {}", dataPath, made.message());
+        if (const auto made = sf::createDirectories(dataPath()); !made)
+            slog::error("Cannot create {}: {}", dataPath(), made.message());
     }
-    if (!sf::isDirectory(imageFolderPath)) {
+    if (!sf::isDirectory(imageFolderPath())) {
         slog::warning("IMAGE Directory does not exist, being created");
-        if (const auto made = sf::createDirectories(imageFolderPath); !made)
-            slog::error("Cannot create {}: {}", imageFolderPath, made.message());
+        if (const auto made = sf::createDirectories(imageFolderPath()); !made)
+            slog::error("Cannot create {}: {}", imageFolderPath(), made.message());
     }
     // Writes cut short by a kill leave their temporary files; ours only, by their exact pattern.
-    const auto cacheSwept = sf::removeStaleTemporaries(dataPath, "games.json");
-    const auto picturesSwept = sf::removeStaleTemporaries(imageFolderPath, "*.png");
+    const auto cacheSwept = sf::removeStaleTemporaries(dataPath(), "games.json");
+    const auto picturesSwept = sf::removeStaleTemporaries(imageFolderPath(), "*.png");
     if (!cacheSwept || !picturesSwept)
         slog::warning("Leftover temporary catalogue files cannot be cleared: {}",
                       picturesSwept ? cacheSwept.message() : picturesSwept.message());
-    if (!sf::exists(jsonPath)) {
+    if (!sf::exists(jsonPath())) {
         slog::info("File does not exist, creating an empty one");
-        if (const auto written = sf::writeAtomic(jsonPath, kFreshCacheText); !written)
-            slog::error("Cannot write {}: {}", jsonPath, written.message());
+        if (const auto written = sf::writeAtomic(jsonPath(), kFreshCacheText); !written)
+            slog::error("Cannot write {}: {}", jsonPath(), written.message());
     }
 }
 
 simit::Result<CacheFile> PexaGameList::readCacheAtStart() {
-    simit::Result<CacheFile> cache = readCache(jsonPath);
+    simit::Result<CacheFile> cache = readCache(jsonPath());
     if (cache) return cache;
     if (cache.code() == simit::ErrorCode::CannotRead) {
         // Perhaps a good cache this launch cannot see: left as it is, and not written over.
-        slog::error("The catalogue cache {} cannot be read ({}); it is left as it is this launch", jsonPath,
+        slog::error("The catalogue cache {} cannot be read ({}); it is left as it is this launch", jsonPath(),
                     cache.message());
         keepOffCache = true;
         return cache;
     }
     // Unusable: keep its bytes beside it, start from a fresh file, so the download is due.
-    slog::error("The catalogue cache {} cannot be read ({}); starting from a fresh one", jsonPath, cache.message());
-    if (sf::exists(jsonPath)) {
-        if (const auto aside = sf::moveAside(jsonPath, "damaged")) slog::warning("The unusable cache was kept as {}", *aside);
-        else slog::error("Cannot set {} aside: {}", jsonPath, aside.message());
+    slog::error("The catalogue cache {} cannot be read ({}); starting from a fresh one", jsonPath(), cache.message());
+    if (sf::exists(jsonPath())) {
+        if (const auto aside = sf::moveAside(jsonPath(), "damaged")) slog::warning("The unusable cache was kept as {}", *aside);
+        else slog::error("Cannot set {} aside: {}", jsonPath(), aside.message());
     }
-    if (const auto written = sf::writeAtomic(jsonPath, kFreshCacheText); !written)
-        slog::error("Cannot write {}: {}", jsonPath, written.message());
+    if (const auto written = sf::writeAtomic(jsonPath(), kFreshCacheText); !written)
+        slog::error("Cannot write {}: {}", jsonPath(), written.message());
     return cache;
 }
 
@@ -137,7 +151,7 @@ simit::Routine PexaGameList::DownloadWholeDataAsJSON() {
             simit::Result<GameMap> read;
             std::size_t dropped = 0;
         };
-        std::function<Kept()> parse = [body = std::move(reply.body), hostId = PanelPexaBase::currentGameId] {
+        std::function<Kept()> parse = [body = std::move(reply.body), hostId = PanelPexaBase::currentGameId()] {
             Kept kept{readCatalogueReply(body)};
             if (kept.read) kept.read = keptGames(*std::move(kept.read), hostId, kept.dropped);
             return kept;
@@ -162,19 +176,19 @@ simit::Routine PexaGameList::DownloadWholeDataAsJSON() {
 
 void PexaGameList::SaveGameListAsJSON() {
     if (keepOffCache) return;
-    if (const auto written = sf::writeAtomic(jsonPath, writeCacheFile(WEEK_ID(), gameDataList)); !written)
-        slog::error("Cannot write the catalogue cache {}: {}", jsonPath, written.message());
+    if (const auto written = sf::writeAtomic(jsonPath(), writeCacheFile(WEEK_ID(), gameDataList)); !written)
+        slog::error("Cannot write the catalogue cache {}: {}", jsonPath(), written.message());
 }
 
 void PexaGameList::LoadGameDataFromDisk() {
-    ListGames(readCache(jsonPath));
+    ListGames(readCache(jsonPath()));
 }
 
 void PexaGameList::ListGames(simit::Result<CacheFile> cache) {
     gameDataList.clear();
-    if (!cache) slog::error("The catalogue cache {} cannot be read ({}); no games are listed", jsonPath, cache.message());
+    if (!cache) slog::error("The catalogue cache {} cannot be read ({}); no games are listed", jsonPath(), cache.message());
     std::vector<GameDataPtr> listed = cache ? std::move(cache->list) : std::vector<GameDataPtr>{};
-    const auto& hostId = PanelPexaBase::currentGameId;
+    const auto& hostId = PanelPexaBase::currentGameId();
     for (GameDataPtr& entry : listed) {
         const std::string id = entry->_id;
         if (hostId && id == *hostId) thisGameData = std::move(entry);
@@ -210,7 +224,7 @@ simit::Routine PexaGameList::DownloadImageAsJSON(std::string id, std::string lan
     }
     simit::JobPool& pool = simit::JobPool::of(simit::engine());
     const int maxSide = catalogueConfig().maxImageSide;
-    const std::string path = picturePath(imageFolderPath, id, lang);
+    const std::string path = picturePath(imageFolderPath(), id, lang);
     if (sf::exists(path)) {
         std::function<simit::Result<Picture>()> readBack = [path, maxSide] { return readStoredPicture(path, maxSide); };
         simit::Pending<simit::Result<Picture>> reading = simit::runJob<simit::Result<Picture>>(pool, std::move(readBack));

@@ -42,7 +42,8 @@ public:
     using TextureCallback = std::function<void(std::shared_ptr<simit::Texture>)>;
 
     // <data>/pexagames/images; set by the start-up step. The card's share names its file in it.
-    static inline std::string imageFolderPath;
+    // The folders are the current engine's.
+    static std::string& imageFolderPath();
 
     GameMap gameDataList;           // the other games, by _id, in the cache file's order
     GameDataPtr thisGameData;       // the host game's own entry; empty until a load meets it
@@ -82,8 +83,8 @@ private:
     std::shared_ptr<int> picturesInFlight = std::make_shared<int>(0);
     bool keepOffCache = false;  // the cache file could not be read: it is not written over this launch
 
-    static inline std::string dataPath;
-    static inline std::string jsonPath;
+    static std::string& dataPath();
+    static std::string& jsonPath();
 };
 
 }  // namespace Pexa::GameList

@@ -20,7 +20,7 @@ using Pexa::GameList::ColorType;
 using Pexa::GameList::PanelPexaBase;
 
 void MenuController::onCreate() {
-    PanelPexaBase::currentGameId = "simit";
+    PanelPexaBase::currentGameId() = "simit";
     PanelPexaBase::SetColorForKey(ColorType::BackgroundDark, Color::rgb8(20, 10, 5));
     PanelPexaBase::SetColorForKey(ColorType::BackgroundLight, Color::rgb8(50, 30, 60));
     PanelPexaBase::SetColorForKey(ColorType::ButtonDownload, Color::rgb8(180, 80, 30));
@@ -46,7 +46,7 @@ void MenuController::onCreate() {
     if (Text* t = textRewardAmount.get()) t->text = "+" + std::to_string(GameData::REWARD_AMOUNT);
     if (GameObject* p = panelReward.get()) p->setActive(false);
     if (Text* n = textNotice.get()) n->gameObject().setActive(false);
-    PanelPexaBase::shareReported = [self](ShareResult result, const std::string& target) {
+    PanelPexaBase::shareReported() = [self](ShareResult result, const std::string& target) {
         if (MenuController* m = self.get()) m->TellShareResult(result, target);
     };
 }

@@ -1,6 +1,8 @@
 #include "platform/engine.h"
 
+#include <algorithm>
 #include <cassert>
+#include <vector>
 
 #include "platform/render.h"
 #include "platform/ui.h"
@@ -9,19 +11,39 @@ namespace simit {
 
 namespace {
 Engine* g_current = nullptr;
-}
+// Every engine alive, in the order they were made: when the current one goes,
+// the last made of those left becomes current (never one already destroyed).
+std::vector<Engine*> g_alive;
+
+// While an engine runs a frame or builds its scene it is the current one, even
+// when another was made after it: its game reads its own state.
+class CurrentWhile {
+public:
+    explicit CurrentWhile(Engine* e) : before_(g_current) { g_current = e; }
+    ~CurrentWhile() { g_current = before_; }
+    CurrentWhile(const CurrentWhile&) = delete;
+    CurrentWhile& operator=(const CurrentWhile&) = delete;
+
+private:
+    Engine* before_;
+};
+}  // namespace
 
 Engine::Engine(std::uint64_t seed) : scene_(std::make_unique<Scene>()), random_(seed) {
-    previous_ = g_current;
+    g_alive.push_back(this);
     g_current = this;
 }
 
 Engine::~Engine() {
+    Engine* const wasCurrent = g_current;
+    g_current = this;  // the objects' last hooks see their own engine
     // Objects go first, while the subsystems their hooks may use still exist.
     routines_.clear();
     tweens_.clear();
     scene_.reset();
-    if (g_current == this) g_current = previous_;
+    g_alive.erase(std::remove(g_alive.begin(), g_alive.end(), this), g_alive.end());
+    if (wasCurrent != this) g_current = wasCurrent;
+    else g_current = g_alive.empty() ? nullptr : g_alive.back();
 }
 
 Engine* Engine::current() { return g_current; }
@@ -38,12 +60,14 @@ Camera* Engine::mainCamera() {
 }
 
 void Engine::assemble(const std::function<void(Scene&)>& build) {
+    const CurrentWhile current(this);
     scene_->beginAssembly();
     build(*scene_);
     scene_->endAssembly();
 }
 
 void Engine::frame(float dt) {
+    const CurrentWhile current(this);
     if (dt < 0) dt = 0;
     time_.deltaTime = dt;
     time_.time += dt;

@@ -8,8 +8,10 @@
 //   destroys -> UI layout -> render -> end-of-frame routines.
 // Backends are attached by whoever assembles the program (desktop or
 // headless): a renderer, and any seam by type (audio, share sheet, ...).
-// One engine is current at a time (the last one made); game code reaches it
-// through simit::engine(). Main thread only.
+// One engine is current at a time: the last one made, and an engine while it
+// runs a frame, builds its scene or is destroyed; game code reaches it through
+// simit::engine(), and the game's state held on it (platform/per_engine.h)
+// through that. Main thread only.
 #pragma once
 
 #include <functional>
@@ -118,7 +120,6 @@ private:
     std::unordered_map<std::type_index, std::shared_ptr<void>> seams_;
     std::vector<std::function<void()>> pumps_;
     std::function<bool()> inputGate_;
-    Engine* previous_ = nullptr;
 };
 
 // The current engine (the one the program or the test made).

@@ -1,22 +1,25 @@
 #include "platform/paths.h"
 
 #include <cstdlib>
+#include <memory>
+
+#include "platform/per_engine.h"
 
 namespace simit::paths {
 
 namespace {
-Folders& current() {
-    static Folders f{".", ".", "assets"};
-    return f;
-}
 std::string env(const char* name) {
     const char* v = std::getenv(name);
     return v && *v ? std::string(v) : std::string();
 }
 }  // namespace
 
-void set(Folders folders) { current() = std::move(folders); }
-const Folders& get() { return current(); }
+void set(Folders folders) { engine().provide<Folders>(std::make_shared<Folders>(std::move(folders))); }
+const Folders& get() {
+    if (Engine* e = Engine::current()) return perEngine<Folders>(*e);
+    static const Folders defaults;  // a resource store used on its own, with no engine
+    return defaults;
+}
 
 Folders xdgDefaults() {
     const std::string home = env("HOME").empty() ? std::string(".") : env("HOME");
@@ -24,7 +27,10 @@ Folders xdgDefaults() {
     if (data.empty()) data = home + "/.local/share";
     std::string config = env("XDG_CONFIG_HOME");
     if (config.empty()) config = home + "/.config";
-    return {data + "/simit", config + "/simit", current().assets};
+    Folders f;
+    f.data = data + "/simit";
+    f.config = config + "/simit";
+    return f;
 }
 
 }  // namespace simit::paths

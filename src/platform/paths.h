@@ -1,7 +1,8 @@
 // Where the game keeps its files: the persistent data folder (save file,
 // catalogue cache), the config folder (preferences) and the assets folder.
-// Set once by the program's assembly (command line, XDG defaults) before the
-// scene is built; read from the main thread.
+// The folders belong to the current engine: the program's assembly sets them
+// (command line, XDG defaults) before the scene is built, and an engine made
+// without them has the defaults below. Read from the main thread.
 #pragma once
 
 #include <string>
@@ -9,19 +10,21 @@
 namespace simit::paths {
 
 struct Folders {
-    std::string data;    // persistent data folder, e.g. $XDG_DATA_HOME/simit
-    std::string config;  // preferences, e.g. $XDG_CONFIG_HOME/simit
-    std::string assets;  // baked assets (textures, sprites, sounds, font)
+    std::string data = ".";         // persistent data folder, e.g. $XDG_DATA_HOME/simit
+    std::string config = ".";       // preferences, e.g. $XDG_CONFIG_HOME/simit
+    std::string assets = "assets";  // baked assets (textures, sprites, sounds, font)
 };
 
+// Sets the current engine's folders.
 void set(Folders folders);
+// The current engine's folders (the defaults while there is no engine).
 const Folders& get();
 inline const std::string& persistentData() { return get().data; }
 inline const std::string& config() { return get().config; }
 inline const std::string& assets() { return get().assets; }
 
 // XDG defaults for a user: $XDG_DATA_HOME/simit (else ~/.local/share/simit) and
-// $XDG_CONFIG_HOME/simit (else ~/.config/simit).
+// $XDG_CONFIG_HOME/simit (else ~/.config/simit); the assets folder is left at its default.
 Folders xdgDefaults();
 
 }  // namespace simit::paths

@@ -3,6 +3,7 @@
 #include "platform/files.h"
 #include "platform/log.h"
 #include "platform/number_text.h"
+#include "platform/per_engine.h"
 
 #include <optional>
 
@@ -215,18 +216,16 @@ bool Prefs::save() {
 }
 
 namespace {
-std::unique_ptr<Prefs>& installed() {
-    static std::unique_ptr<Prefs> store;
-    return store;
-}
+// What the engine holds: the installed store, or one in memory until a store is set.
+struct InstalledPrefs {
+    std::unique_ptr<Prefs> store = std::make_unique<Prefs>(std::string());
+};
 }  // namespace
 
-Prefs& prefs() {
-    static Prefs memoryOnly{std::string()};
-    Prefs* store = installed().get();
-    return store ? *store : memoryOnly;
-}
+Prefs& prefs() { return *perEngine<InstalledPrefs>().store; }
 
-void setPrefs(std::unique_ptr<Prefs> store) { installed() = std::move(store); }
+void setPrefs(std::unique_ptr<Prefs> store) {
+    perEngine<InstalledPrefs>().store = store ? std::move(store) : std::make_unique<Prefs>(std::string());
+}
 
 }  // namespace simit

@@ -57,7 +57,7 @@ private:
     void load();
 };
 
-// The program's one store, set where the program is assembled. Before that
+// The current engine's store, set where the program is assembled. Before that
 // (or after setPrefs(nullptr)) it is an in-memory store that saves nothing.
 Prefs& prefs();
 void setPrefs(std::unique_ptr<Prefs> store);

@@ -33,7 +33,7 @@ public:
 
     static constexpr float TABLE_WIDTH = 2.0f;
     static constexpr float TABLE_SCALE = 2000.0f;
-    static inline float TABLE_DISTANCE = 0;  // computed at creation: TABLE_WIDTH * TABLE_SCALE / 100
+    static constexpr float TABLE_DISTANCE = TABLE_WIDTH * TABLE_SCALE / 100;  // 40: the table grid's spacing
 
     // --- fields, in declaration order ("scene" fields are set by the start scene before creation) ---
     GameState gameState = GameState::Menu;

@@ -30,7 +30,6 @@ void GameController::onCreate() {
         cover->color = Color::black();  // the screen starts black
         cover->gameObject().setActive(true);
     }
-    TABLE_DISTANCE = TABLE_WIDTH * TABLE_SCALE / 100;
     CreateTables();
     CreateSimits();
     CreateGlasses();

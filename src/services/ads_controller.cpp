@@ -1,6 +1,7 @@
 #include "services/ads_controller.h"
 
 #include "platform/engine.h"
+#include "platform/per_engine.h"
 #include "platform/log.h"
 #include "services/event_manager.h"
 
@@ -9,12 +10,10 @@ using simit::ads::AdErrorArgs;
 using simit::ads::RewardArgs;
 
 void AdsController::Configure(const AdsConfig& config) {
-    GAMEID_VUNO_ANDROID = config.gameIdVuno;
-    ADDID_ADMOB_ANDROID_BANNER = config.bannerId;
-    ADDID_ADMOB_ANDROID_INTERSTITIAL = config.interstitialId;
-    ADDID_ADMOB_ANDROID_REWARD = config.rewardId;
-    TEST_DEVICE_ID_ADMOB = config.testDeviceId;
+    simit::engine().provide<AdsConfig>(std::make_shared<AdsConfig>(config));
 }
+
+const AdsConfig& AdsController::config() { return simit::perEngine<AdsConfig>(); }
 
 simit::ads::FirstNetwork* AdsController::first() {
     auto* n = simit::engine().get<simit::ads::FirstNetwork>();
@@ -29,7 +28,7 @@ simit::ads::SecondNetwork* AdsController::second() {
 }
 
 simit::ads::AdRequest AdsController::testDeviceRequest() const {
-    return simit::ads::AdRequest{{"SIMULATOR", TEST_DEVICE_ID_ADMOB}};
+    return simit::ads::AdRequest{{"SIMULATOR", TEST_DEVICE_ID_ADMOB()}};
 }
 
 void AdsController::onCreate() {
@@ -60,7 +59,7 @@ void AdsController::onDestroy() {
 void AdsController::RequestBanner() {
     auto* f = first();
     if (!f) return;
-    bannerView_Google = f->createBanner(ADDID_ADMOB_ANDROID_BANNER, simit::ads::BannerSize::Smart,
+    bannerView_Google = f->createBanner(ADDID_ADMOB_ANDROID_BANNER(), simit::ads::BannerSize::Smart,
                                         simit::ads::BannerPosition::Bottom);
     if (!bannerView_Google) return;
     bannerView_Google->loadAd(simit::ads::AdRequest{});
@@ -73,14 +72,14 @@ void AdsController::RequestBanner() {
 void AdsController::RequestInterstitial() {
     auto* f = first();
     if (!f) return;
-    interstitial_Google = f->createInterstitial(ADDID_ADMOB_ANDROID_INTERSTITIAL);
+    interstitial_Google = f->createInterstitial(ADDID_ADMOB_ANDROID_INTERSTITIAL());
     if (interstitial_Google) interstitial_Google->loadAd(testDeviceRequest());
 }
 
 void AdsController::RequestRewardedAd() {
     auto* f = first();
     if (!f) return;
-    rewardedAd_Google = f->createRewardedAd(ADDID_ADMOB_ANDROID_REWARD);
+    rewardedAd_Google = f->createRewardedAd(ADDID_ADMOB_ANDROID_REWARD());
     if (!rewardedAd_Google) return;
     // Handlers hold a checked handle: a video still on screen may call back after the service is gone.
     simit::Ref<AdsController> self(this);
@@ -156,7 +155,7 @@ bool AdsController::CheckForInterstitial() {
         counterInterstitial = c + 1;
         return false;
     }
-    if (c % INTERSTITIAL_PERIOD != 0) return false;
+    if (c % INTERSTITIAL_PERIOD() != 0) return false;
 
     auto* s = second();
     const bool googleLoaded = interstitial_Google && interstitial_Google->isLoaded();

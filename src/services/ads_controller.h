@@ -7,9 +7,10 @@
 //
 // The networks are the engine seams simit::ads::FirstNetwork and
 // SecondNetwork; without one, that network's calls log once and do nothing.
-// The deployment's ids are set by the program's assembly through Configure()
-// before the scene is built. Main thread only: the networks' callbacks must
-// arrive there (the MainThreadQueue carries them).
+// The deployment's ids belong to the engine: the program's assembly sets them
+// through Configure() before the scene is built, and the accessors below read
+// them. Main thread only: the networks' callbacks must arrive there (the
+// MainThreadQueue carries them).
 #pragma once
 
 #include <memory>
@@ -19,41 +20,36 @@
 #include "platform/ads/second_network.h"
 #include "platform/log.h"
 #include "platform/routine.h"
+#include "services/ads_config.h"
 #include "services/singleton.h"
 
-// The deployment's values (settings ads.vuno.game_id, ads.google.banner_id,
-// ads.google.interstitial_id, ads.google.reward_id, ads.google.test_device_id).
-struct AdsConfig {
-    std::string gameIdVuno;
-    std::string bannerId;
-    std::string interstitialId;
-    std::string rewardId;
-    std::string testDeviceId;
-};
 
 class AdsController : public Singleton<AdsController>, public simit::ads::SecondNetworkListener {
 public:
     enum class AdProvider { Google = 0, Vuno = 1 };
 
-    static inline int INTERSTITIAL_PERIOD = 1;
-    static inline int INTERSTITIAL_SKIP_COUNT = 1;
-    static inline std::string GAMEID_VUNO_ANDROID;
-    static inline std::string ADDID_ADMOB_ANDROID_BANNER;
-    static inline std::string ADDID_ADMOB_ANDROID_INTERSTITIAL;
-    static inline std::string ADDID_ADMOB_ANDROID_REWARD;
-    static inline std::string TEST_DEVICE_ID_ADMOB;
+    // The current engine's deployment values.
+    static int INTERSTITIAL_PERIOD() { return config().interstitialPeriod; }
+    static int INTERSTITIAL_SKIP_COUNT() { return config().interstitialSkipCount; }
+    static const std::string& GAMEID_VUNO_ANDROID() { return config().gameIdVuno; }
+    static const std::string& ADDID_ADMOB_ANDROID_BANNER() { return config().bannerId; }
+    static const std::string& ADDID_ADMOB_ANDROID_INTERSTITIAL() { return config().interstitialId; }
+    static const std::string& ADDID_ADMOB_ANDROID_REWARD() { return config().rewardId; }
+    static const std::string& TEST_DEVICE_ID_ADMOB() { return config().testDeviceId; }
     static constexpr float CANVAS_WIDTH = 400.0f;
 
+    // Hands the current engine its deployment values.
     static void Configure(const AdsConfig& config);
+    static const AdsConfig& config();
 
     AdProvider provider = AdProvider::Vuno;
     std::shared_ptr<simit::ads::BannerView> bannerView_Google;
     std::shared_ptr<simit::ads::InterstitialAd> interstitial_Google;
     std::shared_ptr<simit::ads::RewardedAd> rewardedAd_Google;
-    std::string gameId_VunoAds = GAMEID_VUNO_ANDROID;
+    std::string gameId_VunoAds = GAMEID_VUNO_ANDROID();
     std::string rewardedVunoPlacementId = "rewardedVideo";
     bool testMode_VunoAds = false;
-    int counterInterstitial = -INTERSTITIAL_SKIP_COUNT;
+    int counterInterstitial = -INTERSTITIAL_SKIP_COUNT();
 
     void ShowBanner();
     void HideBanner();

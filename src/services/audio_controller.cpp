@@ -5,12 +5,20 @@
 
 #include "platform/game_object.h"
 #include "platform/log.h"
+#include "platform/per_engine.h"
 #include "platform/prefs.h"
 
 namespace {
 constexpr float kLevelOn = 0.6f;
 constexpr const char* kSoundKey = "soundOn";
+struct SelectedSource {
+    simit::Ref<simit::AudioSource> source;
+};
 }  // namespace
+
+simit::Ref<simit::AudioSource>& AudioController::audioSourceSelected() {
+    return simit::perEngine<SelectedSource>().source;
+}
 
 void AudioController::onCreate() {
     simit::GameObject& self = gameObject();
@@ -41,10 +49,10 @@ void AudioController::RegisterSoundAmbient(const std::string& name, const std::s
 bool AudioController::isMute() const { return simit::prefs().getInt(kSoundKey, 1) == 0; }
 
 void AudioController::GetFreeAudioSource() {
-    audioSourceSelected = nullptr;
+    audioSourceSelected() = nullptr;
     for (const auto& source : audioSources)
         if (source && !source->isPlaying()) {
-            audioSourceSelected = source;
+            audioSourceSelected() = source;
             return;
         }
 }
@@ -59,7 +67,7 @@ void AudioController::PlaySoundEffect(const std::string& name, int semitones) {
     }
     if (isMute()) return;
     GetFreeAudioSource();
-    simit::AudioSource* source = audioSourceSelected.get();
+    simit::AudioSource* source = audioSourceSelected().get();
     if (!source) {
         simit::log::warning("[PEXA] No free audio source for <{0}>", name);
         return;

@@ -14,11 +14,12 @@
 
 class AudioController : public Singleton<AudioController> {
 public:
-    static inline int audioSourceCount = 5;
+    static constexpr int audioSourceCount = 5;
 
     std::vector<simit::Ref<simit::AudioSource>> audioSources;  // the effect pool, searched in index order
     simit::Ref<simit::AudioSource> audioSourceAmbient;
-    static inline simit::Ref<simit::AudioSource> audioSourceSelected;
+    // The source the last free-source search chose (none when it found none); the current engine's.
+    static simit::Ref<simit::AudioSource>& audioSourceSelected();
     std::map<std::string, std::shared_ptr<simit::AudioClip>> listEffect;
     std::map<std::string, std::shared_ptr<simit::AudioClip>> listAmbient;
 

@@ -1,6 +1,7 @@
 #include "services/event_manager.h"
 
 #include "platform/engine.h"
+#include "platform/game_object.h"
 #include "platform/log.h"
 #include "services/enum_description.h"
 
@@ -15,8 +16,10 @@ std::string_view enumName(EventType e) {
 }
 
 EventManager* EventManager::instance() {
-    if (EventManager* m = eventManager.get()) return m;
-    eventManager = simit::scene().findComponent<EventManager>();
+    simit::Scene& scene = simit::scene();
+    // The cache is the current engine's scene's manager; another engine's is looked for again.
+    if (EventManager* m = eventManager.get(); m && &m->gameObject().scene() == &scene) return m;
+    eventManager = scene.findComponent<EventManager>();
     if (EventManager* m = eventManager.get()) {
         m->Init();
         return m;

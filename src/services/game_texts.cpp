@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "platform/per_engine.h"
+
 namespace GameTexts {
 
 namespace {
@@ -38,17 +40,20 @@ const std::array<Entry, 17>& table() {
 
 static_assert(static_cast<int>(GameText::ProgressNotKept) + 1 == 17, "one table entry per text");
 
-TextLanguage g_language = TextLanguage::English;
+// The language the current engine's game speaks.
+struct ChosenLanguage {
+    TextLanguage language = TextLanguage::English;
+};
 
 }  // namespace
 
-void setLanguage(TextLanguage language) { g_language = language; }
-TextLanguage language() { return g_language; }
-std::string_view languageCode() { return g_language == TextLanguage::Turkish ? "tr" : "en"; }
+void setLanguage(TextLanguage language) { simit::perEngine<ChosenLanguage>().language = language; }
+TextLanguage language() { return simit::perEngine<ChosenLanguage>().language; }
+std::string_view languageCode() { return language() == TextLanguage::Turkish ? "tr" : "en"; }
 
 const std::string& get(GameText id) {
     const Entry& e = table()[static_cast<std::size_t>(id)];
-    return g_language == TextLanguage::Turkish ? e.turkish : e.english;
+    return language() == TextLanguage::Turkish ? e.turkish : e.english;
 }
 
 std::string format(GameText id, int value) {

@@ -2,7 +2,8 @@
 // English and Turkish versions, chosen once at start-up from the `language`
 // setting (auto, en, tr; auto takes Turkish when the system's locale is
 // Turkish, else English). The other-games panel is opened in the same
-// language. Main thread; the table never changes while the game runs.
+// language. The choice is the current engine's. Main thread; the table
+// never changes while the game runs.
 #pragma once
 
 #include <optional>

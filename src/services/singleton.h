@@ -9,7 +9,8 @@
 // use the result without testing it for absence, so answering "none" after a
 // destroy would only turn a recoverable moment into a crash. After the cached
 // instance is destroyed, the next access looks again and, failing that, makes
-// a new one.
+// a new one. The instance found is the current engine's: one cached for
+// another engine's scene is looked for again.
 #pragma once
 
 #include <mutex>
@@ -24,6 +25,7 @@ public:
     static T& Instance() {
         std::lock_guard lock(m_Lock);
         simit::Scene& scene = simit::scene();
+        if (m_Instance && &m_Instance->gameObject().scene() != &scene) m_Instance = nullptr;
         if (!m_Instance) {
             m_Instance = scene.template findComponent<T>();
             // An instance placed in the scene whose creation hook has not run yet

@@ -48,30 +48,26 @@ std::string replyJson(const std::vector<Game>& games) {
 
 CatalogueWorld::CatalogueWorld(simit::HttpSettings http) : settings_(std::move(http)) {
     simit::log::setStderr(false);
-    simit::paths::set({folder.path(), folder.path(), folder.path()});
-    Pexa::GameList::PanelPexaBase::currentGameId = "simit";
-    Pexa::GameList::PanelPexaBase::colorList.clear();
-    Pexa::GameList::PanelPexaBase::requiredColors.reset();
-    Pexa::GameList::PexaGameList::imageFolderPath.clear();
-    Pexa::GameList::LanguageSupport::currentLang = Pexa::GameList::LANGUAGE::NONE;
-    Pexa::GameList::setCatalogueConfig({.baseUrl = server.url(),
-                                        .androidWebPrefix = "https://play.example/store/apps/",
-                                        .iosWebPrefix = "https://apps.",
-                                        .http = settings_,
-                                        .maxImageSide = 4096,
-                                        .utcSeconds = [this] { return now; }});
     makeEngine();
 }
 
 CatalogueWorld::~CatalogueWorld() {
     engine.reset();
     client_.reset();
-    Pexa::GameList::setCatalogueConfig({});
 }
 
 void CatalogueWorld::makeEngine() {
     engine.reset();
     engine = std::make_unique<simit::Engine>(7);
+    // What the game's assembly hands every launch: its folders, the catalogue's configuration, the host's id.
+    simit::paths::set({folder.path(), folder.path(), folder.path()});
+    Pexa::GameList::setCatalogueConfig({.baseUrl = server.url(),
+                                        .androidWebPrefix = "https://play.example/store/apps/",
+                                        .iosWebPrefix = "https://apps.",
+                                        .http = settings_,
+                                        .maxImageSide = 4096,
+                                        .utcSeconds = [this] { return now; }});
+    Pexa::GameList::PanelPexaBase::currentGameId() = "simit";
     client_ = std::shared_ptr<simit::HttpClient>(simit::makeCurlHttpClient(settings_));
     engine->provide<simit::HttpClient>(client_);
     share = std::make_shared<simit::HeadlessShareSheet>();

@@ -77,7 +77,7 @@ TEST(DevCatalogueServer, ItsRepliesAreReadLikeTheServices) {
     ASSERT_TRUE(list->thisGameData);
     EXPECT_EQ(list->thisGameData->android, "market://details?id=com.pexa.simit");
     EXPECT_EQ(list->thisGameData->version, 3);
-    PG::LanguageSupport::currentLang = PG::LANGUAGE::TR;
+    PG::LanguageSupport::currentLang() = PG::LANGUAGE::TR;
     EXPECT_EQ((*list->gameDataList.find("cay-ocagi"))->name(), "\u00C7ay Oca\u011F\u0131");
 
     int pictures = 0;
@@ -86,7 +86,6 @@ TEST(DevCatalogueServer, ItsRepliesAreReadLikeTheServices) {
     ASSERT_TRUE(world.runUntil([&] { return pictures == 4; }));
     EXPECT_TRUE(simit::files::exists(world.imagesPath() + "/kedi-kosusu_tr.png"));
     EXPECT_TRUE(simit::files::exists(world.imagesPath() + "/balon-patlat_en.png"));  // no Turkish texts
-    PG::LanguageSupport::currentLang = PG::LANGUAGE::NONE;
 }
 
 }  // namespace

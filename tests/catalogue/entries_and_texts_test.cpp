@@ -9,6 +9,7 @@
 #include "catalogue/language_support.h"
 #include "catalogue/pexa_game_data.h"
 #include "catalogue/week_id.h"
+#include "platform/engine.h"
 #include "platform/log.h"
 
 namespace PG = Pexa::GameList;
@@ -19,8 +20,7 @@ namespace {
 
 class EntryTest : public ::testing::Test {
 protected:
-    void SetUp() override { PG::LanguageSupport::currentLang = LANGUAGE::NONE; }
-    void TearDown() override { PG::LanguageSupport::currentLang = LANGUAGE::NONE; }
+    simit::Engine engine;  // the language and the store prefixes are the game's
     static PG::PexaGameData entry() {
         PG::PexaGameData e("tea", "market://details?id=com.pexa.tea", "itms-apps://itunes.apple.com/app/id42", 3, 7);
         e.addDetail("en", "Tea Time", "Pour tea.");
@@ -37,23 +37,20 @@ TEST(EnumsHelperExtension, GivesTheCodeOrTheName) {
 }
 
 TEST(LanguageSupport, FirstLookupReportsTheTwelveGapsOnce) {
-    // The table is built once per process; a child process sees the first lookup.
-    EXPECT_EXIT(
-        {
-            simit::LogCapture log;
-            simit::log::setStderr(false);
-            PG::LanguageSupport::text(T::BUTTON_NAME_SHARE);
-            PG::LanguageSupport::text(T::TEXT_RATE_GAME);
-            std::vector<std::string> expected;
-            for (const char* key : {"BUTTON_NAME_SHARE", "BUTTON_NAME_DOWNLOAD", "TITLE_GAME_LIST", "TEXT_RATE_GAME"})
-                for (const char* lang : {"FR", "IT", "AZ"})
-                    expected.push_back(std::string("MISSING TEXT => ") + key + " - " + lang);
-            std::vector<std::string> got;
-            for (const auto& l : log.lines())
-                if (l.level == simit::LogLevel::Info) got.push_back(l.text);
-            std::exit(got == expected ? 0 : 1);
-        },
-        ::testing::ExitedWithCode(0), "");
+    // The table is the game's: a new engine builds it at its first lookup.
+    simit::Engine engine;
+    simit::LogCapture log;
+    simit::log::setStderr(false);
+    PG::LanguageSupport::text(T::BUTTON_NAME_SHARE);
+    PG::LanguageSupport::text(T::TEXT_RATE_GAME);
+    std::vector<std::string> expected;
+    for (const char* key : {"BUTTON_NAME_SHARE", "BUTTON_NAME_DOWNLOAD", "TITLE_GAME_LIST", "TEXT_RATE_GAME"})
+        for (const char* lang : {"FR", "IT", "AZ"})
+            expected.push_back(std::string("MISSING TEXT => ") + key + " - " + lang);
+    std::vector<std::string> got;
+    for (const auto& l : log.lines())
+        if (l.level == simit::LogLevel::Info) got.push_back(l.text);
+    EXPECT_EQ(got, expected);
 }
 
 TEST(LanguageSupport, TextsPerLanguageWithEnglishForTheRest) {
@@ -75,12 +72,12 @@ TEST(LanguageSupport, TextsPerLanguageWithEnglishForTheRest) {
         {LANGUAGE::NONE, T::TEXT_RATE_GAME,
          "Please do not forget to rate our game and share your thoughts if you liked it."},
     };
+    simit::Engine engine;
     simit::LogCapture quiet;
     for (const Case& c : cases) {
         PG::LanguageSupport::SetLanguage(c.lang);
         EXPECT_EQ(PG::LanguageSupport::text(c.key), c.text) << PG::enumName(c.lang) << " " << PG::enumName(c.key);
     }
-    PG::LanguageSupport::SetLanguage(LANGUAGE::NONE);
 }
 
 TEST_F(EntryTest, NameAndDetailFollowTheLanguageWithEnglishFallback) {
@@ -90,10 +87,10 @@ TEST_F(EntryTest, NameAndDetailFollowTheLanguageWithEnglishFallback) {
         {LANGUAGE::IT, "Tea Time"}, {LANGUAGE::NONE, "Tea Time"},
     };
     for (const auto& [lang, name] : cases) {
-        PG::LanguageSupport::currentLang = lang;
+        PG::LanguageSupport::currentLang() = lang;
         EXPECT_EQ(e.name(), name) << PG::enumName(lang);
     }
-    PG::LanguageSupport::currentLang = LANGUAGE::TR;
+    PG::LanguageSupport::currentLang() = LANGUAGE::TR;
     EXPECT_EQ(e.detail(), "\u00C7ay d\u00F6k.");
 }
 
@@ -125,7 +122,6 @@ TEST_F(EntryTest, ShareTextHasTwoLinesJoinedByCrLf) {
         EXPECT_EQ(e.shareLink(), c.text);
         EXPECT_EQ(e.marketLink(), c.android);
     }
-    PG::setCatalogueConfig({});
 }
 
 TEST(WeekId, BeginsOnThursdaysAndStopsIn2038) {

@@ -209,7 +209,7 @@ TEST_F(PanelTest, SlideRunsInPhysicsStepsAndClosesOnceAtTheStepThatReachesZero) 
 TEST_F(PanelTest, TextsAndColoursFollowTheLanguage) {
     open(kGames);
     panel->ShowGames("tr", nullptr);
-    EXPECT_EQ(PG::LanguageSupport::currentLang, PG::LANGUAGE::TR);
+    EXPECT_EQ(PG::LanguageSupport::currentLang(), PG::LANGUAGE::TR);
     EXPECT_EQ(panel->textTitle->text, "D\u0130\u011EER OYUNLARIMIZ");
     EXPECT_EQ(panel->textTitle->color, kText);
     EXPECT_EQ(panel->basePanel->getComponent<simit::Image>()->color, kDark);
@@ -345,7 +345,7 @@ TEST_F(PanelTest, LoadingListenerRunsAtOnceAfterTheLoadEvenForAnEmptyList) {
 
 TEST(PanelInputs, MissingInputsAreReportedAtEveryPanelStart) {
     CatalogueWorld world;
-    PG::PanelPexaBase::currentGameId.reset();
+    PG::PanelPexaBase::currentGameId().reset();
     PG::PanelPexaBase::SetColorForKey(PG::ColorType::BackgroundDark, kDark);
     world.serveCatalogue(replyJson({{.id = "a"}, {.id = "b"}}));
     simit::app::registerCatalogueTemplates(world.engine->resources());

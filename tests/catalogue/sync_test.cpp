@@ -123,7 +123,7 @@ TEST_F(SyncTest, AnEmptyArrayEmptiesTheListAndLeavesTheListenerUncalled) {
 }
 
 TEST_F(SyncTest, WithoutAHostIdEveryEntryIsListed) {
-    PG::PanelPexaBase::currentGameId.reset();
+    PG::PanelPexaBase::currentGameId().reset();
     world.serveCatalogue(kThreeGames);
     PG::PexaGameList* list = &world.start();
     ASSERT_TRUE(world.runUntil([&] { return list->isLoadingCompleted; }));

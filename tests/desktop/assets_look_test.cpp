@@ -55,9 +55,9 @@ std::shared_ptr<MeshData> torus(float major, float minor, Color tint) {
 TEST(DesktopAssets, PlayFrameWithTheBakedAssets) {
     const std::string assets = assetsFolder();
     if (!std::filesystem::exists(assets + "/Textures/TableA.png")) GTEST_SKIP() << "no baked assets in " << assets;
-    paths::set({.data = "", .config = "", .assets = assets});
     OffscreenRender r(360, 640);
     if (!r.window) GTEST_SKIP() << "no offscreen OpenGL context";
+    paths::set({.data = "", .config = "", .assets = assets});
     r.engine->resources().setTextureLoader(loadTextureFile);
     Resources& res = r.engine->resources();
     Scene& s = r.engine->scene();

@@ -43,11 +43,11 @@ TEST(Culling, LeavesOutNothingThatShows) {
     for (const Size size : {Size{450, 800}, Size{720, 1280}}) {
         SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
         test::TempFolder tmp;
-        paths::set({tmp.path(), tmp.path(), SIMIT_BINARY_DIR "/assets"});
         OffscreenRender r(size.width, size.height);
         if (!r.window) GTEST_SKIP() << "no offscreen OpenGL context";
         r.engine->screen().softwareRenderer = r.window->softwareRenderer();
         app::Settings settings;
+        settings.folders = {tmp.path(), tmp.path(), SIMIT_BINARY_DIR "/assets"};
         settings.set("catalogue.base_url", "http://127.0.0.1:9");  // nothing listens: no catalogue
         app::Game game = app::assembleGame(*r.engine, settings);
         r.engine->scene().createObject("Bot").addComponent<app::BotPlayer>(app::BotOptions{.runs = 10, .seed = 7});

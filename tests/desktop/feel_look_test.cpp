@@ -55,11 +55,11 @@ Rect pixelsOf(const Rect& canvas, int width, int height) {
 TEST(FeelLook, CatchShowsBurstAndPlusOneMissShakes) {
     if (!std::filesystem::exists(SIMIT_BINARY_DIR "/assets/Textures/TableA.png")) GTEST_SKIP() << "no baked assets";
     test::TempFolder tmp;
-    paths::set({tmp.path(), tmp.path(), SIMIT_BINARY_DIR "/assets"});
     log::setStderr(false);
     OffscreenRender r(360, 640);
     if (!r.window) GTEST_SKIP() << "no offscreen OpenGL context";
     app::Settings settings;
+    settings.folders = {tmp.path(), tmp.path(), SIMIT_BINARY_DIR "/assets"};
     settings.set("catalogue.base_url", "http://127.0.0.1:9");
     settings.set("ads.simulated.force", "fail");  // no continue offer, no ad cards
     const app::Game game = app::assembleGame(*r.engine, settings);

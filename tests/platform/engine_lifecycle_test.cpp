@@ -2,6 +2,7 @@
 // the weak references that read as empty afterwards.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -141,3 +142,32 @@ TEST_F(Lifecycle, TriggerEnterIsReportedOncePerMeeting) {
 }
 
 }  // namespace
+
+// Engines ended in any order: the current one is always a live one, the last
+// made of those left, and none once all have gone (a destroyed engine is
+// never handed out).
+TEST(EngineCurrent, AfterEnginesEndInAnyOrderTheCurrentIsTheLastMadeOfThoseLeft) {
+    struct Case {
+        const char* name;
+        std::vector<int> endOrder;          // indexes of the three engines, in the order they are destroyed
+        std::vector<int> currentAfterEach;  // index current after each, -1 for none
+    };
+    const Case cases[] = {
+        {"last made first", {2, 1, 0}, {1, 0, -1}},
+        {"first made first", {0, 1, 2}, {2, 2, -1}},
+        {"middle, then last", {1, 2, 0}, {2, 0, -1}},
+        {"first, then last", {0, 2, 1}, {2, 1, -1}},
+    };
+    ASSERT_EQ(Engine::current(), nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<Engine> engines[3];
+        for (auto& e : engines) e = std::make_unique<Engine>();
+        EXPECT_EQ(Engine::current(), engines[2].get());
+        for (std::size_t i = 0; i < c.endOrder.size(); ++i) {
+            engines[c.endOrder[i]].reset();
+            const int want = c.currentAfterEach[i];
+            EXPECT_EQ(Engine::current(), want < 0 ? nullptr : engines[want].get()) << "after ending engine " << c.endOrder[i];
+        }
+    }
+}

@@ -1,5 +1,6 @@
 #include "platform/prefs.h"
 
+#include "platform/engine.h"
 #include "platform/files.h"
 #include "platform/log.h"
 #include "support/temp_folder.h"
@@ -135,7 +136,8 @@ TEST_F(PrefsTest, AnEmptyFileIsAnEmptyStore) {
     EXPECT_TRUE(files::exists(dir.file("prefs.txt")));
 }
 
-TEST_F(PrefsTest, ProcessWideStore) {
+TEST_F(PrefsTest, TheGamesStore) {
+    Engine engine;  // the store is the game's
     setPrefs(std::make_unique<Prefs>(dir.path()));
     prefs().setInt("soundOn", 0);
     EXPECT_TRUE(prefs().save());

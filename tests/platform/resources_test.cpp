@@ -49,8 +49,6 @@ std::shared_ptr<Texture> decodeTexture(const std::string& file) {
 class ResourcesTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        saved_ = paths::get();
-        paths::set({assets_.path(), assets_.path(), assets_.path()});
         const Result<std::vector<std::uint8_t>> png = encodePng({2, 2, std::vector<std::uint8_t>(16, 200)});
         ASSERT_TRUE(png.ok()) << png.message();
         writeBytes(assets_.file("Textures/TableA.png"), *png);
@@ -59,10 +57,10 @@ protected:
         std::filesystem::create_directories(assets_.file("Sounds"));
         WavBytes::write(assets_.file("Sounds/tap.wav"), WavBytes::silence(0.1));
     }
-    void TearDown() override { paths::set(saved_); }
+    // The folders belong to the engine: each engine of a case is pointed at the assets.
+    void useAssets() { paths::set({assets_.path(), assets_.path(), assets_.path()}); }
 
     test::TempFolder assets_;
-    paths::Folders saved_;
 };
 
 struct KindCase {
@@ -91,6 +89,7 @@ TEST_F(ResourcesTest, WhatIsThereIsSharedWhatIsNotIsEmptyWithOneWarning) {
     for (const KindCase& c : cases) {
         SCOPED_TRACE(c.path);
         Engine engine;
+        useAssets();
         Resources& res = engine.resources();
         res.registerTemplate("Prefabs/box", [](Scene& s) -> GameObject& { return s.createObject("box"); });
         res.setTextureLoader(decodeTexture);
@@ -115,6 +114,7 @@ TEST_F(ResourcesTest, WhatIsThereIsSharedWhatIsNotIsEmptyWithOneWarning) {
 
 TEST_F(ResourcesTest, ASpriteSharesItsTextureAndTemplatesBuildUnderTheirParent) {
     Engine engine;
+    useAssets();
     Resources& res = engine.resources();
     res.setTextureLoader(decodeTexture);
     res.registerTemplate("Prefabs/box", [](Scene& s) -> GameObject& {

@@ -71,10 +71,8 @@ TEST(Wav, TheLoaderReadsAssetsAndWarnsAboutMissingOrBadFiles) {
     std::filesystem::create_directories(dir.file("Sounds"));
     WavBytes::write(dir.file("Sounds/tap.wav"), WavBytes::silence(0.25));
     WavBytes::write(dir.file("Sounds/bad.wav"), {'n', 'o', 'p', 'e'});
-    const simit::paths::Folders saved = simit::paths::get();
-    simit::paths::set({dir.path(), dir.path(), dir.path()});
-
     simit::Engine engine;
+    simit::paths::set({dir.path(), dir.path(), dir.path()});
     simit::wav::installLoader(engine.resources());
     simit::LogCapture log;
     auto tap = engine.resources().load<simit::AudioClip>("Sounds/tap");
@@ -87,7 +85,6 @@ TEST(Wav, TheLoaderReadsAssetsAndWarnsAboutMissingOrBadFiles) {
     EXPECT_TRUE(log.hasContaining(simit::LogLevel::Warning, "Sounds/none.wav"));
     EXPECT_FALSE(engine.resources().load<simit::AudioClip>("Sounds/bad"));
     EXPECT_TRUE(log.hasContaining(simit::LogLevel::Warning, "Sounds/bad.wav is not a 16-bit PCM WAV"));
-    simit::paths::set(saved);
 }
 
 }  // namespace

@@ -237,10 +237,10 @@ TEST_F(PeerInterop, RecordsWithNullMembersAreShownAsTheyAreAndKeepWhatTheyHold) 
         EXPECT_EQ(progress_describe::describe(*decoded.record, decoded.nulls), read.out);
 
         simit::test::TempFolder data;
-        simit::paths::set({data.file("data"), data.file("config"), data.file("assets")});
         std::filesystem::create_directories(data.file("data"));
         std::filesystem::copy_file(file, data.file("data/GameProgress.dat"));
         simit::Engine engine;
+        simit::paths::set({data.file("data"), data.file("config"), data.file("assets")});
         GameProgress& p = simit::scene().createObject("progress").addComponent<GameProgress>();
         EXPECT_EQ(p.data.scoreBest, 58);
         EXPECT_EQ(p.data.scoreTotal, 260);

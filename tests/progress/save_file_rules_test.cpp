@@ -115,7 +115,8 @@ std::vector<Case> cases() {
 
 class SaveFileRules : public ::testing::Test {
 protected:
-    void SetUp() override { simit::paths::set({tmp.file("data"), tmp.file("config"), tmp.file("assets")}); }
+    // The game's folders, on the engine just made.
+    void useFolders() const { simit::paths::set({tmp.file("data"), tmp.file("config"), tmp.file("assets")}); }
     std::vector<std::string> damagedCopies() const {
         std::vector<std::string> names;
         for (const auto& e : fs::directory_iterator(tmp.file("data")))
@@ -139,6 +140,7 @@ TEST_F(SaveFileRules, EachKindOfPathGivesTheRecordAndTheFileItShould) {
 
         simit::LogCapture log;
         simit::Engine engine;
+        useFolders();
         GameProgress& p = simit::scene().createObject("progress").addComponent<GameProgress>();
 
         EXPECT_EQ(p.data.scoreLast, 0);
@@ -201,6 +203,7 @@ TEST_F(SaveFileRules, ALinkToNothingIsNotReplacedByAFile) {
     fs::create_symlink(tmp.file("gone/GameProgress.dat"), save);
     simit::LogCapture log;
     simit::Engine engine;
+    useFolders();
     simit::scene().createObject("progress").addComponent<GameProgress>();
     EXPECT_TRUE(fs::is_symlink(save));
     EXPECT_TRUE(log.hasContaining(LogLevel::Error, "points at nothing usable"));
@@ -216,6 +219,7 @@ TEST_F(SaveFileRules, OnlyOurOwnStaleTemporaryFilesAreRemovedAtStart) {
     for (const auto& n : others) write(tmp.file("data/" + n), {1, 2, 3});
     fs::create_directory(tmp.file("data/.GameProgress.dat.tmp-folder"));  // a folder of that pattern stays too
     simit::Engine engine;
+    useFolders();
     simit::scene().createObject("progress").addComponent<GameProgress>();
     for (const auto& n : ours) EXPECT_FALSE(fs::exists(tmp.file("data/" + n))) << n;
     for (const auto& n : others) EXPECT_TRUE(fs::exists(tmp.file("data/" + n))) << n;

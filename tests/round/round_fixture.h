@@ -55,8 +55,8 @@ protected:
     simit::GameObject* containerGame = nullptr;
 
     void SetUp() override {
-        simit::paths::set({tmp.path(), tmp.path(), tmp.path()});
         engine = std::make_unique<simit::Engine>(seed());
+        simit::paths::set({tmp.path(), tmp.path(), tmp.path()});
         registerTemplates();
         registerAssets();
         engine->assemble([this](simit::Scene& s) { build(s); });

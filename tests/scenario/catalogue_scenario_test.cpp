@@ -190,8 +190,7 @@ TEST_F(CatalogueScenario, TheLanguageSettingChoosesTheGamesTextsAndThePanels) {
     tapUi(*menu->imageButtonPexaGames->gameObject().getComponent<simit::RectTransform>());
     seconds(1.5f);
     EXPECT_EQ(text(menu->panelPexaGameList->textTitle), "DİĞER OYUNLARIMIZ");
-    EXPECT_EQ(Pexa::GameList::LanguageSupport::currentLang, Pexa::GameList::LANGUAGE::TR);
-    GameTexts::setLanguage(TextLanguage::English);  // the table is the process's: leave it as the others expect
+    EXPECT_EQ(Pexa::GameList::LanguageSupport::currentLang(), Pexa::GameList::LANGUAGE::TR);
 }
 
 TEST_F(CatalogueScenario, RateAndShareBeforeTheCatalogueKnowsThisGameSaySo) {

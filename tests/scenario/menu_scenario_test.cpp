@@ -125,7 +125,7 @@ TEST_F(MenuScenario, TouchesThatMissThe3DObjectsStartNothing) {
 TEST_F(MenuScenario, ADataFolderThatTakesNothingIsToldOnce) {
     // The data folder lies under a plain file: nothing can ever be saved there.
     { std::ofstream(tmp.file("plain")) << "x"; }
-    simit::paths::set({tmp.file("plain") + "/data", tmp.path(), SIMIT_BINARY_DIR "/assets"});
+    settings.folders = {tmp.file("plain") + "/data", tmp.path(), SIMIT_BINARY_DIR "/assets"};
     settings.set("ads.simulated.force", "fail");
     launchToMenu();
     ASSERT_FALSE(HasFatalFailure());

@@ -82,7 +82,7 @@ protected:
     simit::app::GameSeams seams;  // a test may put its own platform edges in before launch()
 
     void SetUp() override {
-        simit::paths::set({tmp.path(), tmp.path(), SIMIT_BINARY_DIR "/assets"});
+        settings.folders = {tmp.path(), tmp.path(), SIMIT_BINARY_DIR "/assets"};
         // Nothing listens on the discard port: the catalogue fails at once and stays away.
         settings.set("catalogue.base_url", "http://127.0.0.1:9");
         // Every ad load fills, quickly: a rewarded video is ready soon after launch.

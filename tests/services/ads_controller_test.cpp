@@ -31,7 +31,6 @@ protected:
                                   .rewardId = "pub-test/3",
                                   .testDeviceId = "DEVICE-A"});
     }
-    void TearDown() override { AdsController::Configure({}); }
 
     AdsController& launch(Fill firstFill = Fill::Always, Fill secondFill = Fill::Always, float firstDelay = 1,
                           float secondDelay = 1) {

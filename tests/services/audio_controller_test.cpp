@@ -23,23 +23,18 @@ constexpr float kFrame = 1.0f / 60;
 class AudioControllerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        saved_ = simit::paths::get();
         std::filesystem::create_directories(dir_.file("Sounds"));
         for (const char* name : {"button_click", "tap", "panel", "fail", "collect", "point_increase"})
             WavBytes::write(dir_.file(std::string("Sounds/") + name + ".wav"), WavBytes::silence(1.0));
         WavBytes::write(dir_.file("Sounds/Incidental-music.wav"), WavBytes::silence(30.0));
-        simit::paths::set({dir_.path(), dir_.path(), dir_.path()});
     }
-    void TearDown() override {
-        engine_.reset();
-        simit::setPrefs(nullptr);
-        simit::paths::set(saved_);
-    }
+    void TearDown() override { engine_.reset(); }
 
     // One launch of the game: a fresh engine and a fresh preferences store read from the file.
     AudioController& launch() {
         engine_.reset();
         engine_ = std::make_unique<simit::Engine>();
+        simit::paths::set({dir_.path(), dir_.path(), dir_.path()});
         simit::setPrefs(std::make_unique<simit::Prefs>(dir_.path()));
         audio_ = std::make_shared<simit::HeadlessAudio>();
         engine_->provide<simit::AudioBackend>(audio_);
@@ -63,7 +58,6 @@ protected:
     }
 
     simit::test::TempFolder dir_;
-    simit::paths::Folders saved_;
     std::unique_ptr<simit::Engine> engine_;
     std::shared_ptr<simit::HeadlessAudio> audio_;
 };
@@ -94,13 +88,13 @@ TEST_F(AudioControllerTest, AFifthEffectIsDroppedWhileFourPlayAndNoneIsCut) {
     EXPECT_EQ(audio_->playedClips(),
               (std::vector<std::string>{"Sounds/tap", "Sounds/collect", "Sounds/fail", "Sounds/button_click"}));
     EXPECT_TRUE(log.has(LogLevel::Warning, "[PEXA] No free audio source for <point>"));
-    EXPECT_FALSE(AudioController::audioSourceSelected);
+    EXPECT_FALSE(AudioController::audioSourceSelected());
     for (const auto& s : a.audioSources) EXPECT_TRUE(s->isPlaying());
 
     // Once the one-second effects are over the pool is free again, from index 0.
     advance(1.05f);
     a.PlaySoundEffect("point");
-    EXPECT_EQ(AudioController::audioSourceSelected, a.audioSources[0]);
+    EXPECT_EQ(AudioController::audioSourceSelected(), a.audioSources[0]);
     EXPECT_EQ(audio_->playedClips().back(), "Sounds/point_increase");
 }
 
@@ -199,7 +193,7 @@ TEST_F(AudioControllerTest, UnknownNamesAndMissingFilesAreLoggedAndPlayNothing) 
     a.PlaySoundEffect("ghost");  // a source started without a clip: silent, and free again at once
     ASSERT_EQ(audio_->playedClips(), std::vector<std::string>{""});
     a.PlaySoundEffect("tap");
-    EXPECT_EQ(AudioController::audioSourceSelected, a.audioSources[0]);
+    EXPECT_EQ(AudioController::audioSourceSelected(), a.audioSources[0]);
 }
 
 TEST_F(AudioControllerTest, LevelsSetBeforeTheSourcesExistAreRefused) {
@@ -218,7 +212,7 @@ TEST_F(AudioControllerTest, ARaisedEffectIsTheSameSoundFasterMadeOnceAndRemadeFo
     AudioController& a = launch();
     const auto& collect = a.listEffect.at("collect");
     a.PlaySoundEffect("collect", 12);
-    simit::AudioSource* first = AudioController::audioSourceSelected.get();
+    simit::AudioSource* first = AudioController::audioSourceSelected().get();
     ASSERT_TRUE(first && first->clip);
     EXPECT_EQ(first->clip->name, "Sounds/collect+12");
     EXPECT_EQ(first->clip->samples, collect->samples);
@@ -227,19 +221,19 @@ TEST_F(AudioControllerTest, ARaisedEffectIsTheSameSoundFasterMadeOnceAndRemadeFo
 
     // The same step again plays the very same copy; steps past the top are held there.
     a.PlaySoundEffect("collect", 12);
-    EXPECT_EQ(AudioController::audioSourceSelected->clip, first->clip);
+    EXPECT_EQ(AudioController::audioSourceSelected()->clip, first->clip);
     a.PlaySoundEffect("collect", 99);
-    EXPECT_EQ(AudioController::audioSourceSelected->clip->name,
+    EXPECT_EQ(AudioController::audioSourceSelected()->clip->name,
               "Sounds/collect+" + std::to_string(AudioController::kMaxSemitones));
     a.PlaySoundEffect("collect", 0);
-    EXPECT_EQ(AudioController::audioSourceSelected->clip, collect);
+    EXPECT_EQ(AudioController::audioSourceSelected()->clip, collect);
 
     // Registered anew, the name's raised copies follow the new clip.
     WavBytes::write(dir_.file("Sounds/other.wav"), WavBytes::silence(0.5));
     a.RegisterSoundEffect("collect", "Sounds/other");
     advance(1.05f);
     a.PlaySoundEffect("collect", 12);
-    EXPECT_EQ(AudioController::audioSourceSelected->clip->name, "Sounds/other+12");
+    EXPECT_EQ(AudioController::audioSourceSelected()->clip->name, "Sounds/other+12");
 
     // Muted, nothing plays at any pitch; unknown names are still reported.
     a.ToggleSound();

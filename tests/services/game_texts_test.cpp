@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/engine.h"
+
 #include <string>
 #include <vector>
 
@@ -35,6 +37,7 @@ TEST(GameTexts, TheLanguageSettingAndTheLocaleChooseTheLanguage) {
 }
 
 TEST(GameTexts, EveryTextHasBothLanguagesAndThePlaceHoldersAreFilled) {
+    simit::Engine engine;  // the language is the game's
     for (int i = 0; i <= static_cast<int>(GameText::ProgressNotKept); ++i) {
         SCOPED_TRACE(i);
         GameTexts::setLanguage(TextLanguage::English);

@@ -33,6 +33,7 @@ void assemble(Engine& engine, const WebStart& start) {
     else if (start.settingsServed)
         settings.loadText(start.settingsText, "settings.txt");
     const AddressOptions address = applyAddress(start.addressQuery, settings);
+    settings.folders = paths::get();  // the web backend's, on the browser's storage
 
     GameSeams seams;
     // ?mute=1 keeps this visit silent without touching the saved sound switch.
@@ -64,7 +65,6 @@ void assemble(Engine& engine, const WebStart& start) {
 }  // namespace
 
 int main() {
-    paths::set({"/data", "/data", "/assets"});
     WebOptions options;
     // The engine is made with its seed; the rest of the address is read at assembly.
     options.seed = seedFromAddress(web::addressQuery()).value_or(0);

@@ -71,17 +71,18 @@ int runDesktop(const DesktopOptions& options, std::function<void(Engine&)> assem
     const auto entered = Clock::now();
     Clock::time_point windowOpen, rendererMade, assembled;
     // The fonts are rasterised, and the pictures and music decoded, while SDL and the driver start up.
-    std::shared_future<BakedFonts> fonts = std::async(std::launch::async, bakeFonts, paths::assets()).share();
+    std::shared_future<BakedFonts> fonts = std::async(std::launch::async, bakeFonts, options.folders.assets).share();
     auto decoders = std::make_unique<JobPool>(JobPoolSettings{.workers = 2, .handoffsPerPump = 0});
-    AssetPrefetch decoded(*decoders, paths::assets(), {"Textures", "Sprites", "Sounds"});
+    AssetPrefetch decoded(*decoders, options.folders.assets, {"Textures", "Sprites", "Sounds"});
     auto window = SdlWindow::open({.title = options.title,
                                    .width = options.width,
                                    .height = options.height,
                                    .fullscreen = options.fullscreen,
                                    .rememberPlacement = options.rememberWindow && !capture,
+                                   .configFolder = options.folders.config,
                                    .vsync = options.vsync && !capture,
                                    // The game's own icon, the bagel of the shop's first tile (also the desktop entry's).
-                                   .iconPath = paths::assets() + "/Sprites/gamegoods/item_simitA.png"});
+                                   .iconPath = options.folders.assets + "/Sprites/gamegoods/item_simitA.png"});
     if (!window) {
         fonts.wait();
         return 1;
@@ -91,10 +92,11 @@ int runDesktop(const DesktopOptions& options, std::function<void(Engine&)> assem
     int exitCode = 0;
     {
         // A software rasteriser pays for every sample in CPU time: it draws straight to the window.
-        GlRenderer renderer({.assetsFolder = paths::assets(), .samples = window->softwareRenderer() ? 0 : 4,
+        GlRenderer renderer({.assetsFolder = options.folders.assets, .samples = window->softwareRenderer() ? 0 : 4,
                              .fonts = fonts});
         Engine engine(options.seed ? options.seed
                                    : static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
+        paths::set(options.folders);
         engine.setRenderer(&renderer);
         rendererMade = Clock::now();
         updateScreen(engine, *window);

@@ -22,6 +22,7 @@
 #include <string_view>
 
 #include "platform/engine.h"
+#include "platform/paths.h"
 
 namespace simit {
 
@@ -42,6 +43,8 @@ struct DesktopOptions {
     // ("start_steps_ms": opening the window, making the renderer, assembling
     // the game, the first frame).
     bool reportStart = false;
+    // Where the assets are and where the window's placement is remembered (the config folder).
+    paths::Folders folders;
 };
 
 // Reads "WxH" (e.g. "450x800"); false when it is not two positive numbers.

@@ -11,7 +11,6 @@
 #include "platform/files.h"
 #include "platform/image.h"
 #include "platform/log.h"
-#include "platform/paths.h"
 
 namespace simit {
 
@@ -45,8 +44,7 @@ void writePlacement(const std::string& file, const WindowPlacement& p) {
     std::rename(tmp.c_str(), file.c_str());
 }
 
-std::string placementFile() {
-    const std::string& dir = paths::config();
+std::string placementFile(const std::string& dir) {
     return dir.empty() ? std::string() : dir + "/window.txt";
 }
 
@@ -104,7 +102,8 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const WindowOptions& o) {
     auto self = std::make_unique<SdlWindow>();
     self->remember_ = o.rememberPlacement;
     WindowPlacement place;
-    if (o.rememberPlacement) place = readPlacement(placementFile());
+    self->placementFile_ = placementFile(o.configFolder);
+    if (o.rememberPlacement) place = readPlacement(self->placementFile_);
     if (o.width > 0 && o.height > 0) {
         place.width = o.width;
         place.height = o.height;
@@ -145,7 +144,7 @@ SdlWindow::~SdlWindow() {
         WindowPlacement p = windowed_;
         if (!fullscreen_) SDL_GetWindowSize(window_, &p.width, &p.height);
         p.fullscreen = fullscreen_;
-        writePlacement(placementFile(), p);
+        writePlacement(placementFile_, p);
     }
     if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
     if (window_) SDL_DestroyWindow(window_);

@@ -24,6 +24,7 @@ struct WindowOptions {
     int height = 0;
     bool fullscreen = false;
     bool rememberPlacement = true;  // read and write the placement file
+    std::string configFolder;       // where the placement file lives; empty: nothing is remembered
     bool vsync = true;
     std::string iconPath;  // a PNG for the window's icon; empty or unreadable: the system's default
 };
@@ -36,7 +37,7 @@ struct WindowPlacement {
 };
 WindowPlacement readPlacement(const std::string& file);
 void writePlacement(const std::string& file, const WindowPlacement& p);
-std::string placementFile();  // <config>/window.txt
+std::string placementFile(const std::string& configFolder);  // <config>/window.txt
 
 class SdlWindow {
 public:
@@ -75,6 +76,7 @@ private:
     bool fullscreen_ = false;
     bool controllersStarted_ = false;
     bool remember_ = true;
+    std::string placementFile_;
     WindowPlacement windowed_;  // the size to come back to from fullscreen
 };
 

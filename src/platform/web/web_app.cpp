@@ -117,6 +117,7 @@ void startGame(WebApp& app) {
         app.options.seed ? app.options.seed
                          : static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
     app.engine = std::make_unique<Engine>(seed);
+    paths::set(app.options.folders);
     makeRenderer(app);
     app.canvas->fitToPage();
     app.engine->screen() = {app.canvas->pixelWidth(), app.canvas->pixelHeight(), app.canvas->dpi()};
@@ -124,7 +125,7 @@ void startGame(WebApp& app) {
     app.engine->resources().setTextureLoader(loadTextureFile);
     app.engine->provide<WebHooks>(app.hooks);
 
-    const std::string folder = app.options.dataFolder;
+    const std::string folder = app.options.folders.data;
     files::setChangeListener([folder](const std::string& path) {
         if (path.rfind(folder + "/", 0) == 0) web::DataFolder::instance().flush();
     });
@@ -186,7 +187,7 @@ void runWeb(const WebOptions& options, std::function<void(Engine&, const WebStar
     if (!app->canvas) return;  // the page says why
     simit_web_listen_pagehide();
 
-    web::DataFolder::instance().open(options.dataFolder, [app] { oneReady(*app); });
+    web::DataFolder::instance().open(options.folders.data, [app] { oneReady(*app); });
 
     emscripten_fetch_attr_t attr;
     emscripten_fetch_attr_init(&attr);

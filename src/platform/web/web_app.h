@@ -18,12 +18,14 @@
 #include <string>
 
 #include "platform/engine.h"
+#include "platform/paths.h"
 
 namespace simit {
 
 struct WebOptions {
     std::string canvas = "#canvas";
-    std::string dataFolder = "/data";
+    // The data folder (save, catalogue cache, preferences) on the browser's storage, and the packed assets.
+    paths::Folders folders{.data = "/data", .config = "/data", .assets = "/assets"};
     std::string settingsUrl = "settings.txt";  // beside the page; missing: the defaults
     std::uint64_t seed = 0;                    // 0: from the clock
 };
