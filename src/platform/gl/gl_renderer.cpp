@@ -193,10 +193,6 @@ GlRenderer::GlRenderer(RendererOptions options) : options_(std::move(options)) {
     glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<void*>(2 * sizeof(float)));
     glBindVertexArray(0);
 
-    BakedFonts fonts = options_.fonts.valid() ? options_.fonts.get() : bakeFonts(options_.assetsFolder);
-    regular_.upload(std::move(fonts.regular));
-    bold_.upload(std::move(fonts.bold));
-    options_.fonts = {};
     if (options_.samples > 0) {
         GLint most = 0;
         glGetIntegerv(GL_MAX_SAMPLES, &most);
@@ -333,7 +329,18 @@ void GlRenderer::dropStale() {
     std::erase_if(layouts_, [this](const auto& kv) { return kv.second.usedInFrame + 300 < frames_; });
 }
 
+void GlRenderer::uploadFonts() {
+    fontsUploaded_ = true;
+    BakedFonts fonts = options_.fonts.valid() ? options_.fonts.get() : bakeFonts(options_.assetsFolder);
+    regular_.upload(std::move(fonts.regular));
+    bold_.upload(std::move(fonts.bold));
+    options_.fonts = {};
+}
+
 void GlRenderer::render(Engine& engine) {
+    // Fonts still being baked on another thread are waited for here, at the
+    // first frame, so the game's assembly runs while they bake.
+    if (!fontsUploaded_) uploadFonts();
     width_ = std::max(1, engine.screen().width);
     height_ = std::max(1, engine.screen().height);
     if (++frames_ % 300 == 0) dropStale();

@@ -76,6 +76,7 @@ public:
     void setCulling(bool on) { options_.cull = on; }
 
 private:
+    void uploadFonts();  // the baked fonts, once, before the first frame is drawn
     struct GpuMesh {
         std::weak_ptr<const MeshData> source;
         gl::VertexArray vao;
@@ -158,6 +159,7 @@ private:
     gl::VertexArray uiVao_;
     gl::Buffer uiBuffer_;
     GlFont regular_, bold_;
+    bool fontsUploaded_ = false;
     gl::Framebuffer msaaFbo_;
     gl::Renderbuffer msaaColor_, msaaDepth_;
     int msaaWidth_ = 0, msaaHeight_ = 0;
