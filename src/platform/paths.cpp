@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "platform/log.h"
 #include "platform/per_engine.h"
 
 namespace simit::paths {
@@ -14,7 +15,14 @@ std::string env(const char* name) {
 }
 }  // namespace
 
-void set(Folders folders) { engine().provide<Folders>(std::make_shared<Folders>(std::move(folders))); }
+void set(Folders folders) {
+    Engine* e = Engine::current();
+    if (!e) {
+        log::error("paths: folders set while no engine exists; they are not kept (data folder {})", folders.data);
+        return;
+    }
+    e->provide<Folders>(std::make_shared<Folders>(std::move(folders)));
+}
 const Folders& get() {
     if (Engine* e = Engine::current()) return perEngine<Folders>(*e);
     static const Folders defaults;  // a resource store used on its own, with no engine

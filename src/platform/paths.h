@@ -15,7 +15,7 @@ struct Folders {
     std::string assets = "assets";  // baked assets (textures, sprites, sounds, font)
 };
 
-// Sets the current engine's folders.
+// Sets the current engine's folders (with no engine: an error line, nothing kept).
 void set(Folders folders);
 // The current engine's folders (the defaults while there is no engine).
 const Folders& get();

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "platform/engine.h"
+#include "platform/log.h"
+#include "platform/paths.h"
 #include "platform/physics.h"
 
 using namespace simit;
@@ -170,4 +172,15 @@ TEST(EngineCurrent, AfterEnginesEndInAnyOrderTheCurrentIsTheLastMadeOfThoseLeft)
             EXPECT_EQ(Engine::current(), want < 0 ? nullptr : engines[want].get()) << "after ending engine " << c.endOrder[i];
         }
     }
+}
+
+// Folders handed over while no engine exists are refused with an error line,
+// not written through a missing engine; the next engine starts from the defaults.
+TEST(EngineCurrent, FoldersSetWithNoEngineAreRefusedWithALogLine) {
+    ASSERT_EQ(Engine::current(), nullptr);
+    LogCapture log;
+    paths::set({.data = "/nowhere/data"});
+    EXPECT_TRUE(log.hasContaining(LogLevel::Error, "no engine"));
+    Engine engine;
+    EXPECT_EQ(paths::persistentData(), paths::Folders{}.data);
 }
