@@ -21,15 +21,9 @@ trap 'rm -rf "$data"' EXIT
 # One run of each first, so that both start from a warm file cache and the game has its save.
 "$build/bench/floor_sdl_gl" --size "$size" >/dev/null
 "$game_bin" --size "$size" --frames 1 --mute --data-dir "$data" >/dev/null 2>&1
-# Milliseconds from just before the command starts to the frame it reports presented.
+# Milliseconds from just before the command starts to the frame it reports
+# presented, then the game's own start-up steps (none for the floor).
 since_launch() {
-  local before out
-  before=$(date +%s%N)
-  out=$("$@" 2>/dev/null)
-  awk -v t0="$before" '/^presented_wall_ms/ {printf "%.1f", $2 - t0 / 1e6}' <<<"$out"
-}
-# The same, printing the time and then the game's own start-up steps line.
-since_launch_keep() {
   local before out
   before=$(date +%s%N)
   out=$("$@" 2>/dev/null)
@@ -39,8 +33,9 @@ since_launch_keep() {
 ratios=()
 steps=()
 for i in $(seq 1 "$runs"); do
-  floor=$(since_launch "$build/bench/floor_sdl_gl" --size "$size")
-  game_out=$(since_launch_keep "$game_bin" --size "$size" --frames 1 --mute --report-start --data-dir "$data")
+  floor_out=$(since_launch "$build/bench/floor_sdl_gl" --size "$size")
+  floor=${floor_out%% *}
+  game_out=$(since_launch "$game_bin" --size "$size" --frames 1 --mute --report-start --data-dir "$data")
   game=${game_out%% *}
   steps+=("${game_out#* }")
   ratio=$(awk -v g="$game" -v f="$floor" 'BEGIN {printf "%.2f", g / f}')
