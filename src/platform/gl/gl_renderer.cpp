@@ -29,61 +29,71 @@ uniform mat4 uModel;
 uniform mat4 uViewProj;
 uniform mat3 uNormal;
 uniform vec4 uUvRect;
+uniform vec4 uColor;
 uniform float uGloss;
 uniform float uUnlit;
 uniform vec3 uCamPos;
 uniform vec2 uFogRange;
 uniform vec3 uLightDir;
+uniform vec3 uFogColor;
+// What the fragment stage needs, folded so that it is one multiply-add per
+// channel:  colour = texel.rgb * vTint.rgb + texel.a * vShine + vFog,
+// alpha = texel.a * vTint.a.  The tint carries the material's and the
+// vertex's colour, the light and the fog's share; the shine carries the
+// specular term, which shows where a texel is opaque.
 out vec2 vUv;
-out vec4 vColor;
-out vec3 vLight;
-out vec3 vSpecular;
-out float vFog;
+out vec4 vTint;
+out vec3 vShine;
+out vec3 vFog;
 void main() {
     vec4 w = uModel * vec4(aPos, 1.0);
-    vUv = aUv * uUvRect.zw + uUvRect.xy;
-    vColor = aColor;
+    // Texture rows are stored top first; mesh uvs count v from the bottom.
+    vec2 uv = aUv * uUvRect.zw + uUvRect.xy;
+    vUv = vec2(uv.x, 1.0 - uv.y);
     vec3 toEye = uCamPos - w.xyz;
     float dist = length(toEye);
     vec3 v = toEye / max(dist, 1e-4);
-    if (uUnlit > 0.5) {
-        vLight = vec3(1.0);
-        vSpecular = vec3(0.0);
-    } else {
+    vec3 light = vec3(1.0);
+    vec3 specular = vec3(0.0);
+    if (uUnlit < 0.5) {
         vec3 n = normalize(uNormal * aNormal);
         // The back of a one-sided surface is lit as its front.
         if (dot(n, v) < 0.0) n = -n;
         float ndl = max(dot(n, uLightDir), 0.0);
         vec3 sky = vec3(0.50, 0.47, 0.44);
         vec3 ground = vec3(0.30, 0.24, 0.20);
-        vLight = vec3(1.0, 0.96, 0.90) * (0.72 * ndl) + mix(ground, sky, 0.5 + 0.5 * n.y);
+        light = vec3(1.0, 0.96, 0.90) * (0.72 * ndl) + mix(ground, sky, 0.5 + 0.5 * n.y);
         vec3 h = normalize(uLightDir + v);
-        vSpecular = vec3(pow(max(dot(n, h), 0.0), mix(8.0, 96.0, uGloss)) * uGloss * 0.55);
+        specular = vec3(pow(max(dot(n, h), 0.0), mix(8.0, 96.0, uGloss)) * uGloss * 0.55);
     }
-    vFog = smoothstep(uFogRange.x, uFogRange.y, dist);
+    float fog = smoothstep(uFogRange.x, uFogRange.y, dist);
+    vec4 tint = uColor * aColor;
+    vTint = vec4(tint.rgb * light * (1.0 - fog), tint.a);
+    vShine = specular * tint.a * (1.0 - fog);
+    vFog = uFogColor * fog;
     gl_Position = uViewProj * w;
 }
 )";
 
 const char* kMeshFs = R"(
 in vec2 vUv;
-in vec4 vColor;
-in vec3 vLight;
-in vec3 vSpecular;
-in float vFog;
+in vec4 vTint;
+in vec3 vShine;
+in vec3 vFog;
 uniform sampler2D uTex;
-uniform vec4 uColor;
-uniform vec3 uFogColor;
-uniform vec3 uVignette;  // viewport width, height, strength
+// The vignette's terms, worked out once a frame: xy turn a pixel's position
+// into -1..1 across the view, z and w scale its squared distance from the
+// centre, and the darkening is held to strength uVignetteMost.
+uniform vec4 uVignette;
+uniform float uVignetteMost;
 out vec4 frag;
 void main() {
-    // Texture rows are stored top first; mesh uvs count v from the bottom.
-    vec4 base = texture(uTex, vec2(vUv.x, 1.0 - vUv.y)) * uColor * vColor;
-    vec3 c = mix(base.rgb * vLight + vSpecular * base.a, uFogColor, vFog);
+    vec4 texel = texture(uTex, vUv);
+    vec3 c = texel.rgb * vTint.rgb + texel.a * vShine + vFog;
     // A soft darkening toward the corners, folded in here to spare a full-screen pass.
-    vec2 p = gl_FragCoord.xy / uVignette.xy * 2.0 - 1.0;
-    c *= 1.0 - uVignette.z * clamp(dot(p, p) * 0.5 - 0.15, 0.0, 1.0);
-    frag = vec4(c, base.a);
+    vec2 p = gl_FragCoord.xy * uVignette.xy - 1.0;
+    c *= 1.0 - clamp(dot(p, p) * uVignette.z - uVignette.w, 0.0, uVignetteMost);
+    frag = vec4(c, texel.a * vTint.a);
 }
 )";
 
@@ -160,7 +170,8 @@ GlRenderer::GlRenderer(RendererOptions options) : options_(std::move(options)) {
                glGetUniformLocation(p, "uColor"),    glGetUniformLocation(p, "uGloss"),
                glGetUniformLocation(p, "uUnlit"),    glGetUniformLocation(p, "uCamPos"),
                glGetUniformLocation(p, "uFogColor"), glGetUniformLocation(p, "uFogRange"),
-               glGetUniformLocation(p, "uLightDir"), glGetUniformLocation(p, "uVignette")};
+               glGetUniformLocation(p, "uLightDir"), glGetUniformLocation(p, "uVignette"),
+               glGetUniformLocation(p, "uVignetteMost")};
         glUseProgram(p);
         glUniform1i(glGetUniformLocation(p, "uTex"), 0);
     }
@@ -433,7 +444,11 @@ void GlRenderer::drawScene(Engine& engine, int width, int height) {
     glUniform3f(mu_.fogColor, bg.r, bg.g, bg.b);
     glUniform2f(mu_.fogRange, options_.fogStart, options_.fogEnd);
     glUniform3f(mu_.lightDir, light.x, light.y, light.z);
-    glUniform3f(mu_.vignette, static_cast<float>(width), static_cast<float>(height), options_.vignette);
+    // strength · clamp(|p|² / 2 - 0.15, 0, 1), with the strength folded into the terms.
+    const float strength = std::max(0.0f, options_.vignette);
+    glUniform4f(mu_.vignette, 2.0f / static_cast<float>(width), 2.0f / static_cast<float>(height), 0.5f * strength,
+                0.15f * strength);
+    glUniform1f(mu_.vignetteMost, strength);
 
     models_.clear();
     blended_.clear();

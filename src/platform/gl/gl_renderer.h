@@ -150,7 +150,8 @@ private:
     std::array<UiProgram, 6> uiPrograms_{};  // by quad kind and rounded corners, built on first use
     UiProgram& uiProgram(int mode, bool rounded);
     struct {
-        GLint model, viewProj, normal, uvRect, color, gloss, unlit, camPos, fogColor, fogRange, lightDir, vignette;
+        GLint model, viewProj, normal, uvRect, color, gloss, unlit, camPos, fogColor, fogRange, lightDir, vignette,
+            vignetteMost;
     } mu_{};
     gl::TextureObject white_;
     gl::VertexArray spriteVao_;
