@@ -2,7 +2,8 @@
 // beside a reference measured in the same run:
 //   download  gzip size of what a player downloads (wasm + js + assets) against the 3 MB budget
 //   start     navigation to the first drawn menu frame, against a blank WebGL 2 page
-//   frames    frames per second in play at 390x844 at 2x, against the display's 60
+//   frames    frames per second in play at 390x844 at 2x, against the display's 60: in its first
+//             seconds, and again once the drawn size has settled (a software rasteriser draws fewer pixels)
 //   memory    the wasm heap after 10 and after 100 bot runs, against the heap at the first menu
 // Usage (bench/web/run.sh sets NODE_PATH): node web_speed.js [--quick] [--no-memory] [--cores 0,1]
 //   --quick       fewer start samples and 10 + 30 bot runs instead of 10 + 100
@@ -77,6 +78,11 @@ async function countFrames(page, seconds) {
   }), seconds);
 }
 
+// Pixels of the canvas's drawing buffer per CSS pixel on the page.
+async function drawnRatio(page) {
+  return page.evaluate(() => { const c = document.querySelector('canvas'); return c.width / c.clientWidth; });
+}
+
 async function heapBytes(page) {
   return page.evaluate(() => window.Module.HEAP8.buffer.byteLength);
 }
@@ -115,10 +121,23 @@ async function runsDone(page, n, timeoutMs) {
     if (!play) throw new Error('no play button on the menu');
     await H.touch(page, play.cx / 2, play.cy / 2);
     await H.sleep(3000);  // into the first swing, which waits for a tap
+    const startRatio = await drawnRatio(page);
     const playFps = await countFrames(page, 8);
+    // Where frames miss the display's rate on a software rasteriser the game
+    // draws fewer pixels, a step at a time: wait until the size holds for 8 s.
+    let ratio = startRatio;
+    for (let s = 0, still = 0; s < 90 && still < 8; s++) {
+      await H.sleep(1000);
+      const now = await drawnRatio(page);
+      still = now === ratio ? still + 1 : 0;
+      ratio = now;
+    }
+    const settledFps = await countFrames(page, 8);
     await page.close();
-    report.push(`frames: in play ${playFps.toFixed(1)} fps, menu ${menuFps.toFixed(1)} fps, blank page ${display.toFixed(1)} fps ` +
-      `(390x844 at 2x${cores ? ', cores ' + cores : ''}) = ${(playFps / 60).toFixed(2)} of 60`);
+    report.push(`frames: in play ${playFps.toFixed(1)} fps in its first seconds (from ${startRatio.toFixed(2)} pixels a CSS pixel), ` +
+      `${settledFps.toFixed(1)} fps once the drawn size settled (${ratio.toFixed(2)}); menu ${menuFps.toFixed(1)} fps, ` +
+      `blank page ${display.toFixed(1)} fps (390x844 at 2x${cores ? ', cores ' + cores : ''}) = ` +
+      `${(playFps / 60).toFixed(2)} and ${(settledFps / 60).toFixed(2)} of 60`);
 
     if (!memory) return;
     const [few, many] = quick ? [10, 30] : [10, 100];

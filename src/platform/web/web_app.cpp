@@ -10,6 +10,7 @@
 #include <cstring>
 #include <memory>
 
+#include "platform/draw_scale.h"
 #include "platform/files.h"
 #include "platform/gl/gl_renderer.h"
 #include "platform/gl/png_file.h"
@@ -38,6 +39,8 @@ struct WebApp {
     bool contextLost = false;
     double last_ms = -1;
     long frames = 0;
+    // Only where the picture is drawn on the CPU; a GPU keeps every pixel.
+    std::unique_ptr<DrawScale> drawScale;
 };
 
 // The page keeps the program for its whole life: the app is never destroyed.
@@ -89,6 +92,15 @@ EM_BOOL onAnimationFrame(double ms, void* data) {
             makeRenderer(app);
         }
     }
+    if (app.drawScale && !app.hidden && app.last_ms >= 0 && app.drawScale->frame((ms - app.last_ms) / 1000.0)) {
+        const float before = app.canvas->pixelRatio();
+        app.canvas->setDrawScale(app.drawScale->scale());
+        app.canvas->fitToPage();
+        log::info("web: frames miss the display's rate on a software rasteriser (a quarter of them {:.1f} ms apart "
+                  "or more, against {:.1f}); drawing {:.2f} pixels a CSS pixel instead of {:.2f}",
+                  app.drawScale->lateInterval_s() * 1000, app.drawScale->refresh_s() * 1000, app.canvas->pixelRatio(),
+                  before);
+    }
     app.canvas->fitToPage();
     engine.screen().width = app.canvas->pixelWidth();
     engine.screen().height = app.canvas->pixelHeight();
@@ -122,6 +134,8 @@ void startGame(WebApp& app) {
     app.canvas->fitToPage();
     app.engine->screen() = {app.canvas->pixelWidth(), app.canvas->pixelHeight(), app.canvas->dpi()};
     app.engine->screen().softwareRenderer = app.canvas->softwareRenderer();
+    if (app.canvas->softwareRenderer() && app.canvas->lowestDrawScale() < 1)
+        app.drawScale = std::make_unique<DrawScale>(app.canvas->lowestDrawScale());
     app.engine->resources().setTextureLoader(loadTextureFile);
     app.engine->provide<WebHooks>(app.hooks);
 

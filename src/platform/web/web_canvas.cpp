@@ -5,6 +5,7 @@
 
 #include <GLES3/gl3.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -77,12 +78,14 @@ Canvas::~Canvas() {
 bool Canvas::fitToPage() {
     double w = 0, h = 0;
     emscripten_get_element_css_size(selector_.c_str(), &w, &h);
-    const float ratio = static_cast<float>(emscripten_get_device_pixel_ratio());
+    const float device = static_cast<float>(emscripten_get_device_pixel_ratio());
+    deviceRatio_ = device > 0 ? device : 1;
+    const float ratio = std::max(std::min(1.0f, deviceRatio_), deviceRatio_ * std::clamp(drawScale_, 0.0f, 1.0f));
     const int pw = std::max(1, static_cast<int>(std::lround(w * ratio)));
     const int ph = std::max(1, static_cast<int>(std::lround(h * ratio)));
     cssWidth_ = w > 0 ? w : 1;
     cssHeight_ = h > 0 ? h : 1;
-    ratio_ = ratio > 0 ? ratio : 1;
+    ratio_ = ratio;
     if (pw == pixelWidth_ && ph == pixelHeight_) return false;
     pixelWidth_ = pw;
     pixelHeight_ = ph;

@@ -3,7 +3,10 @@
 // drawing buffer is kept at that size times the device's pixel ratio,
 // rounded, checked every frame (a resize, a turn of the phone, a zoom), so
 // the picture is drawn at the screen's own pixels. The density handed to the
-// engine is 96 per CSS pixel times that ratio, as a phone reports it. No
+// engine is 96 per CSS pixel times that ratio, as a phone reports it. Where
+// the picture is drawn on the CPU, the ratio can be lowered (setDrawScale) to
+// hold the display's rate; the density follows it, so the layout keeps its
+// size on the page. No
 // alpha (the page behind never shows through), a depth buffer, and the
 // browser's own antialiasing below a pixel ratio of 2. A browser without
 // WebGL 2 gets no canvas (nullptr, an error line, the page's hook). Main
@@ -24,6 +27,12 @@ public:
 
     // Matches the drawing buffer to the canvas's size on the page; true when it changed.
     bool fitToPage();
+    // Draws `scale` of the device's pixel ratio (0 to 1), never fewer pixels
+    // than the page's own; the browser stretches the picture to the page.
+    void setDrawScale(float scale) { drawScale_ = scale; }
+    // The smallest scale that still keeps a pixel per CSS pixel.
+    float lowestDrawScale() const { return deviceRatio_ > 1 ? 1.0f / deviceRatio_ : 1.0f; }
+    float pixelRatio() const { return ratio_; }
     int pixelWidth() const { return pixelWidth_; }
     int pixelHeight() const { return pixelHeight_; }
     double cssWidth() const { return cssWidth_; }
@@ -42,7 +51,9 @@ private:
     int context_ = 0;
     int pixelWidth_ = 0, pixelHeight_ = 0;
     double cssWidth_ = 0, cssHeight_ = 0;
-    float ratio_ = 1;
+    float ratio_ = 1;  // drawn pixels per CSS pixel
+    float deviceRatio_ = 1;
+    float drawScale_ = 1;
     bool software_ = false;
 };
 
