@@ -143,13 +143,17 @@
     navigator.serviceWorker.register('sw.js').catch((e) => console.warn('simit: no offline copy: ' + e));
   }
 
+  // The check makes the game's own context, on its canvas and with the
+  // attributes the game asks for (src/platform/web/web_canvas.cpp): the game's
+  // request then gets this context back instead of making a second one, which
+  // costs a software rasteriser tens of milliseconds of the start.
   function hasWebGL2() {
     try {
-      const probe = document.createElement('canvas').getContext('webgl2');
-      if (!probe) return false;
-      const lose = probe.getExtension('WEBGL_lose_context');
-      if (lose) lose.loseContext();
-      return true;
+      return !!canvas.getContext('webgl2', {
+        alpha: false, depth: true, stencil: false,
+        antialias: (window.devicePixelRatio || 1) < 2,
+        premultipliedAlpha: true, preserveDrawingBuffer: false, powerPreference: 'default',
+      });
     } catch (e) {
       return false;
     }

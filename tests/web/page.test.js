@@ -58,10 +58,36 @@ test('after one visit the game starts without a network', async () => {
   await offline.close();
 });
 
-// Either the page's own check finds no WebGL 2, or the game's context cannot be made.
+// The page's check makes the game's context, and the game's own request gets
+// that one back: a second context would cost the start its making again.
+for (const [name, viewport] of [['a dense phone screen', H.PHONE], ['one pixel a CSS pixel', H.PHONE_LIGHT]]) {
+  test(`the game draws with the context the page's check made (${name})`, async (t) => {
+    const site = await H.startStaticServer(H.WEB_DIR);
+    const context = await browser.createBrowserContext();
+    t.after(() => Promise.all([context.close(), site.close()]));
+    const page = await H.openGame(context, site.url, {
+      viewport,
+      before: (p) => p.evaluateOnNewDocument(() => {
+        const real = HTMLCanvasElement.prototype.getContext;
+        window.webgl2Contexts = [];
+        HTMLCanvasElement.prototype.getContext = function (type, ...rest) {
+          const made = real.call(this, type, ...rest);
+          if (type === 'webgl2' && made && !window.webgl2Contexts.includes(made)) window.webgl2Contexts.push(made);
+          return made;
+        };
+      }),
+    });
+    assert.equal(await page.evaluate(() => window.webgl2Contexts.length), 1);
+    const said = page.lines.map((l) => l.text).join('\n');
+    assert.doesNotMatch(said, /disagree/, 'the page and the game ask for the same attributes');
+  });
+}
+
+// Either the page's own check finds no WebGL 2, or the game's own request for
+// the context (after the page's check made it) comes back empty.
 for (const [name, refuse] of [
   ['the browser has no WebGL 2', 'every canvas'],
-  ["the game's canvas gets no WebGL 2 context", 'the game canvas'],
+  ["the game's request for its context fails", 'the game'],
 ]) {
   test(`the page says so when ${name}`, async (t) => {
     const site = await H.startStaticServer(H.WEB_DIR);
@@ -71,8 +97,9 @@ for (const [name, refuse] of [
       wait: false,
       before: (p) => p.evaluateOnNewDocument((which) => {
         const real = HTMLCanvasElement.prototype.getContext;
+        let asked = 0;
         HTMLCanvasElement.prototype.getContext = function (type, ...rest) {
-          if (type === 'webgl2' && (which === 'every canvas' || this.id === 'canvas')) return null;
+          if (type === 'webgl2' && (which === 'every canvas' || (this.id === 'canvas' && ++asked > 1))) return null;
           return real.call(this, type, ...rest);
         };
       }, refuse),

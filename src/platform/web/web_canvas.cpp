@@ -47,6 +47,8 @@ std::unique_ptr<Canvas> Canvas::open(const std::string& selector) {
     a.depth = EM_TRUE;
     a.stencil = EM_FALSE;
     // On a dense screen the edges are already fine; antialiasing would cost every pixel.
+    // The page's WebGL check (web/page.js) makes the context first, with these
+    // same attributes, and this request gets that context back.
     a.antialias = self->ratio_ < 2 ? EM_TRUE : EM_FALSE;
     a.premultipliedAlpha = EM_TRUE;
     a.preserveDrawingBuffer = EM_FALSE;
@@ -61,6 +63,12 @@ std::unique_ptr<Canvas> Canvas::open(const std::string& selector) {
     }
     self->context_ = static_cast<int>(ctx);
     emscripten_webgl_make_context_current(ctx);
+    EmscriptenWebGLContextAttributes made;
+    if (emscripten_webgl_get_context_attributes(ctx, &made) == EMSCRIPTEN_RESULT_SUCCESS &&
+        (made.antialias != a.antialias || made.alpha != a.alpha || made.depth != a.depth))
+        log::warning("web: the canvas's context was made with other attributes than the game asks for "
+                     "(antialias {}, alpha {}, depth {}); the page's check and the game disagree",
+                     made.antialias != 0, made.alpha != 0, made.depth != 0);
     char* unmasked = simit_unmasked_renderer();
     const std::string renderer = unmasked ? unmasked : "";
     std::free(unmasked);
