@@ -1,5 +1,6 @@
 // What the browser keeps: the progress survives a reload and a tab closed
-// right after a run, and the sound switch survives a reload.
+// right after a run, and the sound switch survives a reload. And the sound,
+// which a browser keeps locked until a gesture, starts at the first one.
 'use strict';
 
 const { test } = require('node:test');
@@ -82,5 +83,18 @@ test('the sound switch survives a reload', async () => {
   const reloaded = await H.menuShot(page);
   const toOff = P.difference(off, reloaded, box), toOn = P.difference(on, reloaded, box);
   assert.ok(toOff < toOn / 2, `after the reload the switch is still off (off ${toOff.toFixed(1)}, on ${toOn.toFixed(1)})`);
+  await context.close();
+});
+
+test('the sound starts at the first gesture, the music with it', async () => {
+  const context = await live.browser.createBrowserContext();
+  const page = await H.openGame(context, live.site.url, { viewport: H.PHONE_LIGHT });
+  await H.menuShot(page);
+  assert.equal(await page.evaluate(() => Module.simitAudio.ctx), null, 'no audio context is made before a gesture');
+  await page.keyboard.press('Shift');  // a key the game does nothing with
+  await page.waitForFunction(() => {
+    const a = Module.simitAudio;
+    return a.ctx && a.ctx.state === 'running' && Object.values(a.voices).some((v) => v.node && v.node.loop);
+  }, { timeout: 10000, polling: 100 });
   await context.close();
 });

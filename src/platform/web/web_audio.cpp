@@ -7,22 +7,41 @@
 
 namespace {
 
+// The context is made at the first touch end, click or key press, not at
+// start: a browser would hold it suspended until then anyway, and making one
+// costs the start tens of milliseconds. Until then buffers are made without
+// it, one-shot sounds are dropped and looped ones wait to start with it.
 EM_JS(int, simit_audio_open, (), {
     var Context = window.AudioContext || window.webkitAudioContext;
     if (!Context) return 0;
-    var a = { ctx: null, buffers: {}, voices: {}, hidden: false };
-    try {
-        a.ctx = new Context();
-    } catch (e) {
-        return 0;
-    }
+    var a = { ctx: null, buffers: {}, voices: {}, waiting: {}, hidden: false };
+    var gestures = ['touchend', 'click', 'keydown'];
+    a.start = function() {
+        if (a.ctx) return true;
+        try {
+            a.ctx = new Context();
+        } catch (e) {
+            console.warn('[warning] web: no audio context (' + e + '); the game runs silent');
+            a.failed = true;
+            return false;
+        }
+        for (var voice in a.waiting) {
+            var w = a.waiting[voice];
+            Module.simitAudioPlay(Number(voice), w.buffer, 1, w.volume);
+        }
+        a.waiting = {};
+        return true;
+    };
     var unlock = function() {
-        if (a.ctx.state !== 'running' && !a.hidden) a.ctx.resume();
+        if (a.hidden || a.failed || !a.start()) return;
+        if (a.ctx.state !== 'running') a.ctx.resume();
         if (a.ctx.state === 'running') {
-            ['touchend', 'click', 'keydown'].forEach(function(n) { window.removeEventListener(n, unlock, true); });
+            gestures.forEach(function(n) { window.removeEventListener(n, unlock, true); });
         }
     };
-    ['touchend', 'click', 'keydown'].forEach(function(n) { window.addEventListener(n, unlock, true); });
+    gestures.forEach(function(n) { window.addEventListener(n, unlock, true); });
+    // Without the AudioBuffer constructor (older browsers) buffers need the context: it is made now.
+    if (typeof AudioBuffer !== 'function') a.start();
     Module.simitAudio = a;
     return 1;
 });
@@ -30,7 +49,7 @@ EM_JS(int, simit_audio_open, (), {
 EM_JS(void, simit_audio_close, (), {
     var a = Module.simitAudio;
     if (!a) return;
-    try { a.ctx.close(); } catch (e) {}
+    try { if (a.ctx) a.ctx.close(); } catch (e) {}
     Module.simitAudio = null;
 });
 
@@ -39,7 +58,8 @@ EM_JS(int, simit_audio_buffer, (int id, const short* samples, int frames, int ch
     var a = Module.simitAudio;
     if (!a) return 0;
     try {
-        var b = a.ctx.createBuffer(channels, frames, rate);
+        var b = a.ctx ? a.ctx.createBuffer(channels, frames, rate)
+                      : new AudioBuffer({ numberOfChannels: channels, length: frames, sampleRate: rate });
         var base = samples >> 1;
         for (var c = 0; c < channels; c++) {
             var out = b.getChannelData(c);
@@ -53,31 +73,43 @@ EM_JS(int, simit_audio_buffer, (int id, const short* samples, int frames, int ch
 });
 
 EM_JS(void, simit_audio_play, (int voice, int buffer, int loop, float volume), {
-    var a = Module.simitAudio;
-    if (!a) return;
-    var v = a.voices[voice];
-    if (v && v.node) {
-        try { v.node.stop(); } catch (e) {}
-        v.node = null;
+    if (!Module.simitAudioPlay) {
+        Module.simitAudioPlay = function(voice, buffer, loop, volume) {
+            var a = Module.simitAudio;
+            if (!a) return;
+            if (!a.ctx) {
+                // No gesture yet: a looped sound starts with the context, a one-shot one is dropped.
+                if (loop) a.waiting[voice] = { buffer: buffer, volume: volume };
+                else delete a.waiting[voice];
+                return;
+            }
+            var v = a.voices[voice];
+            if (v && v.node) {
+                try { v.node.stop(); } catch (e) {}
+                v.node = null;
+            }
+            // Locked or paused: a one-shot sound would only pile up until the unlock.
+            if (!loop && a.ctx.state !== 'running') return;
+            if (!v) {
+                v = { gain: a.ctx.createGain(), node: null };
+                v.gain.connect(a.ctx.destination);
+                a.voices[voice] = v;
+            }
+            v.gain.gain.value = volume;
+            var node = a.ctx.createBufferSource();
+            node.buffer = a.buffers[buffer];
+            node.loop = !!loop;
+            node.connect(v.gain);
+            node.start();
+            v.node = node;
+        };
     }
-    // Locked or paused: a one-shot sound would only pile up until the unlock.
-    if (!loop && a.ctx.state !== 'running') return;
-    if (!v) {
-        v = { gain: a.ctx.createGain(), node: null };
-        v.gain.connect(a.ctx.destination);
-        a.voices[voice] = v;
-    }
-    v.gain.gain.value = volume;
-    var node = a.ctx.createBufferSource();
-    node.buffer = a.buffers[buffer];
-    node.loop = !!loop;
-    node.connect(v.gain);
-    node.start();
-    v.node = node;
+    Module.simitAudioPlay(voice, buffer, loop, volume);
 });
 
 EM_JS(void, simit_audio_stop, (int voice), {
     var a = Module.simitAudio;
+    if (a) delete a.waiting[voice];
     var v = a && a.voices[voice];
     if (v && v.node) {
         try { v.node.stop(); } catch (e) {}
@@ -87,12 +119,14 @@ EM_JS(void, simit_audio_stop, (int voice), {
 
 EM_JS(void, simit_audio_volume, (int voice, float volume), {
     var a = Module.simitAudio;
+    if (a && a.waiting[voice]) a.waiting[voice].volume = volume;
     var v = a && a.voices[voice];
     if (v) v.gain.gain.value = volume;
 });
 
 EM_JS(void, simit_audio_forget, (int voice), {
     var a = Module.simitAudio;
+    if (a) delete a.waiting[voice];
     var v = a && a.voices[voice];
     if (!v) return;
     if (v.node) {
@@ -106,6 +140,7 @@ EM_JS(void, simit_audio_pause, (int paused), {
     var a = Module.simitAudio;
     if (!a) return;
     a.hidden = !!paused;
+    if (!a.ctx) return;  // nothing sounds before the first gesture
     if (paused) {
         if (a.ctx.state === 'running') {
             a.wasRunning = true;

@@ -1,10 +1,10 @@
 // The web audio backend on Web Audio: one AudioContext for the page, each
 // clip turned once into an AudioBuffer, each audio source a buffer source
 // node through its own gain node (the source's level 0..1), looped sources
-// endlessly. Browsers keep the context suspended until the first gesture:
-// it is resumed on the first touch end, click or key press. Until then
-// one-shot sounds are dropped (they would all sound at once at the unlock);
-// a looped source is started and sounds from the unlock on. pauseAll and
+// endlessly. Browsers keep audio locked until the first gesture, so the
+// context is made (and resumed) on the first touch end, click or key press.
+// Until then one-shot sounds are dropped (they would all sound at once at the
+// unlock); a looped source waits and sounds from the unlock on. pauseAll and
 // resumeAll are for the hidden page. Whether a source plays is its clip's
 // length in game time (the timing the game sees on every backend). A page
 // without Web Audio logs one warning and plays nothing. Main thread only.
