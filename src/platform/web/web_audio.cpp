@@ -27,10 +27,37 @@ EM_JS(int, simit_audio_open, (), {
         }
         for (var voice in a.waiting) {
             var w = a.waiting[voice];
-            Module.simitAudioPlay(Number(voice), w.buffer, 1, w.volume);
+            a.play(Number(voice), w.buffer, 1, w.volume);
         }
         a.waiting = {};
         return true;
+    };
+    a.play = function(voice, buffer, loop, volume) {
+        if (!a.ctx) {
+            // No gesture yet: a looped sound starts with the context, a one-shot one is dropped.
+            if (loop) a.waiting[voice] = { buffer: buffer, volume: volume };
+            else delete a.waiting[voice];
+            return;
+        }
+        var v = a.voices[voice];
+        if (v && v.node) {
+            try { v.node.stop(); } catch (e) {}
+            v.node = null;
+        }
+        // Locked or paused: a one-shot sound would only pile up until the unlock.
+        if (!loop && a.ctx.state !== 'running') return;
+        if (!v) {
+            v = { gain: a.ctx.createGain(), node: null };
+            v.gain.connect(a.ctx.destination);
+            a.voices[voice] = v;
+        }
+        v.gain.gain.value = volume;
+        var node = a.ctx.createBufferSource();
+        node.buffer = a.buffers[buffer];
+        node.loop = !!loop;
+        node.connect(v.gain);
+        node.start();
+        v.node = node;
     };
     var unlock = function() {
         if (a.hidden || a.failed || !a.start()) return;
@@ -73,38 +100,8 @@ EM_JS(int, simit_audio_buffer, (int id, const short* samples, int frames, int ch
 });
 
 EM_JS(void, simit_audio_play, (int voice, int buffer, int loop, float volume), {
-    if (!Module.simitAudioPlay) {
-        Module.simitAudioPlay = function(voice, buffer, loop, volume) {
-            var a = Module.simitAudio;
-            if (!a) return;
-            if (!a.ctx) {
-                // No gesture yet: a looped sound starts with the context, a one-shot one is dropped.
-                if (loop) a.waiting[voice] = { buffer: buffer, volume: volume };
-                else delete a.waiting[voice];
-                return;
-            }
-            var v = a.voices[voice];
-            if (v && v.node) {
-                try { v.node.stop(); } catch (e) {}
-                v.node = null;
-            }
-            // Locked or paused: a one-shot sound would only pile up until the unlock.
-            if (!loop && a.ctx.state !== 'running') return;
-            if (!v) {
-                v = { gain: a.ctx.createGain(), node: null };
-                v.gain.connect(a.ctx.destination);
-                a.voices[voice] = v;
-            }
-            v.gain.gain.value = volume;
-            var node = a.ctx.createBufferSource();
-            node.buffer = a.buffers[buffer];
-            node.loop = !!loop;
-            node.connect(v.gain);
-            node.start();
-            v.node = node;
-        };
-    }
-    Module.simitAudioPlay(voice, buffer, loop, volume);
+    var a = Module.simitAudio;
+    if (a) a.play(voice, buffer, loop, volume);
 });
 
 EM_JS(void, simit_audio_stop, (int voice), {
