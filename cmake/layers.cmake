@@ -123,11 +123,20 @@ function(simit_layer name dir)
 endfunction()
 
 # The project's shared folder (the save-format peer and its golden files) stands
-# beside the checkout; SIMIT_SHARED_DIR points elsewhere when it does not.
+# beside the checkout, or beside the local checkout this one was cloned from (a
+# fresh clone in a temporary folder, as a CI check makes); SIMIT_SHARED_DIR
+# points elsewhere when neither has it.
 if(DEFINED ENV{SIMIT_SHARED_DIR})
   set(SIMIT_SHARED_DIR "$ENV{SIMIT_SHARED_DIR}")
 else()
   get_filename_component(SIMIT_SHARED_DIR "${PROJECT_SOURCE_DIR}/../shared" ABSOLUTE)
+  if(NOT EXISTS "${SIMIT_SHARED_DIR}/fixtures/save")
+    execute_process(COMMAND git -C "${PROJECT_SOURCE_DIR}" config --get remote.origin.url
+                    OUTPUT_VARIABLE origin OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+    if(origin AND IS_DIRECTORY "${origin}" AND EXISTS "${origin}/../shared/fixtures/save")
+      get_filename_component(SIMIT_SHARED_DIR "${origin}/../shared" ABSOLUTE)
+    endif()
+  endif()
 endif()
 if(SIMIT_TESTS AND NOT EXISTS "${SIMIT_SHARED_DIR}/fixtures/save")
   message(WARNING "No shared folder at ${SIMIT_SHARED_DIR}: the save-format tests will fail. Set SIMIT_SHARED_DIR.")
