@@ -73,7 +73,12 @@ void provideSeams(Engine& engine, const Settings& s, GameSeams seams) {
 std::string findAssets() {
     if (const char* env = std::getenv("SIMIT_ASSETS"); env && *env) return env;
     const std::string exe = executableFolder();
-    for (const std::string& candidate : {exe + "/../share/simit/assets", exe + "/assets", exe + "/../assets"})
+    // Installed: the assets folder where the install put it beside the program's folder
+    // (share/simit/assets from bin, or as the build's install folders say); in a build tree, beside it.
+#ifndef SIMIT_INSTALLED_ASSETS
+#define SIMIT_INSTALLED_ASSETS "../share/simit/assets"
+#endif
+    for (const std::string& candidate : {exe + "/" SIMIT_INSTALLED_ASSETS, exe + "/assets", exe + "/../assets"})
         if (files::isDirectory(candidate)) return std::filesystem::weakly_canonical(candidate).string();
     return exe + "/assets";
 }

@@ -170,6 +170,13 @@ void Settings::set(const std::string& key, std::string_view value) {
         log::warning("Setting {} = '{}' is not {}; using {}", key, value, known->wants(), before);
 }
 
+std::vector<Settings::KeyInfo> Settings::keyInfo() {
+    const Settings defaults;
+    std::vector<KeyInfo> info;
+    for (const Key& k : keys()) info.push_back({std::string(k.name), k.wants(), k.show(defaults)});
+    return info;
+}
+
 bool Settings::setFromCommandLine(std::string_view kv) {
     if (!setFromArgument(kv)) return false;
     const std::string key = trim(kv.substr(0, kv.find('=')));
@@ -206,7 +213,15 @@ void Settings::loadText(std::string_view text, const std::string& path) {
         ++n;
         const std::string t = trim(line);
         if (t.empty() || t[0] == '#') continue;
-        if (!setFromArgument(t)) log::warning("Settings file {} line {}: not a 'key = value' line, skipped", path, n);
+        if (!setFromArgument(t)) {
+            log::warning("Settings file {} line {}: not a 'key = value' line, skipped", path, n);
+            continue;
+        }
+        const std::string key = trim(std::string_view(t).substr(0, t.find('=')));
+        if (!isKnown(key))
+            log::warning("Settings file {} line {}: {}: there is no such setting (did you mean {}?); it is kept but "
+                         "nothing reads it",
+                         path, n, key, nearestKnown(key));
     }
 }
 

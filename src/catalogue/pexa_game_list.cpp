@@ -81,6 +81,12 @@ std::vector<std::string> PexaGameList::gameIdList() const {
 }
 
 void PexaGameList::onFirstFrame() {
+    if (catalogueConfig().baseUrl.empty()) {
+        // No service to ask: no request and no cache folders; the list never loads, so the
+        // menu's other-games button stays hidden.
+        slog::info("The other-games panel is off until catalogue.base_url is set");
+        return;
+    }
     dataPath() = sf::join(simit::paths::persistentData(), "pexagames");
     imageFolderPath() = sf::join(dataPath(), "images");
     jsonPath() = sf::join(dataPath(), "games.json");

@@ -31,9 +31,11 @@ const Folders& get() {
 
 Folders xdgDefaults() {
     const std::string home = env("HOME").empty() ? std::string(".") : env("HOME");
-    std::string data = env("XDG_DATA_HOME");
+    // A relative XDG folder is invalid and ignored, as the base directory rule says.
+    auto absolute = [](std::string path) { return path.rfind('/', 0) == 0 ? path : std::string(); };
+    std::string data = absolute(env("XDG_DATA_HOME"));
     if (data.empty()) data = home + "/.local/share";
-    std::string config = env("XDG_CONFIG_HOME");
+    std::string config = absolute(env("XDG_CONFIG_HOME"));
     if (config.empty()) config = home + "/.config";
     Folders f;
     f.data = data + "/simit";

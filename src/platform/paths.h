@@ -24,7 +24,8 @@ inline const std::string& config() { return get().config; }
 inline const std::string& assets() { return get().assets; }
 
 // XDG defaults for a user: $XDG_DATA_HOME/simit (else ~/.local/share/simit) and
-// $XDG_CONFIG_HOME/simit (else ~/.config/simit); the assets folder is left at its default.
+// $XDG_CONFIG_HOME/simit (else ~/.config/simit), where a relative XDG folder counts
+// as not set; the assets folder is left at its default.
 Folders xdgDefaults();
 
 }  // namespace simit::paths

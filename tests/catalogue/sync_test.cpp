@@ -87,6 +87,23 @@ TEST_F(SyncTest, SecondStartInTheSameWeekMakesNoRequest) {
     EXPECT_EQ(world.cacheText().rfind("{\"lastcheck\":2818,", 0), 0u);
 }
 
+TEST_F(SyncTest, WithNoServiceAddressNothingIsAskedAndOneLineSaysThePanelIsOff) {
+    world.serveCatalogue(kThreeGames);
+    PG::CatalogueConfig config = PG::catalogueConfig();
+    config.baseUrl.clear();
+    PG::setCatalogueConfig(config);
+    int called = 0;
+    PG::PexaGameList* list = &world.start();
+    list->listLoadedCallback = [&] { ++called; };
+    world.frames(30);
+    EXPECT_EQ(world.server.requests("/rawdata"), 0);
+    EXPECT_EQ(world.log.lines().size(), 1u);
+    EXPECT_TRUE(world.log.has(LogLevel::Info, "The other-games panel is off until catalogue.base_url is set"));
+    EXPECT_FALSE(std::filesystem::exists(world.folder.path() + "/pexagames")) << "no cache is made for nothing";
+    EXPECT_FALSE(list->isLoadingCompleted) << "the menu's other-games button stays hidden";
+    EXPECT_EQ(called, 0);
+}
+
 TEST_F(SyncTest, AFailedTransferKeepsTheOldCacheAndWeek) {
     const std::string old = "{\"lastcheck\":2000,\"list\":[" + std::string(R"({"_id":"old","android":"","ios":"",)") +
                             R"("rowid":1,"version":1,"data":{"en":{"name":"Old","detail":""}}}]})";
