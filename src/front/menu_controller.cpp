@@ -83,7 +83,9 @@ void MenuController::onFirstFrame() {
 
 void MenuController::onFrame() {
     Input& in = input();
-    if (in.touchCount() == 0 || in.touch(0).phase != TouchPhase::Began) return;
+    // Only the beginning of the first touch counts: a finger that lands while another is held
+    // (on the table, or on a control the UI took) does not start a run.
+    if (in.touchCount() == 0 || in.touch(0).phase != TouchPhase::Began || in.othersHeld(in.touch(0).fingerId)) return;
     Camera* cam = engine().mainCamera();
     if (!cam) return;
     const Ray ray = cam->screenPointToRay(in.touch(0).position, engine().screen().size());

@@ -330,8 +330,15 @@ TEST_F(PanelTest, ButtonsAreBoundByTheTemplates) {
     EXPECT_EQ(world.opener->opened().size(), 1u);
     int closed = 0;
     panel->ShowGames("en", [&] { ++closed; });
-    for (simit::Transform* child : panel->basePanel->transform().children())
-        if (child->gameObject().name() == "ButtonBack") child->gameObject().getComponent<simit::Button>()->onClick();
+    auto pressBack = [&] {
+        for (simit::Transform* child : panel->basePanel->transform().children())
+            if (child->gameObject().name() == "ButtonBack") child->gameObject().getComponent<simit::Button>()->onClick();
+    };
+    pressBack();  // while it slides in: the slide goes on
+    for (int i = 0; i < 30; ++i) step();
+    EXPECT_TRUE(panel->isOpen());
+    EXPECT_EQ(closed, 0);
+    pressBack();
     for (int i = 0; i < 30; ++i) step();
     EXPECT_EQ(closed, 1);
 }

@@ -3,7 +3,6 @@
 // panel. The desktop maps arrows / D-pad / stick, Enter / Space / A and
 // Escape / B onto the engine's navigation commands (its own table test);
 // here the commands drive the focus of the assembled game.
-#include "app/back_action.h"
 #include "scenario/scenario_fixture.h"
 #include "services/audio_controller.h"
 
@@ -87,12 +86,11 @@ TEST_F(KeysScenario, EnterInTheMenuStartsARunAndThenLeaps) {
     press(Nav::Activate);  // nothing focused yet: the play button is the menu's first control
     EXPECT_EQ(plays(kTap), 1);
     ASSERT_TRUE(playUntil([&] { return gc->gameState == State::Swinging; }, 120));
-    // While the cover fades from the run it holds the key's tap too.
+    ASSERT_TRUE(coverShown());
+    // In play a key is a tap, also while the cover still fades from the run.
     press(Nav::Activate);
-    EXPECT_EQ(gc->gameState, State::Swinging);
-    ASSERT_TRUE(waitForCover());
-    press(Nav::Activate);  // in play a key is a tap
     EXPECT_EQ(gc->gameState, State::Moving);
+    EXPECT_TRUE(coverShown());
 }
 
 TEST_F(KeysScenario, TheInterstitialClosesWithBackOnceItsCloseControlShows) {
@@ -156,35 +154,32 @@ TEST_F(KeysScenario, TheContinueOfferAnswersEnterAndEscape) {
     }
 }
 
-// The browser's back gesture asks the session whether its offer stands, rather than
-// answering a control: it declines the offer only from the moment the panel has slid in,
-// and once only.
-TEST_F(KeysScenario, TheBrowsersBackDeclinesTheOfferOnlyWhileItStands) {
+// Back (Escape, B, the browser's back gesture) answers the offer's No thanks only while
+// that button can be reached, and once: a second Back while the screen darkens does not
+// start the darkening again.
+TEST_F(KeysScenario, BackDeclinesTheOfferOnceWhileItsButtonShows) {
     launchToMenu();
     ASSERT_FALSE(HasFatalFailure());
-    simit::app::goBack();  // in the menu, with nothing open: nothing happens
-    frames(1);
+    press(Nav::Back);  // in the menu, with nothing open: nothing happens
     EXPECT_FALSE(coverShown());
     ASSERT_TRUE(startRun() && winLeaps(1) && leap(false));
-    int framesBeforeOffer = 0;
-    for (; !continuePanelShown() && framesBeforeOffer < 120; ++framesBeforeOffer) {
-        ASSERT_FALSE(gc->isContinueOffered()) << "offered " << framesBeforeOffer << " frames before it stood";
-        simit::app::goBack();
-        frames(1);
+    Button* reject = buttonOf(continueButtons()[1]->gameObject());
+    auto reachable = [&] {
+        const auto list = simit::UiSystem::focusable(engine->scene(), engine->screen().size());
+        return std::find(list.begin(), list.end(), reject) != list.end();
+    };
+    int framesBefore = 0;
+    for (; !reachable() && framesBefore < 120; ++framesBefore) {
+        press(Nav::Back);
+        ASSERT_FALSE(coverShown()) << "a Back declined the offer " << framesBefore << " frames after the miss";
     }
-    ASSERT_TRUE(continuePanelShown()) << "no offer";
-    EXPECT_GE(framesBeforeOffer, 25) << "the slide takes half a second";
-    EXPECT_FALSE(coverShown()) << "a back before the offer stood declined it";
-    ASSERT_TRUE(gc->isContinueOffered());
-
-    simit::app::goBack();
-    EXPECT_FALSE(gc->isContinueOffered()) << "declined";
+    ASSERT_TRUE(playUntil([&] { return continuePanelShown(); }, 120)) << "no offer";
+    press(Nav::Back);
     frames(20);
-    ASSERT_TRUE(coverShown());
+    ASSERT_TRUE(coverShown()) << "Back did not decline";
     const float darkness = gc->darkCover->color.a;
-    simit::app::goBack();  // again, while the screen darkens
-    frames(1);
-    EXPECT_GE(gc->darkCover->color.a, darkness) << "a second back started the darkening again";
+    press(Nav::Back);  // again, while the screen darkens
+    EXPECT_GE(gc->darkCover->color.a, darkness) << "a second Back started the darkening again";
     ASSERT_TRUE(playUntil([&] { return gc->gameState == State::Menu; }, 120));
     EXPECT_FALSE(gc->isContinueUsed());
     EXPECT_EQ(card(), nullptr);

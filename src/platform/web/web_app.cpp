@@ -145,9 +145,6 @@ void startGame(WebApp& app) {
     });
     app.input.input = &app.engine->input();
     app.input.canvas = app.canvas.get();
-    app.input.back = [&app] {
-        if (app.hooks->onBack) app.hooks->onBack();
-    };
     web::listenToPage(app.input);
     emscripten_set_visibilitychange_callback(&app, EM_FALSE, onVisibility);
     emscripten_set_webglcontextlost_callback(app.canvas->selector().c_str(), &app, EM_FALSE, onContextLost);

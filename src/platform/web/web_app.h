@@ -43,7 +43,6 @@ struct WebStart {
 // (at most 0.1 s of them), only the last one drawn (the bot plans its taps in
 // frames of 1/60 s).
 struct WebHooks {
-    std::function<void()> onBack;
     std::function<void()> onPause;
     std::function<void()> onResume;
     float fixedFrameTime = 0;
