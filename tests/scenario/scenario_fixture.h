@@ -13,6 +13,7 @@
 #include <chrono>
 #include <cmath>
 #include <deque>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -67,6 +68,14 @@ inline void writeSave(const std::string& path, int last, int best, int total) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
+
+// The window shapes a test of where things stand plays at: a tall phone, a square, a monitor.
+struct WindowShape {
+    const char* name;
+    int width, height;
+};
+inline constexpr WindowShape kTallSquareWide[] = {{"tall 540x1200", 540, 1200}, {"square 800x800", 800, 800},
+                                                  {"wide 1280x720", 1280, 720}};
 
 class ScenarioFixture : public ::testing::Test {
 protected:
@@ -159,6 +168,24 @@ protected:
 
     std::string text(const simit::Ref<simit::Text>& t) const { return t ? t->text : std::string("<none>"); }
 
+    // Runs `body` on a fresh game folder once at each of the three shapes (launching is the body's).
+    void atEachShape(const std::function<void()>& body) {
+        bool first = true;
+        for (const WindowShape& shape : kTallSquareWide) {
+            if (!first) {
+                TearDown();
+                std::error_code ec;
+                for (const auto& entry : std::filesystem::directory_iterator(tmp.path(), ec))
+                    std::filesystem::remove_all(entry.path(), ec);
+                SetUp();
+            }
+            first = false;
+            SCOPED_TRACE(shape.name);
+            screenAtLaunch = {shape.width, shape.height, 320};
+            body();
+        }
+    }
+
     // A touch that begins now and ends one frame later.
     void tapScreen(simit::Vector2 p) {
         engine->input().press(0, p);
@@ -198,7 +225,7 @@ protected:
         return card() == nullptr;
     }
 
-    // The fade cover holds every touch while it is shown: wait until it has gone.
+    // While the fade cover is shown no control can be touched: wait until it has gone.
     bool coverShown() const { return gc->darkCover && gc->darkCover->gameObject().activeSelf(); }
     bool waitForCover() { return playUntil([&] { return !coverShown(); }, 200); }
 
