@@ -271,15 +271,32 @@ protected:
         return b.gameObject().getComponent<simit::RectTransform>()->rect().center();
     }
     // Walks the focus to `target` with arrow presses only; false when the arrows cannot get there.
-    // Where each arrow leads from each control is found by trying it; then the shortest way is
-    // walked from where the focus was.
+    // Where each arrow leads from each control is found by trying it (with every scroll area put
+    // back after each try, as moves depend on where a list stands); then the first step of the
+    // shortest way is taken, and the way is planned again from there.
     bool walkTo(simit::Button& target) {
         using simit::NavCommand;
         if (!focused()) press(NavCommand::Down);
-        simit::Button* start = focused();
-        if (!start) return false;
-        std::map<simit::Button*, std::pair<simit::Button*, NavCommand>> cameFrom{{start, {nullptr, NavCommand::Up}}};
-        std::deque<simit::Button*> open{start};
+        for (int step = 0; step < 60; ++step) {
+            simit::Button* start = focused();
+            if (!start) return false;
+            if (start == &target) return true;
+            const auto arrow = firstStepTo(*start, target);
+            if (!arrow) return false;
+            press(*arrow);
+        }
+        return focused() == &target;
+    }
+    std::optional<simit::NavCommand> firstStepTo(simit::Button& start, simit::Button& target) {
+        using simit::NavCommand;
+        std::vector<std::pair<simit::ScrollRect*, float>> scrolls;
+        for (simit::ScrollRect* s : engine->scene().scrollRects()) scrolls.emplace_back(s, s->scrollY);
+        auto putBack = [&] {
+            for (auto& [s, y] : scrolls) s->scrollY = y;
+            simit::UiSystem::layout(engine->scene(), engine->screen().size(), false, engine->screen().safeArea);
+        };
+        std::map<simit::Button*, std::pair<simit::Button*, NavCommand>> cameFrom{{&start, {nullptr, NavCommand::Up}}};
+        std::deque<simit::Button*> open{&start};
         while (!open.empty() && !cameFrom.count(&target)) {
             simit::Button* at = open.front();
             open.pop_front();
@@ -287,18 +304,18 @@ protected:
                 engine->uiFocus().focused = at;
                 press(arrow);
                 simit::Button* to = focused();
+                putBack();
                 if (to && !cameFrom.count(to)) {
                     cameFrom[to] = {at, arrow};
                     open.push_back(to);
                 }
             }
         }
-        engine->uiFocus().focused = start;
-        if (!cameFrom.count(&target)) return false;
-        std::vector<NavCommand> way;
-        for (simit::Button* b = &target; b != start; b = cameFrom[b].first) way.push_back(cameFrom[b].second);
-        for (auto it = way.rbegin(); it != way.rend(); ++it) press(*it);
-        return focused() == &target;
+        engine->uiFocus().focused = &start;
+        if (!cameFrom.count(&target)) return std::nullopt;
+        simit::Button* b = &target;
+        while (cameFrom[b].first != &start) b = cameFrom[b].first;
+        return cameFrom[b].second;
     }
 
     // This swing's treat: the newest one (a caught one may still be flying to the badge).
@@ -309,7 +326,8 @@ protected:
 
     // Taps during the current swing at the frame whose leap passes closest to the treat
     // (win) or farthest from it (miss); returns once the leap has begun (false if it did not).
-    bool tapPlanned(bool win) {
+    // With `byKey` the tap is an Activate (Enter, Space, A) instead of a touch.
+    bool tapPlanned(bool win, bool byKey = false) {
         if (!playUntil([&] { return gc->gameState == State::Swinging; }, 300)) return false;
         const GameData& d = gc->gameData;
         // The treat falls for half the swing's rotation; plan from the moment it lies.
@@ -335,6 +353,11 @@ protected:
         }
         frames(best - 1);
         if (gc->gameState != State::Swinging) return false;
+        if (byKey) {
+            engine->input().navigate(simit::NavCommand::Activate);
+            frames(1);
+            return gc->gameState == State::Moving;
+        }
         engine->input().press(0, engine->screen().size() * 0.5f);  // anywhere off the banner: a touch is a tap
         frames(1);
         engine->input().release(0);
@@ -342,11 +365,11 @@ protected:
     }
     // A planned tap, then play until the leap is over: for a win, the next swing has started and
     // the point is counted; for a miss, "fail" has played. False when that did not happen.
-    bool leap(bool win) {
+    bool leap(bool win, bool byKey = false) {
         const int failsBefore = plays(kFail);
         if (!playUntil([&] { return gc->gameState == State::Swinging; }, 300)) return false;
         const int scoreBefore = gc->gameData.SCORE;
-        if (!tapPlanned(win)) return false;
+        if (!tapPlanned(win, byKey)) return false;
         if (win) {
             return playUntil([&] { return gc->gameState == State::Swinging; }, 120) &&
                    playUntil([&] { return gc->gameData.SCORE == scoreBefore + 1; }, 60);

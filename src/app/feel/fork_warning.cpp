@@ -77,6 +77,12 @@ Vector3 ForkWarning::trembleOffset() const {
     return {a * std::sin(age_s_ * 83), a * 0.5f * std::sin(age_s_ * 61 + 0.7f), a * std::sin(age_s_ * 97 + 2.1f)};
 }
 
+Rect ForkWarning::markArea() const {
+    const Image* m = mark_.get();
+    const RectTransform* r = m ? m->gameObject().getComponent<RectTransform>() : nullptr;
+    return r ? r->rect() : Rect{};
+}
+
 bool ForkWarning::markShown() const {
     const Image* m = mark_.get();
     return m && m->enabled;

@@ -27,6 +27,8 @@ public:
     // Share of the hunt's time gone, 0 to 1.
     float progress() const { return duration_s_ > 0 ? std::min(age_s_ / duration_s_, 1.0f) : 0.0f; }
     bool markShown() const;
+    // The mark's rectangle after the last layout, canvas units.
+    Rect markArea() const;
     Vector3 trembleOffset() const;
 
 private:
