@@ -56,7 +56,9 @@ std::shared_ptr<Texture> loadTexture(const std::string& file) {
 void provideSeams(Engine& engine, const Settings& s, GameSeams seams) {
     engine.provide<AudioBackend>(seams.audio ? seams.audio : std::make_shared<HeadlessAudio>());
     engine.provide<ShareSheet>(seams.share ? seams.share : std::make_shared<HeadlessShareSheet>());
-    engine.provide<UrlOpener>(seams.urlOpener ? seams.urlOpener : std::make_shared<HeadlessUrlOpener>());
+    std::shared_ptr<UrlOpener> opener = seams.urlOpener ? seams.urlOpener : std::make_shared<HeadlessUrlOpener>();
+    engine.provide<UrlOpener>(opener);
+    engine.addPump([opener] { opener->poll(); });
 
     std::shared_ptr<HttpClient> client = makeTransferClient(s.catalogue.http);
     engine.provide<HttpClient>(client);

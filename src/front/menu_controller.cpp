@@ -189,8 +189,13 @@ void MenuController::RateGame() {
         ShowNotice(GameTexts::get(GameText::NotKnownYet));
         return;
     }
-    const bool opened = Pexa::GameList::openStoreLink(panel->gameList->thisGameData->android);
-    ShowNotice(GameTexts::get(opened ? GameText::StorePageOpened : GameText::StorePageFailed));
+    // The notice waits for the opener's answer: "opening" only once the page is on its way.
+    Ref<MenuController> self(this);
+    Pexa::GameList::openStoreLink(panel->gameList->thisGameData->android, [self](bool opened, const std::string& address) {
+        if (MenuController* m = self.get())
+            m->ShowNotice(opened ? GameTexts::get(GameText::StorePageOpened)
+                                 : GameTexts::format(GameText::StorePageFailed, address));
+    });
 }
 
 void MenuController::TellShareResult(ShareResult result, const std::string& target) {

@@ -245,5 +245,24 @@ TEST_F(CatalogueScenario, RateAndShareOnADesktopOpenTheWebPageAndSayWhatHappened
     EXPECT_FALSE(menu->textNotice->gameObject().activeInHierarchy()) << "the notice stays";
 }
 
+// With no browser to take the page (the opener starts, then fails), the player reads that the
+// page could not be opened, and where it is, rather than that it is opening.
+TEST_F(CatalogueScenario, RateWhereNothingCanOpenThePageSaysSoWithTheAddress) {
+    auto opener = std::make_shared<simit::HeadlessUrlOpener>(false);
+    opener->handlerFails = true;
+    seams.urlOpener = opener;
+    settings.set("store.android_web_prefix", "https://play.example/store/apps/");
+    launch();
+    ASSERT_FALSE(HasFatalFailure());
+    GameObject* rate = namedUnder(menu->gameObject().transform(), "buttonRate");
+    ASSERT_NE(rate, nullptr);
+    ASSERT_TRUE(waitForCover());
+    ASSERT_TRUE(playUntilReal([&] { return buttonShown(); })) << "the catalogue never loaded";
+    tapUi(*rate->getComponent<simit::RectTransform>());
+    ASSERT_EQ(opener->opened().size(), 1u);
+    EXPECT_EQ(text(menu->textNotice),
+              "Could not open the store page: https://play.example/store/apps/details?id=com.pexa.simit");
+}
+
 }  // namespace
 }  // namespace scenario

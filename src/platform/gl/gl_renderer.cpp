@@ -600,7 +600,10 @@ const std::vector<GlyphQuad>& GlRenderer::layoutFor(const Text& text, GlFont& fo
     l.wrap = text.wrap;
     l.font = &font;
     l.glyphs.clear();
-    font.layout(text.text, size, {0, 0, box.width, box.height}, text.alignment, text.wrap, l.glyphs);
+    float drawn = size;
+    if (text.shrinkToFit && box.width > 0)
+        if (const float w = font.measure(text.text, size); w > box.width) drawn = size * box.width / w;
+    font.layout(text.text, drawn, {0, 0, box.width, box.height}, text.alignment, text.wrap, l.glyphs);
     return l.glyphs;
 }
 

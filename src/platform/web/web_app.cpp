@@ -54,6 +54,7 @@ void makeRenderer(WebApp& app) {
 void setHidden(WebApp& app, bool hidden) {
     if (hidden == app.hidden) return;
     app.hidden = hidden;
+    if (app.engine) app.engine->setAway(hidden);
     if (hidden) {
         if (app.engine) app.engine->input().cancelAll();
         if (app.hooks->onPause) app.hooks->onPause();
