@@ -8,6 +8,7 @@
 #include "app/feel/menu_feel.h"
 #include "app/catalogue_templates.h"
 #include "app/menu_scene.h"
+#include "app/pause_overlay.h"
 #include "app/templates.h"
 #include "catalogue/catalogue_config.h"
 #include "catalogue/pexa_game_list.h"
@@ -130,6 +131,7 @@ Game assembleGame(Engine& engine, const Settings& settings, GameSeams seams) {
         game.play = buildPlayScene(scene);
         game.menu = &buildMenuScene(scene, game.play, detail);
         addMenuFeel(scene, *game.menu, *game.play.panelMENU);
+        buildPauseOverlay(scene);
         buildAdOverlay(scene);
     });
     return game;
