@@ -55,11 +55,13 @@ struct Shape {
 };
 void PrintTo(const Shape& s, std::ostream* os) { *os << s.width << "x" << s.height; }
 
-// From 9:21 portrait to 21:9 landscape, phones and monitors.
+// From 9:21 portrait to 21:9 landscape, phones and monitors, the desktop window at its
+// smallest and one larger than a 4K monitor.
 const Shape kShapes[] = {
     {450, 800, "phone_9x16"},      {1080, 1920, "phone_full_hd"}, {540, 1200, "phone_9x20"},
     {1080, 2520, "phone_9x21"},    {600, 800, "tablet_3x4"},      {800, 800, "square"},
     {1280, 720, "monitor_720p"},   {1920, 1080, "monitor_1080p"}, {2560, 1080, "monitor_21x9"},
+    {320, 400, "window_minimum"},  {4200, 2400, "past_a_4k_monitor"},
 };
 
 struct Seen {
