@@ -54,6 +54,22 @@ std::optional<NavCommand> commandOf(InputMeaning m) {
     return std::nullopt;
 }
 
+int stickPush(StickAxis& axis, float value) {
+    constexpr float kPush = 16000.0f / 32767.0f;
+    constexpr float kRelease = 8000.0f / 32767.0f;
+    const float size = value < 0 ? -value : value;
+    if (axis.last != 0 && size < kRelease) axis.last = 0;
+    if (axis.last != 0 || size < kPush) return 0;
+    axis.last = value > 0 ? 1 : -1;
+    return axis.last;
+}
+
+InputMeaning stickMeaning(bool horizontal, int push) {
+    if (push == 0) return InputMeaning::None;
+    if (horizontal) return push > 0 ? InputMeaning::Right : InputMeaning::Left;
+    return push > 0 ? InputMeaning::Down : InputMeaning::Up;
+}
+
 float wheelNotches(double amount, WheelUnit unit) {
     switch (unit) {
     case WheelUnit::Clicks: return static_cast<float>(-amount);

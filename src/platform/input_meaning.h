@@ -12,7 +12,7 @@
 //   focus lost, page hidden, touches cancelled  every touch cancelled
 //   the wheel, a touchpad's two-finger scroll   a Scroll under the pointer (wheelNotches)
 //   Up, Down, Left, Right (held: they repeat)   focus Up, Down, Left, Right
-//   D-pad, left stick (once a push)             focus Up, Down, Left, Right
+//   D-pad, left stick (once a push: stickPush)  focus Up, Down, Left, Right
 //   Enter, keypad Enter, Space                  Activate (a held key once)
 //   pad A, pad Start                            Activate
 //   Escape, pad B, pad Back                     Back (a held key once)
@@ -23,6 +23,9 @@
 //   any key with Ctrl, Alt or Meta held         nothing: the system's or the browser's
 //     (Alt+Enter aside)                         shortcut
 //   any other key or button                     nothing (the browser keeps the event)
+//
+// A pad is read on the desktop through SDL's game controllers and in the
+// browser through the page's gamepads of the standard layout.
 //
 // Activate presses the focused control, or the screen's main one when none
 // is focused yet (play, Continue, the panel's back); with no control to
@@ -58,6 +61,16 @@ InputMeaning meaningOf(PadButton button);
 // The navigation command a meaning stands for; none for None and Fullscreen
 // (the backend's own business).
 std::optional<NavCommand> commandOf(InputMeaning meaning);
+
+// One axis of a pad's left stick: a push past about half way is one move, and
+// the stick must come back near the middle (a quarter) before the next.
+struct StickAxis {
+    int last = 0;  // the direction of the push still held: -1, 0 or 1
+};
+// The axis at `value` (-1 .. 1; > 0 right or down): -1 or 1 when that is a new push, else 0.
+int stickPush(StickAxis& axis, float value);
+// The focus move of a new push on the horizontal or the vertical axis.
+InputMeaning stickMeaning(bool horizontal, int push);
 
 // How a backend reports a wheel's turn.
 enum class WheelUnit {

@@ -1,8 +1,8 @@
 // One meaning for every key on both backends: the same sequence of key presses,
 // as SDL reports them on the desktop and as the page reports them in the
 // browser, gives the same navigation commands (input_meaning.h's table), and
-// the page keeps from the browser exactly the keys the game answers. The pad's
-// buttons and the wheel are checked against the same table.
+// the page keeps from the browser exactly the keys the game answers; so do a
+// pad's buttons and stick, and the wheel.
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
@@ -99,27 +99,67 @@ TEST(KeyTable, BothBackendsGiveTheSameCommandsForTheSameKeys) {
     }
 }
 
-TEST(KeyTable, PadButtonsMeanWhatTheirKeysMean) {
+// The same pad on both backends: SDL's controller buttons and the page's gamepad of the
+// standard layout give the same commands, a held button once, and the left stick pushes alike.
+TEST(KeyTable, PadsMeanTheSameOnBothBackends) {
     struct Case {
-        Uint8 button;
+        Uint8 sdl;
+        int standard;  // the page's button index
         std::optional<Nav> command;
     };
     const Case cases[] = {
-        {SDL_CONTROLLER_BUTTON_DPAD_UP, Nav::Up},     {SDL_CONTROLLER_BUTTON_DPAD_DOWN, Nav::Down},
-        {SDL_CONTROLLER_BUTTON_DPAD_LEFT, Nav::Left}, {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, Nav::Right},
-        {SDL_CONTROLLER_BUTTON_A, Nav::Activate},     {SDL_CONTROLLER_BUTTON_START, Nav::Activate},
-        {SDL_CONTROLLER_BUTTON_B, Nav::Back},         {SDL_CONTROLLER_BUTTON_BACK, Nav::Back},
-        {SDL_CONTROLLER_BUTTON_X, std::nullopt},      {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, std::nullopt},
+        {SDL_CONTROLLER_BUTTON_DPAD_UP, 12, Nav::Up},     {SDL_CONTROLLER_BUTTON_DPAD_DOWN, 13, Nav::Down},
+        {SDL_CONTROLLER_BUTTON_DPAD_LEFT, 14, Nav::Left}, {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, 15, Nav::Right},
+        {SDL_CONTROLLER_BUTTON_A, 0, Nav::Activate},      {SDL_CONTROLLER_BUTTON_START, 9, Nav::Activate},
+        {SDL_CONTROLLER_BUTTON_B, 1, Nav::Back},          {SDL_CONTROLLER_BUTTON_BACK, 8, Nav::Back},
+        {SDL_CONTROLLER_BUTTON_X, 2, std::nullopt},       {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, 4, std::nullopt},
     };
+    const simit::InputSurface surface{200, 400, 200, 400};
+    simit::web::PagePad pagePad;
     for (const Case& c : cases) {
-        SCOPED_TRACE(static_cast<int>(c.button));
-        Input in;
+        SCOPED_TRACE(c.standard);
+        const std::vector<Nav> want = c.command ? std::vector<Nav>{*c.command} : std::vector<Nav>{};
+        Input desktop, page;
         SDL_Event e{};
         e.type = SDL_CONTROLLERBUTTONDOWN;
-        e.cbutton.button = c.button;
-        EXPECT_EQ(simit::mapEvent(e, {200, 400, 200, 400}, in), DesktopAction::None);
-        EXPECT_EQ(commandsOf(in), c.command ? std::vector<Nav>{*c.command} : std::vector<Nav>{});
+        e.cbutton.button = c.sdl;
+        EXPECT_EQ(simit::mapEvent(e, surface, desktop), DesktopAction::None);
+        EXPECT_EQ(commandsOf(desktop), want);
+        const simit::web::PadSample down{.standard = true, .pressed = 1u << c.standard};
+        pagePad.take(down, page);
+        EXPECT_EQ(commandsOf(page), want);
+        pagePad.take(down, page);  // still held at the next sample
+        EXPECT_TRUE(commandsOf(page).empty()) << "a held button pressed again";
+        pagePad.take({.standard = true}, page);
+        EXPECT_TRUE(commandsOf(page).empty());
     }
+    // A pad the browser cannot map to the standard layout is not read.
+    Input page;
+    pagePad.take({.standard = false, .pressed = 1u}, page);
+    EXPECT_TRUE(commandsOf(page).empty());
+
+    // The stick: a push past half way moves once, a wobble does not, nor a swing across without
+    // passing the middle; back to the middle and out again moves again; y grows downward on both.
+    const std::pair<float, float> stick[] = {{0.9f, 0}, {0.6f, 0}, {0.95f, 0}, {0.1f, 0}, {-0.9f, 0}, {0, 0.9f},
+                                             {0, 0.3f}, {0, -0.9f}, {0, 0}, {0, -0.9f}};
+    Input desktop;
+    simit::StickState state;
+    simit::web::PagePad stickPad;
+    std::vector<Nav> fromDesktop, fromPage;
+    for (const auto& [x, y] : stick) {
+        for (const auto& [which, value] : {std::pair{SDL_CONTROLLER_AXIS_LEFTX, x}, std::pair{SDL_CONTROLLER_AXIS_LEFTY, y}}) {
+            SDL_Event a{};
+            a.type = SDL_CONTROLLERAXISMOTION;
+            a.caxis.axis = static_cast<Uint8>(which);
+            a.caxis.value = static_cast<Sint16>(value * 32767);
+            simit::mapEvent(a, surface, desktop, &state);
+        }
+        for (Nav n : commandsOf(desktop)) fromDesktop.push_back(n);
+        stickPad.take({.standard = true, .stickX = x, .stickY = y}, page);
+        for (Nav n : commandsOf(page)) fromPage.push_back(n);
+    }
+    EXPECT_EQ(fromDesktop, (std::vector<Nav>{Nav::Right, Nav::Left, Nav::Down, Nav::Up}));
+    EXPECT_EQ(fromPage, fromDesktop);
 }
 
 // One click of a wheel toward the player is one notch down a list on either backend, wherever

@@ -61,21 +61,12 @@ DesktopAction apply(InputMeaning m, Input& input) {
     return DesktopAction::None;
 }
 
-// Past the threshold the stick points; under the release level it is back in the middle.
-constexpr int kStickPush = 16000;
-constexpr int kStickRelease = 8000;
-
 void stickMotion(const SDL_ControllerAxisEvent& a, StickState& stick, Input& input) {
     const bool horizontal = a.axis == SDL_CONTROLLER_AXIS_LEFTX;
     if (!horizontal && a.axis != SDL_CONTROLLER_AXIS_LEFTY) return;
-    int& last = horizontal ? stick.x : stick.y;
-    const int v = a.value;
-    if (last != 0 && std::abs(v) < kStickRelease) last = 0;
-    if (last != 0 || std::abs(v) < kStickPush) return;
-    last = v > 0 ? 1 : -1;
-    // SDL's y axis points down.
-    if (horizontal) input.navigate(last > 0 ? NavCommand::Right : NavCommand::Left);
-    else input.navigate(last > 0 ? NavCommand::Down : NavCommand::Up);
+    // SDL's y axis points down, as the table's does.
+    const int push = stickPush(horizontal ? stick.x : stick.y, static_cast<float>(a.value) / 32767.0f);
+    apply(stickMeaning(horizontal, push), input);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #pragma once
 
 #include "platform/input.h"
+#include "platform/input_meaning.h"
 
 union SDL_Event;
 
@@ -34,11 +35,10 @@ enum class DesktopAction { None, ToggleFullscreen, FocusLost, FocusGained, Minim
 
 inline constexpr int kFingerBase = 2000;
 
-// The stick's last direction per axis (-1, 0, 1): a push past the threshold
-// moves the focus once; it must come back near the middle before the next.
+// The stick's two axes (input_meaning.h's stickPush).
 struct StickState {
-    int x = 0;
-    int y = 0;
+    StickAxis x;
+    StickAxis y;
 };
 
 DesktopAction mapEvent(const SDL_Event& event, const InputSurface& surface, Input& input, StickState* stick = nullptr);

@@ -103,6 +103,7 @@ EM_BOOL onAnimationFrame(double ms, void* data) {
                   before);
     }
     app.canvas->fitToPage();
+    if (!app.hidden) web::pollPads(app.input);
     engine.screen().width = app.canvas->pixelWidth();
     engine.screen().height = app.canvas->pixelHeight();
     engine.screen().dpi = app.canvas->dpi();

@@ -3,6 +3,9 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
+#include <algorithm>
+#include <cstring>
+
 #include "platform/input_meaning.h"
 #include "platform/web/web_canvas.h"
 #include "platform/web/web_keys.h"
@@ -108,6 +111,24 @@ Vector2 toPixels(double cssX, double cssY, double cssWidth, double cssHeight, in
     const double sx = cssWidth > 0 ? pixelWidth / cssWidth : 1.0;
     const double sy = cssHeight > 0 ? pixelHeight / cssHeight : 1.0;
     return {static_cast<float>(cssX * sx), static_cast<float>(pixelHeight - cssY * sy)};
+}
+
+void pollPads(InputTarget& target) {
+    if (emscripten_sample_gamepad_data() != EMSCRIPTEN_RESULT_SUCCESS) return;
+    const int count = std::min(emscripten_get_num_gamepads(), static_cast<int>(target.pads.size()));
+    for (int i = 0; i < count; ++i) {
+        EmscriptenGamepadEvent g{};
+        if (emscripten_get_gamepad_status(i, &g) != EMSCRIPTEN_RESULT_SUCCESS || !g.connected) continue;
+        PadSample s;
+        s.standard = std::strcmp(g.mapping, "standard") == 0;
+        for (int b = 0; b < std::min(g.numButtons, 32); ++b)
+            if (g.digitalButton[b]) s.pressed |= 1u << b;
+        if (g.numAxes >= 2) {
+            s.stickX = static_cast<float>(g.axis[0]);
+            s.stickY = static_cast<float>(g.axis[1]);
+        }
+        target.pads[static_cast<std::size_t>(i)].take(s, *target.input);
+    }
 }
 
 void listenToPage(InputTarget& target) {

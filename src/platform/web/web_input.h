@@ -11,14 +11,19 @@
 //   keys         named and meant as web_keys.h says (arrows move the focus,
 //                Enter and Space activate, Escape is Back)
 //   back gesture Back (a history entry is kept for it to take)
-// No gamepad is read on the web. Positions arrive in CSS pixels relative to
+//   gamepads    those of the standard layout, sampled once a frame (pollPads):
+//                buttons and the left stick as on the desktop
+// Positions arrive in CSS pixels relative to
 // the canvas and become drawing buffer pixels, origin bottom left, y up. The
 // events the game takes are kept from the page (no scrolling, zooming, text
 // selection or emulated mouse events under play). Callbacks only hand events
 // to Input; nothing else runs in them. Main thread only.
 #pragma once
 
+#include <array>
+
 #include "platform/input.h"
+#include "platform/web/web_keys.h"
 
 namespace simit::web {
 
@@ -29,10 +34,13 @@ inline constexpr int kTouchBase = 2000;
 struct InputTarget {
     Input* input = nullptr;
     const Canvas* canvas = nullptr;
+    std::array<PagePad, 4> pads;
 };
 
 // Registers the page's event callbacks for `target`, which must outlive them.
 void listenToPage(InputTarget& target);
+// Samples the page's gamepads and hands what they did to the input (before each frame).
+void pollPads(InputTarget& target);
 
 // CSS pixels on the canvas to drawing buffer pixels, y up.
 Vector2 toPixels(double cssX, double cssY, double cssWidth, double cssHeight, int pixelWidth, int pixelHeight);

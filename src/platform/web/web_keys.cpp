@@ -1,5 +1,7 @@
 #include "platform/web/web_keys.h"
 
+#include <utility>
+
 namespace simit::web {
 
 Key keyOf(std::string_view key, std::string_view code) {
@@ -23,6 +25,32 @@ bool takeKeyDown(const PageKey& k, Input& input) {
     // A held key's repeats are kept from the browser as its first press was.
     stroke.repeat = false;
     return commandOf(meaningOf(stroke)).has_value();
+}
+
+PadButton padButtonOf(int i) {
+    switch (i) {
+    case 0: return PadButton::A;
+    case 1: return PadButton::B;
+    case 8: return PadButton::Back;
+    case 9: return PadButton::Start;
+    case 12: return PadButton::DpadUp;
+    case 13: return PadButton::DpadDown;
+    case 14: return PadButton::DpadLeft;
+    case 15: return PadButton::DpadRight;
+    default: return PadButton::Other;
+    }
+}
+
+void PagePad::take(const PadSample& s, Input& input) {
+    if (!s.standard) return;
+    const std::uint32_t went = s.pressed & ~down_;
+    down_ = s.pressed;
+    for (int i = 0; i < 32; ++i)
+        if (went & (1u << i))
+            if (const auto command = commandOf(meaningOf(padButtonOf(i)))) input.navigate(*command);
+    for (const auto& [horizontal, value] : {std::pair{true, s.stickX}, std::pair{false, s.stickY}})
+        if (const auto command = commandOf(stickMeaning(horizontal, stickPush(horizontal ? x_ : y_, value))))
+            input.navigate(*command);
 }
 
 }  // namespace simit::web
