@@ -221,6 +221,7 @@ MenuController& buildMenuScene(Scene& scene, const PlayScene& play, meshes::Deta
     menu.textRewardAmount = &sheet.text("textRewardAmount");
     menu.imageRewardButton = &sheet.image("panelReward");
     menu.textNotice = &notices.text("textNotice");
+    menu.textNotice->shrinkToFit = true;  // an address that could not be opened fits the plate's width
     if (GameController* gc = play.controller.get()) gc->menu = menu.screen();
     // Keys and pads reach the 3D play button through a focus-only button over it.
     buildWorldObjectButton(scene, panelObject.transform(), playButton, 1.2f, [] { MenuController::Instance().StartTheGame(); });

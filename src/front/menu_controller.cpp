@@ -1,5 +1,6 @@
 #include "front/menu_controller.h"
 
+#include <algorithm>
 #include <string>
 
 #include "catalogue/panel_pexa_game_detail.h"
@@ -208,10 +209,17 @@ void MenuController::ShowNotice(const std::string& message) {
     if (!t) return;
     t->text = message;
     t->gameObject().setActive(true);
+    // One line of the plate per line of the notice, and a few seconds more to read each one.
+    const auto extraLines = static_cast<float>(std::count(message.begin(), message.end(), '\n'));
+    if (!noticeHeight_) {
+        if (auto* rt = t->gameObject().getComponent<RectTransform>()) noticeHeight_ = rt->sizeDelta().y;
+    }
+    if (auto* rt = t->gameObject().getComponent<RectTransform>(); rt && noticeHeight_)
+        rt->setSizeDelta({rt->sizeDelta().x, *noticeHeight_ + extraLines * t->fontSize * 1.25f});
     tweens().kill(static_cast<const Referable&>(*t));
     t->color.a = 1;
     Ref<Text> label(t);
-    tweens().fade(*t, t->color, 0.0f, 0.5f).setDelay(3.0f).onComplete([label] {
+    tweens().fade(*t, t->color, 0.0f, 0.5f).setDelay(3.0f * (1 + extraLines)).onComplete([label] {
         if (Text* l = label.get()) l->gameObject().setActive(false);
     });
 }

@@ -152,7 +152,7 @@ public:
     // An outline drawn around every letter, so the text reads on light and dark ground alike.
     Color outline = Color::clear();
     float outlineWidth = 0;  // canvas units; 0: none
-    // A line that would run past the rectangle is drawn smaller, to fit its width.
+    // A text whose widest line would run past the rectangle is drawn smaller, to fit its width.
     bool shrinkToFit = false;
 };
 

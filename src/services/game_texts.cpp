@@ -32,7 +32,7 @@ const std::array<Entry, 19>& table() {
         {"Could not share", "Paylaşılamadı"},
         {"The store page is not known yet", "Mağaza sayfası henüz bilinmiyor"},
         {"Opening the store page", "Mağaza sayfası açılıyor"},
-        {"Could not open the store page: {}", "Mağaza sayfası açılamadı: {}"},
+        {"Could not open the store page:\n{}", "Mağaza sayfası açılamadı:\n{}"},
         {"Progress cannot be saved here: it will not be kept", "İlerleme buraya kaydedilemiyor: saklanmayacak"},
         {"Paused", "Duraklatıldı"},
         {"Tap or press a key to go on", "Devam etmek için dokun ya da bir tuşa bas"},

@@ -26,7 +26,7 @@ enum class GameText {
     ShareFailed,
     NotKnownYet,      // rate or share before the catalogue knows this game
     StorePageOpened,
-    StorePageFailed,  // "... {}": the address that could not be opened
+    StorePageFailed,  // "...:\n{}": the address that could not be opened, on a line of its own
     ProgressNotKept,  // the data folder cannot be written
     PausedTitle,      // the pause shown when the player comes back to a run
     PausedHint,

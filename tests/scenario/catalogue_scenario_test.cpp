@@ -261,7 +261,9 @@ TEST_F(CatalogueScenario, RateWhereNothingCanOpenThePageSaysSoWithTheAddress) {
     tapUi(*rate->getComponent<simit::RectTransform>());
     ASSERT_EQ(opener->opened().size(), 1u);
     EXPECT_EQ(text(menu->textNotice),
-              "Could not open the store page: https://play.example/store/apps/details?id=com.pexa.simit");
+              "Could not open the store page:\nhttps://play.example/store/apps/details?id=com.pexa.simit");
+    const simit::Rect plate = menu->textNotice->gameObject().getComponent<simit::RectTransform>()->rect();
+    EXPECT_GT(plate.height, 2 * menu->textNotice->fontSize) << "the plate holds both lines";
 }
 
 }  // namespace
