@@ -271,8 +271,9 @@ TEST_P(LayoutScenario, OtherGamesByKeysAndWheel) {
     auto* panel = menu->panelPexaGameList.get();
     ASSERT_TRUE(playUntil([&] { return panel->cardCount() == 5; }, 60));
     frames(2);
-    GameObject* area = panel->scrollAreaContainer->gameObject().transform().parent() ? &panel->scrollAreaContainer->gameObject().transform().parent()->gameObject() : nullptr;
-    ASSERT_NE(area, nullptr);
+    simit::Transform* areaTransform = panel->scrollAreaContainer->gameObject().transform().parent();
+    ASSERT_NE(areaTransform, nullptr);
+    GameObject* area = &areaTransform->gameObject();
     auto* scroll = area->getComponent<simit::ScrollRect>();
     ASSERT_NE(scroll, nullptr);
     const Rect view = area->getComponent<simit::RectTransform>()->rect();
