@@ -131,7 +131,9 @@ void Bot::beforeFrame(Engine& engine, GameController& gc) {
     }
     if (handleAdCard(engine)) return;
     if (Image* cover = gc.darkCover.get(); cover && cover->gameObject().activeSelf()) {
-        plannedRound_ = -2;  // the fade cover holds every touch: plan the swing again once it has gone
+        // It plays as a player who waits for the screen to clear (a tap under the cover would
+        // already leap): the swing is planned again once the cover has gone.
+        plannedRound_ = -2;
         return;
     }
     if (gc.gameState == State::Menu) {

@@ -1,6 +1,7 @@
 #include "app/catalogue_templates.h"
 
 #include "platform/game_object.h"
+#include "app/list_view_fit.h"
 #include "app/ui_kit.h"
 #include "platform/ui.h"
 #include "services/game_texts.h"
@@ -27,7 +28,7 @@ std::vector<kit::Widget> button(const std::string& name, const std::string& pare
                                 std::string caption = {}) {
     kit::Widget back{.name = name, .parent = parent, .tall = tall, .wide = wide,
                      .picture = kit::Picture{.cornerRadius = 8}, .onClick = std::move(onClick)};
-    kit::Widget text = label(name + "/Label", name, 13, TextAlign::Center, true);
+    kit::Widget text = label(name + "/Label", name, 14, TextAlign::Center, true);
     text.caption->text = std::move(caption);
     text.caption->wrap = false;
     return {back, text};
@@ -53,9 +54,10 @@ GameObject& buildGameCard(Scene& scene) {
         {{.name = "Picture", .tall = span({0, 0}, {0.4f, 1}, {8, 8}, {-4, -8}),
           .picture = kit::Picture{.catchesTaps = false}},
          {.name = "Title", .tall = span({0.4f, 0.7f}, {1, 1}, {4, 0}, {-6, -6})},
-         label("Title/Text", "Title", 15, TextAlign::Left, true),
+         label("Title/Text", "Title", 17, TextAlign::Left, true),
+         // As large as the menu's smallest labels, so it reads on a phone.
          {.name = "Detail", .tall = span({0.4f, 0.3f}, {1, 0.7f}, {4, 0}, {-6, 0})},
-         label("Detail/Text", "Detail", 10, TextAlign::Left)},
+         label("Detail/Text", "Detail", 14, TextAlign::Left)},
         button("ButtonShare", "", span({0.4f, 0}, {0.7f, 0.3f}, {4, 8}, {-3, -2}), std::nullopt,
                [self] { if (self) self->TappedButtonShare(); }),
         button("ButtonDownload", "", span({0.7f, 0}, {1, 0.3f}, {3, 8}, {-8, -2}), std::nullopt,
@@ -120,13 +122,16 @@ PG::PanelPexaGameList& buildCatalogueListPanel(Scene& scene, Transform& canvas, 
         {{.name = "basePanel", .tall = fill(), .picture = kit::Picture{}},
          {.name = "Title", .parent = "basePanel", .tall = band(0.9f, 1, 10, 0, -6), .wide = wideBand(0.9f, 1, 10, 0, -6)},
          label("Title/Text", "Title", 24, TextAlign::Center, true),
-         {.name = "ScrollArea", .parent = "basePanel", .tall = band(0.22f, 0.9f, 10), .wide = wideBand(0.22f, 0.9f, 10)},
+         // The list's band; the scroll area inside it shows whole rows of cards (ListViewFit).
+         {.name = "ListBand", .parent = "basePanel", .tall = band(0.22f, 0.9f, 10), .wide = wideBand(0.22f, 0.9f, 10)},
+         {.name = "ScrollArea", .parent = "ListBand", .tall = fill()},
          {.name = "Content", .parent = "ScrollArea", .tall = {.anchorMin = {0, 1}, .anchorMax = {1, 1}, .pivot = {0.5f, 1}}},
          {.name = "RateInfo", .parent = "basePanel", .tall = band(0.11f, 0.22f, 16), .wide = wideBand(0.11f, 0.22f, 16)},
-         label("RateInfo/Text", "RateInfo", 13, TextAlign::Center)},
+         label("RateInfo/Text", "RateInfo", 14, TextAlign::Center)},
         button("ButtonBack", "basePanel", span({0, 0.015f}, {0.5f, 0.1f}, {16, 0}, {-6, 0}),
                span({0.5f, 0.015f}, {0.5f, 0.1f}, {-kWideColumn / 2 + 16, 0}, {-6, 0}),
-               [self] { if (self) self->HidePanel(); }, "<"),
+               // While the panel slides a press would restart the slide from the far end: it waits.
+               [self] { if (self && self->isOpen()) self->HidePanel(); }, "<"),
         button("ButtonRate", "basePanel", span({0.5f, 0.015f}, {1, 0.1f}, {6, 0}, {-16, 0}),
                span({0.5f, 0.015f}, {0.5f, 0.1f}, {6, 0}, {kWideColumn / 2 - 16, 0}),
                [self] { if (self) self->RateGame(); }, GameTexts::get(GameText::Rate)),
@@ -147,6 +152,11 @@ PG::PanelPexaGameList& buildCatalogueListPanel(Scene& scene, Transform& canvas, 
     column.spacing = 0;
     sheet.object("ScrollArea").addComponent<ScrollRect>().content = &content;
     panel.scrollAreaContainer = &content;
+    auto& fit = root.addComponent<ListViewFit>();
+    fit.band = &sheet.rect("ListBand");
+    fit.view = &sheet.rect("ScrollArea");
+    fit.panel = &sheet.rect("basePanel");
+    fit.cardAspect = kGameCardAspect;
 
     if (ownAssembly) scene.endAssembly();
     return panel;

@@ -8,6 +8,7 @@
 #include "app/feel/menu_feel.h"
 #include "app/catalogue_templates.h"
 #include "app/menu_scene.h"
+#include "app/pause_overlay.h"
 #include "app/templates.h"
 #include "catalogue/catalogue_config.h"
 #include "catalogue/pexa_game_list.h"
@@ -56,7 +57,9 @@ std::shared_ptr<Texture> loadTexture(const std::string& file) {
 void provideSeams(Engine& engine, const Settings& s, GameSeams seams) {
     engine.provide<AudioBackend>(seams.audio ? seams.audio : std::make_shared<HeadlessAudio>());
     engine.provide<ShareSheet>(seams.share ? seams.share : std::make_shared<HeadlessShareSheet>());
-    engine.provide<UrlOpener>(seams.urlOpener ? seams.urlOpener : std::make_shared<HeadlessUrlOpener>());
+    std::shared_ptr<UrlOpener> opener = seams.urlOpener ? seams.urlOpener : std::make_shared<HeadlessUrlOpener>();
+    engine.provide<UrlOpener>(opener);
+    engine.addPump([opener] { opener->poll(); });
 
     std::shared_ptr<HttpClient> client = makeTransferClient(s.catalogue.http);
     engine.provide<HttpClient>(client);
@@ -133,6 +136,7 @@ Game assembleGame(Engine& engine, const Settings& settings, GameSeams seams) {
         game.play = buildPlayScene(scene);
         game.menu = &buildMenuScene(scene, game.play, detail);
         addMenuFeel(scene, *game.menu, *game.play.panelMENU);
+        buildPauseOverlay(scene);
         buildAdOverlay(scene);
     });
     return game;

@@ -85,7 +85,8 @@ std::vector<kit::Widget> menuTable() {
          .wide = at({0.5f, 0.5f}, {0, 106}, {360, 30}), .caption = caption(22, kCream)},
         {.name = "total", .parent = "areaShop", .tall = at({0.5f, 1}, {0, -110}, {170, 42}),
          .wide = at({0.5f, 0.5f}, {0, 66}, {170, 42}), .picture = kit::Picture{.color = kWood, .cornerRadius = 21}},
-        {.name = "coin", .parent = "total", .tall = at({0, 0.5f}, {22, 0}, {34, 34}), .picture = decoration("Sprites/ui/badge")},
+        // The points are counted in treats: the one a catch collects marks them.
+        {.name = "coin", .parent = "total", .tall = at({0, 0.5f}, {22, 0}, {34, 34}), .picture = decoration("Sprites/ui/treat")},
         {.name = "textScoreTotal", .parent = "total", .tall = at({0.5f, 0.5f}, {14, 0}, {120, 40}),
          .caption = caption(26, kGold, true)},
 
@@ -206,6 +207,9 @@ MenuController& buildMenuScene(Scene& scene, const PlayScene& play, meshes::Deta
     menu.textScoreLast = &sheet.text("textScoreLast");
     menu.textScoreBest = &sheet.text("textScoreBest");
     menu.textScoreTotal = &sheet.text("textScoreTotal");
+    // Up to the ten digits of the largest total, on one line inside its plate.
+    menu.textScoreTotal->wrap = false;
+    menu.textScoreTotal->shrinkToFit = true;
     menu.rotatingSimit = &simit;
     menu.panelPexaGameList = &pexaPanel;
     menu.containerButtonPexaGames = &sheet.object("containerButtonPexaGames");
@@ -217,6 +221,7 @@ MenuController& buildMenuScene(Scene& scene, const PlayScene& play, meshes::Deta
     menu.textRewardAmount = &sheet.text("textRewardAmount");
     menu.imageRewardButton = &sheet.image("panelReward");
     menu.textNotice = &notices.text("textNotice");
+    menu.textNotice->shrinkToFit = true;  // an address that could not be opened fits the plate's width
     if (GameController* gc = play.controller.get()) gc->menu = menu.screen();
     // Keys and pads reach the 3D play button through a focus-only button over it.
     buildWorldObjectButton(scene, panelObject.transform(), playButton, 1.2f, [] { MenuController::Instance().StartTheGame(); });

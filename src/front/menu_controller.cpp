@@ -1,5 +1,6 @@
 #include "front/menu_controller.h"
 
+#include <algorithm>
 #include <string>
 
 #include "catalogue/panel_pexa_game_detail.h"
@@ -83,7 +84,9 @@ void MenuController::onFirstFrame() {
 
 void MenuController::onFrame() {
     Input& in = input();
-    if (in.touchCount() == 0 || in.touch(0).phase != TouchPhase::Began) return;
+    // Only the beginning of the first touch counts: a finger that lands while another is held
+    // (on the table, or on a control the UI took) does not start a run.
+    if (in.touchCount() == 0 || in.touch(0).phase != TouchPhase::Began || in.othersHeld(in.touch(0).fingerId)) return;
     Camera* cam = engine().mainCamera();
     if (!cam) return;
     const Ray ray = cam->screenPointToRay(in.touch(0).position, engine().screen().size());
@@ -187,8 +190,13 @@ void MenuController::RateGame() {
         ShowNotice(GameTexts::get(GameText::NotKnownYet));
         return;
     }
-    const bool opened = Pexa::GameList::openStoreLink(panel->gameList->thisGameData->android);
-    ShowNotice(GameTexts::get(opened ? GameText::StorePageOpened : GameText::StorePageFailed));
+    // The notice waits for the opener's answer: "opening" only once the page is on its way.
+    Ref<MenuController> self(this);
+    Pexa::GameList::openStoreLink(panel->gameList->thisGameData->android, [self](bool opened, const std::string& address) {
+        if (MenuController* m = self.get())
+            m->ShowNotice(opened ? GameTexts::get(GameText::StorePageOpened)
+                                 : GameTexts::format(GameText::StorePageFailed, address));
+    });
 }
 
 void MenuController::TellShareResult(ShareResult result, const std::string& target) {
@@ -201,10 +209,17 @@ void MenuController::ShowNotice(const std::string& message) {
     if (!t) return;
     t->text = message;
     t->gameObject().setActive(true);
+    // One line of the plate per line of the notice, and a few seconds more to read each one.
+    const auto extraLines = static_cast<float>(std::count(message.begin(), message.end(), '\n'));
+    if (!noticeHeight_) {
+        if (auto* rt = t->gameObject().getComponent<RectTransform>()) noticeHeight_ = rt->sizeDelta().y;
+    }
+    if (auto* rt = t->gameObject().getComponent<RectTransform>(); rt && noticeHeight_)
+        rt->setSizeDelta({rt->sizeDelta().x, *noticeHeight_ + extraLines * t->fontSize * 1.25f});
     tweens().kill(static_cast<const Referable&>(*t));
     t->color.a = 1;
     Ref<Text> label(t);
-    tweens().fade(*t, t->color, 0.0f, 0.5f).setDelay(3.0f).onComplete([label] {
+    tweens().fade(*t, t->color, 0.0f, 0.5f).setDelay(3.0f * (1 + extraLines)).onComplete([label] {
         if (Text* l = label.get()) l->gameObject().setActive(false);
     });
 }

@@ -5,6 +5,7 @@
 // a 3D object with a collider starts a run. Main thread only.
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "front/menu_game_good.h"
@@ -92,6 +93,7 @@ private:
     int counter_ = 0;  // the integer the total's count-up tweens
     simit::Referable counterOwner_;  // the count-up's tween target, so that it can be stopped alone
     bool savingTold_ = false;        // the player has been told that progress cannot be saved
+    std::optional<float> noticeHeight_;  // the notice plate's height for one line, as the scene made it
     EventManager::ListenerNull rewardWatchedListener_;
     EventManager::ListenerNull rewardReadyListener_;
 };

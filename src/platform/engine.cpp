@@ -68,7 +68,7 @@ void Engine::assemble(const std::function<void(Scene&)>& build) {
 
 void Engine::frame(float dt) {
     const CurrentWhile current(this);
-    if (dt < 0) dt = 0;
+    if (dt < 0 || timeHeld_) dt = 0;
     time_.deltaTime = dt;
     time_.time += dt;
     ++time_.frameCount;

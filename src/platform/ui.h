@@ -8,17 +8,24 @@
 // Touches: the topmost raycast target under a touch that begins (an enabled
 // image with raycastTarget, or a button) takes it; the button on that object
 // or on its nearest ancestor is pressed, and the touch is the UI's until it
-// ends: the game and the 3D scene never see it. A full-screen image (the fade
-// cover, an ad card) therefore holds every touch while it is shown.
+// ends: the game and the 3D scene never see it. A full-screen image (an ad
+// card) therefore holds every touch while it is shown. A cover (the fade's
+// black, Image::coversOnlyControls) holds only the touches that a control or
+// a panel under it would have taken (a focus-only control over a 3D one
+// counts); the rest reach the game.
 //
 // Focus: keyboards and pads move a focus between the buttons a touch could
 // reach at their centre, on screen and not covered (so an open panel, a
-// dialog or the fade cover decides what can be focused). Activate clicks the
+// dialog or the fade cover decides what can be focused); a button in a
+// scroll area out of its view counts while the area is open, and the focus
+// scrolls it into view. A move goes to the nearest button in the direction
+// pressed (within about 60 degrees of it), or nowhere. Activate clicks the
 // focused button (or the preferred one when none is focused yet); Back clicks
 // the topmost reachable button marked as a back control; an activation with
 // nothing to focus falls through as a tap at the screen's centre, unless a UI
-// target lies there. The focus ring shows only after a key or pad press and
-// hides at the next touch.
+// target lies there. The focus ring shows from a key or pad press until the
+// next touch or wheel turn; while it shows, a screen that comes up by itself
+// gets it on the button Activate would press.
 //
 // Canvas units: origin at the bottom left of the screen, y up. One unit is
 // min(safe width / 400, safe height / 711.1) pixels, so the canvas is at least
@@ -125,6 +132,10 @@ public:
     bool raycastTarget = true;
     bool enabled = true;
     float cornerRadius = 0;  // canvas units, for plain rectangles
+    // A cover (the fade's black): it keeps the controls and panels under it
+    // from touches and from the focus, but a touch that nothing under it would
+    // take goes on to the game as if the cover were not there.
+    bool coversOnlyControls = false;
 };
 
 enum class TextAlign { Left, Center, Right };
@@ -141,6 +152,8 @@ public:
     // An outline drawn around every letter, so the text reads on light and dark ground alike.
     Color outline = Color::clear();
     float outlineWidth = 0;  // canvas units; 0: none
+    // A text whose widest line would run past the rectangle is drawn smaller, to fit its width.
+    bool shrinkToFit = false;
 };
 
 class Button : public Component {
@@ -172,10 +185,12 @@ public:
     float padding = 0;
 };
 
-// A vertical scroll area: dragging moves `content` up and down within the
-// area's own rectangle.
+// A vertical scroll area: dragging, the wheel over it and the focus moving to
+// a button out of its view move `content` up and down within the area's own
+// rectangle. What lies outside the rectangle is neither drawn nor touched.
 class ScrollRect : public Component {
 public:
+    static constexpr float kWheelStep = 48;  // canvas units a wheel's click moves the content
     Ref<RectTransform> content;
     float scrollY = 0;  // canvas units the content is moved up
 

@@ -1,7 +1,8 @@
 // The whole desktop loop on the offscreen driver: --screenshot with --frames
 // runs exactly that many 1/60 s frames, writes the last one and returns 0;
 // the window placement file is read back as written and a damaged one is
-// reported and replaced by the default.
+// reported and replaced by the default; the window keeps a minimum size.
+#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -102,6 +103,24 @@ TEST(DesktopWindow, PlacementFile) {
         LogCapture log;
         EXPECT_EQ(readPlacement(file).width, 450) << what;
         EXPECT_TRUE(log.hasContaining(LogLevel::Warning, "window placement")) << what;
+    }
+}
+
+// Dragged smaller, the window stops at its minimum size, where every control still fits; a
+// window asked for smaller than that (a screenshot's) keeps its own size as the least.
+TEST(DesktopWindow, CannotBeDraggedIntoAStrip) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    for (const auto& [w, h] : {std::pair{450, 800}, std::pair{200, 300}}) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        auto window = SdlWindow::open({.width = w, .height = h, .rememberPlacement = false, .vsync = false});
+        if (!window) GTEST_SKIP() << "no offscreen OpenGL context";
+        SDL_Window* raw = SDL_GL_GetCurrentWindow();
+        ASSERT_NE(raw, nullptr);
+        SDL_SetWindowSize(raw, 1900, 60);
+        EXPECT_EQ(window->width(), 1900);
+        EXPECT_EQ(window->height(), std::min(h, kMinimumHeight));
+        SDL_SetWindowSize(raw, 100, 1000);
+        EXPECT_EQ(window->width(), std::min(w, kMinimumWidth));
     }
 }
 

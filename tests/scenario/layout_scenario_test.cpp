@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/camera_framing.h"
+#include "app/feel/round_feel.h"
 #include "app/ui_kit.h"
 #include "catalogue/panel_pexa_game_list.h"
 #include "catalogue/pexa_game_list.h"
@@ -33,14 +34,20 @@ using simit::Rect;
 using simit::Vector2;
 using simit::Vector3;
 
-// This game and two others, so the panel shows cards.
+// This game and five others, so the panel shows cards and its list scrolls at every shape.
 constexpr const char* kCatalogue =
     R"([{"_id":"simit","android":"market://details?id=com.pexa.simit","ios":"itms-apps://itunes.apple.com/app/id1",)"
     R"("rowid":{"$numberInt":"1"},"version":{"$numberInt":"1"},"data":{"en":{"name":"Simit","detail":"Bagels"}}},)"
     R"({"_id":"cay","android":"market://details?id=com.pexa.cay","ios":"itms-apps://itunes.apple.com/app/id2",)"
     R"("rowid":{"$numberInt":"2"},"version":{"$numberInt":"1"},"data":{"en":{"name":"Tea","detail":"Tea house"}}},)"
     R"({"_id":"tavla","android":"market://details?id=com.pexa.tavla","ios":"itms-apps://itunes.apple.com/app/id3",)"
-    R"("rowid":{"$numberInt":"3"},"version":{"$numberInt":"1"},"data":{"en":{"name":"Dice","detail":"Board"}}}])";
+    R"("rowid":{"$numberInt":"3"},"version":{"$numberInt":"1"},"data":{"en":{"name":"Dice","detail":"Board"}}},)"
+    R"({"_id":"kedi","android":"market://details?id=com.pexa.kedi","ios":"itms-apps://itunes.apple.com/app/id4",)"
+    R"("rowid":{"$numberInt":"4"},"version":{"$numberInt":"1"},"data":{"en":{"name":"Cat","detail":"Roofs"}}},)"
+    R"({"_id":"balon","android":"market://details?id=com.pexa.balon","ios":"itms-apps://itunes.apple.com/app/id5",)"
+    R"("rowid":{"$numberInt":"5"},"version":{"$numberInt":"1"},"data":{"en":{"name":"Balloon","detail":"Fair"}}},)"
+    R"({"_id":"nard","android":"market://details?id=com.pexa.nard","ios":"itms-apps://itunes.apple.com/app/id6",)"
+    R"("rowid":{"$numberInt":"6"},"version":{"$numberInt":"1"},"data":{"en":{"name":"Nard","detail":"Dice"}}}])";
 
 struct Shape {
     int width, height;
@@ -48,11 +55,13 @@ struct Shape {
 };
 void PrintTo(const Shape& s, std::ostream* os) { *os << s.width << "x" << s.height; }
 
-// From 9:21 portrait to 21:9 landscape, phones and monitors.
+// From 9:21 portrait to 21:9 landscape, phones and monitors, the desktop window at its
+// smallest and one larger than a 4K monitor.
 const Shape kShapes[] = {
     {450, 800, "phone_9x16"},      {1080, 1920, "phone_full_hd"}, {540, 1200, "phone_9x20"},
     {1080, 2520, "phone_9x21"},    {600, 800, "tablet_3x4"},      {800, 800, "square"},
     {1280, 720, "monitor_720p"},   {1920, 1080, "monitor_1080p"}, {2560, 1080, "monitor_21x9"},
+    {320, 400, "window_minimum"},  {4200, 2400, "past_a_4k_monitor"},
 };
 
 struct Seen {
@@ -248,6 +257,89 @@ TEST_P(LayoutScenario, OtherGamesPanel) {
     ASSERT_GE(list.size(), 4u) << "back, rate and at least one card's two buttons in view";
     expectControlsPlayable(list, "other games");
     EXPECT_TRUE(usable().contains(viewport)) << "the list " << describe(viewport);
+}
+
+// Every card's buttons are reached with the arrows: the focus moving down the list scrolls it,
+// and the focused button is then wholly in the list's view with the ring around it. The wheel
+// over the list scrolls it too; over the title it does nothing.
+TEST_P(LayoutScenario, OtherGamesByKeysAndWheel) {
+    launchToMenu();
+    ASSERT_FALSE(HasFatalFailure());
+    useNetwork(AdsController::AdProvider::Vuno);
+    openOtherGames();
+    ASSERT_FALSE(HasFatalFailure());
+    auto* panel = menu->panelPexaGameList.get();
+    ASSERT_TRUE(playUntil([&] { return panel->cardCount() == 5; }, 60));
+    frames(2);
+    simit::Transform* areaTransform = panel->scrollAreaContainer->gameObject().transform().parent();
+    ASSERT_NE(areaTransform, nullptr);
+    GameObject* area = &areaTransform->gameObject();
+    auto* scroll = area->getComponent<simit::ScrollRect>();
+    ASSERT_NE(scroll, nullptr);
+    const Rect view = area->getComponent<simit::RectTransform>()->rect();
+    EXPECT_TRUE(usable().contains(view)) << "the list " << describe(view);
+    for (const auto& card : panel->cards()) {
+        for (simit::Transform* child : card->transform().children()) {
+            auto* b = child->gameObject().getComponent<simit::Button>();
+            if (!b) continue;
+            const std::string name = card->textTitle->text + "/" + child->gameObject().name();
+            ASSERT_TRUE(walkTo(*b)) << "no arrows lead to " << name;
+            frames(1);
+            const Rect r = child->gameObject().getComponent<simit::RectTransform>()->rect();
+            EXPECT_TRUE(view.contains(r, 0.5f)) << name << " at " << describe(r) << " is not in the view " << describe(view);
+            simit::FocusRing* ring = engine->uiFocus().ring.get();
+            EXPECT_TRUE(ring && ring->gameObject().activeInHierarchy()) << name;
+        }
+    }
+    // Whole rows of cards in the view: its height is a whole number of rows.
+    const float row = panel->cards()[0]->transform().parent()->gameObject().getComponent<simit::RectTransform>()->rect().height;
+    const float rows = view.height / row;
+    EXPECT_NEAR(rows, std::round(rows), 0.02f) << "the view shows " << rows << " rows";
+
+    // (Where the five fit whole, the wheel has nowhere to take the list.)
+    const float overflow = std::max(0.0f, panel->scrollAreaContainer->rect().height - view.height);
+    scroll->scrollY = 0;
+    frames(1);
+    const Vector2 k = {fit().pixelsPerUnit, fit().pixelsPerUnit};
+    engine->input().scroll({panel->textTitle->gameObject().getComponent<simit::RectTransform>()->rect().center() * k, 3});
+    frames(1);
+    EXPECT_EQ(scroll->scrollY, 0) << "the wheel over the title scrolled the list";
+    engine->input().scroll({view.center() * k, 1});
+    frames(1);
+    EXPECT_NEAR(scroll->scrollY, std::min(overflow, simit::ScrollRect::kWheelStep), 0.01f) << "one click down the list";
+    engine->input().scroll({view.center() * k, 100});
+    frames(1);
+    EXPECT_NEAR(scroll->scrollY, overflow, 0.01f) << "no further than the last card";
+    engine->input().scroll({view.center() * k, -100});
+    frames(1);
+    EXPECT_EQ(scroll->scrollY, 0);
+}
+
+// The fork's mark and the tutorial hand stand on the play panel where it is designed (the hand
+// 64, the mark 39 canvas units over the banner's top edge), under either network's banner.
+TEST_P(LayoutScenario, ForkMarkAndTutorialHandStandWhereDesigned) {
+    for (auto network : {AdsController::AdProvider::Google, AdsController::AdProvider::Vuno}) {
+        SCOPED_TRACE(network == AdsController::AdProvider::Google ? "first network" : "second network");
+        launchToMenu();
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_TRUE(playUntil([&] { return bannerTop() > 0; }, 300));
+        useNetwork(network);
+        ASSERT_TRUE(startRun());
+        auto* feel = engine->scene().findComponent<simit::app::RoundFeel>(true);
+        ASSERT_NE(feel, nullptr);
+        ASSERT_TRUE(playUntil([&] { return feel->hand.shown(); }, 120)) << "no tutorial hand";
+        frames(1);
+        const Rect hand = feel->hand.area();
+        EXPECT_NEAR(hand.center().y - bannerTop(), 64, 0.5f) << "the hand at " << describe(hand);
+        ASSERT_TRUE(leap(true));  // the next swing sends the fork, which starts out of view
+        ASSERT_TRUE(playUntil([&] { return feel->forkWarning.markShown(); }, 60)) << "no fork mark";
+        frames(1);
+        const Rect mark = feel->forkWarning.markArea();
+        EXPECT_NEAR(mark.center().y - bannerTop(), 39, 0.5f) << "the mark at " << describe(mark);
+        EXPECT_TRUE(usable().contains(mark)) << "the mark at " << describe(mark);
+        TearDown();
+        SetUp();
+    }
 }
 
 TEST_P(LayoutScenario, PlayFieldStaysInViewAboveTheBanner) {

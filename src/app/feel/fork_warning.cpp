@@ -77,12 +77,18 @@ Vector3 ForkWarning::trembleOffset() const {
     return {a * std::sin(age_s_ * 83), a * 0.5f * std::sin(age_s_ * 61 + 0.7f), a * std::sin(age_s_ * 97 + 2.1f)};
 }
 
+Rect ForkWarning::markArea() const {
+    const Image* m = mark_.get();
+    const RectTransform* r = m ? m->gameObject().getComponent<RectTransform>() : nullptr;
+    return r ? r->rect() : Rect{};
+}
+
 bool ForkWarning::markShown() const {
     const Image* m = mark_.get();
     return m && m->enabled;
 }
 
-void ForkWarning::step(float dt, Vector2 screenPixels, float bottomMargin) {
+void ForkWarning::step(float dt, Vector2 screenPixels) {
     if (!hunting_) return;
     age_s_ += dt;
     GameObject* fork = fork_.get();
@@ -106,9 +112,10 @@ void ForkWarning::step(float dt, Vector2 screenPixels, float bottomMargin) {
     const float urgency = (0.9f + 0.5f * p) * (1 + 0.12f * std::sin(age_s_ * (6 + 16 * p)));
     Transform& t = mark->transform();
     if (auto* r = mark->gameObject().getComponent<RectTransform>()) {
-        // Where its table puts it, without this frame's move.
+        // Where its table puts it (on the play panel, which stands on the banner), without this
+        // frame's move sideways.
         const float home = r->rect().center().x - t.localPosition().x;
-        t.setLocalPosition({x - home, bottomMargin, 0});
+        t.setLocalPosition({x - home, 0, 0});
     }
     t.setLocalScale({urgency, urgency, 1});
     mark->color.a = 0.55f + 0.45f * p;

@@ -63,7 +63,7 @@ int TutorialHand::coveredDiscs(const GameController& gc, Vector2 screenPixels, s
     return n;
 }
 
-void TutorialHand::step(float dt, const GameController& gc, Vector2 screenPixels, float bottomMargin) {
+void TutorialHand::step(float dt, const GameController& gc, Vector2 screenPixels) {
     Image* hand = hand_.get();
     if (!hand) return;
     const SpriteRenderer* frames = frames_.get();
@@ -80,16 +80,17 @@ void TutorialHand::step(float dt, const GameController& gc, Vector2 screenPixels
                 if (overlaps(slot, discs[static_cast<std::size_t>(i)])) return false;
             return true;
         };
-        // Where its table puts it, without this step's move; then the middle first, then either side.
+        // Where its table puts it (on the play panel, which stands on the banner), without this
+        // step's move; then the middle first, then either side.
         Transform& t = r->transform();
         const Vector3 moved = t.localPosition();
         const Rect home{r->rect().x - moved.x, r->rect().y - moved.y, r->rect().width, r->rect().height};
         bool placed = false;
         for (float dx : {0.0f, -kSideStep, kSideStep}) {
-            const Rect slot{home.x + dx, home.y + bottomMargin, home.width, home.height};
+            const Rect slot{home.x + dx, home.y, home.width, home.height};
             const bool current = std::abs(moved.x - dx) < 0.5f;
             if ((!want && !current) || !clear(slot)) continue;
-            t.setLocalPosition({dx, bottomMargin, 0});
+            t.setLocalPosition({dx, 0, 0});
             placed = true;
             break;
         }

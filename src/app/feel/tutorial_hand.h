@@ -26,7 +26,7 @@ public:
     // tutorial renderer.
     void attach(Image& hand, Ref<SpriteRenderer> frames, Ref<Camera> camera);
     void setWanted(bool wanted) { wanted_ = wanted; }
-    void step(float dt, const GameController& gc, Vector2 screenPixels, float bottomMargin);
+    void step(float dt, const GameController& gc, Vector2 screenPixels);
     bool shown() const;
     // The hand's rectangle on the canvas (after the last step).
     Rect area() const;

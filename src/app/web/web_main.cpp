@@ -7,7 +7,6 @@
 #include <memory>
 
 #include "app/address_settings.h"
-#include "app/back_action.h"
 #include "app/bot.h"
 #include "app/game_assembly.h"
 #include "app/settings.h"
@@ -45,7 +44,6 @@ void assemble(Engine& engine, const WebStart& start) {
             hooks->onPause = [audio] { audio->pauseAll(); };
             hooks->onResume = [audio] { audio->resumeAll(); };
         }
-        hooks->onBack = goBack;
     }
     seams.share = std::shared_ptr<ShareSheet>(makeWebShareSheet());
     seams.urlOpener = std::shared_ptr<UrlOpener>(makeWebUrlOpener());

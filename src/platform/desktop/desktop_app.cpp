@@ -139,6 +139,7 @@ int runDesktop(const DesktopOptions& options, std::function<void(Engine&)> assem
                 }
             }
             if (!running) break;
+            engine.setAway(pause.paused());
             updateScreen(engine, *window);
 
             const auto now = Clock::now();

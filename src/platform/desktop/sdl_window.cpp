@@ -3,6 +3,7 @@
 #include <SDL2/SDL.h>
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -61,6 +62,9 @@ SDL_Window* makeWindow(const WindowOptions& o, int w, int h, bool fullscreen, SD
     if (fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     SDL_Window* win = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
     if (!win) return nullptr;
+    // No dragging it into a strip where the controls no longer fit; a smaller size asked
+    // for (a screenshot's) is kept.
+    SDL_SetWindowMinimumSize(win, std::min(w, kMinimumWidth), std::min(h, kMinimumHeight));
     ctx = SDL_GL_CreateContext(win);
     if (!ctx) {
         SDL_DestroyWindow(win);

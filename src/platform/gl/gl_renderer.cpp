@@ -600,7 +600,18 @@ const std::vector<GlyphQuad>& GlRenderer::layoutFor(const Text& text, GlFont& fo
     l.wrap = text.wrap;
     l.font = &font;
     l.glyphs.clear();
-    font.layout(text.text, size, {0, 0, box.width, box.height}, text.alignment, text.wrap, l.glyphs);
+    float drawn = size;
+    if (text.shrinkToFit && box.width > 0) {
+        // The widest of its lines sets the size.
+        float widest = 0;
+        for (std::size_t begin = 0; begin <= text.text.size();) {
+            const std::size_t end = std::min(text.text.find('\n', begin), text.text.size());
+            widest = std::max(widest, font.measure(std::string_view(text.text).substr(begin, end - begin), size));
+            begin = end + 1;
+        }
+        if (widest > box.width) drawn = size * box.width / widest;
+    }
+    font.layout(text.text, drawn, {0, 0, box.width, box.height}, text.alignment, text.wrap, l.glyphs);
     return l.glyphs;
 }
 

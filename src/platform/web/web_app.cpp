@@ -54,6 +54,7 @@ void makeRenderer(WebApp& app) {
 void setHidden(WebApp& app, bool hidden) {
     if (hidden == app.hidden) return;
     app.hidden = hidden;
+    if (app.engine) app.engine->setAway(hidden);
     if (hidden) {
         if (app.engine) app.engine->input().cancelAll();
         if (app.hooks->onPause) app.hooks->onPause();
@@ -102,6 +103,7 @@ EM_BOOL onAnimationFrame(double ms, void* data) {
                   before);
     }
     app.canvas->fitToPage();
+    if (!app.hidden) web::pollPads(app.input);
     engine.screen().width = app.canvas->pixelWidth();
     engine.screen().height = app.canvas->pixelHeight();
     engine.screen().dpi = app.canvas->dpi();
@@ -145,9 +147,6 @@ void startGame(WebApp& app) {
     });
     app.input.input = &app.engine->input();
     app.input.canvas = app.canvas.get();
-    app.input.back = [&app] {
-        if (app.hooks->onBack) app.hooks->onBack();
-    };
     web::listenToPage(app.input);
     emscripten_set_visibilitychange_callback(&app, EM_FALSE, onVisibility);
     emscripten_set_webglcontextlost_callback(app.canvas->selector().c_str(), &app, EM_FALSE, onContextLost);

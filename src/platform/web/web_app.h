@@ -6,8 +6,9 @@
 //   page events -> input (web_input.h) -> frame(dt) -> the browser presents
 // dt is the real time between animation frames, clamped to 0.1 s. A hidden
 // page (visibilitychange, pagehide) is paused as an unfocused window is on
-// the desktop: frames carry no time, the pause hook stops the sound, the
-// touches are cancelled, and the data folder is stored at once. A lost
+// the desktop: frames carry no time, the engine is told the player is away,
+// the pause hook stops the sound, the touches are cancelled, and the data
+// folder is stored at once. A lost
 // WebGL context skips drawing until it comes back, when the renderer is
 // made anew. runWeb returns at once; main() returns after it and the page
 // keeps the program running. Main thread only.
@@ -43,7 +44,6 @@ struct WebStart {
 // (at most 0.1 s of them), only the last one drawn (the bot plans its taps in
 // frames of 1/60 s).
 struct WebHooks {
-    std::function<void()> onBack;
     std::function<void()> onPause;
     std::function<void()> onResume;
     float fixedFrameTime = 0;
