@@ -142,12 +142,14 @@ def main():
         "version": version,
         "script": hashed["script"][0],
         "wasm": hashed["wasm"][0],
+        "wasmBytes": hashed["wasm"][1],
         "packages": {
             "first": {"url": hashed["first"][0], "bytes": hashed["first"][1]},
             "later": {"url": hashed["later"][0], "bytes": hashed["later"][1], "files": later},
         },
-        # Everything a start needs, for the offline copy.
-        "files": ["./"] + [hashed[k][0] for k in ("script", "wasm", "first", "later")] + shell,
+        # Everything a start needs, for the offline copy (the big icons only an install asks for).
+        "files": ["./"] + [hashed[k][0] for k in ("script", "wasm", "first", "later")] +
+                 ["manifest.webmanifest", "icons/icon-192.png"],
     }
     manifest = json.dumps(build, separators=(",", ":"))
 
