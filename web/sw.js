@@ -91,10 +91,11 @@ async function settingsReply(event) {
     }
     return response;
   });
-  if (!kept) return fresh;
   event.waitUntil(fresh.catch(() => {}));
-  const late = new Promise((resolve) => setTimeout(() => resolve(kept), SETTINGS_WAIT_MS));
-  return Promise.race([fresh.catch(() => kept), late]);
+  // None kept (the host had none): the game goes on with its defaults, and keeps a late one for next time.
+  const none = () => new Response('', { status: 504, statusText: 'no settings file kept' });
+  const late = new Promise((resolve) => setTimeout(() => resolve(kept || none()), SETTINGS_WAIT_MS));
+  return Promise.race([fresh.catch(() => kept || none()), late]);
 }
 
 self.addEventListener('fetch', (event) => {
