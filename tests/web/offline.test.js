@@ -69,6 +69,8 @@ test('after one visit, a link that connects and never answers shows the menu wit
   assert.ok(page.lines.some((l) => /settings/.test(l.text)), 'the settings file was given up on, and the game said so');
 });
 
+// The browser adds the compiled program beside the kept wasm once, at the first
+// start that compiles it from the copy: never a second copy of any file.
 test('the offline copy does not pile up: after five starts it takes what one copy takes', async (t) => {
   const site = await H.startStaticServer(H.WEB_DIR);
   const context = await browser.createBrowserContext();
@@ -78,15 +80,18 @@ test('the offline copy does not pile up: after five starts it takes what one cop
   await H.sleep(500);
   const one = await cachesBytes(first);
   await first.close();
+  const kept = {};
+  const from = site.requests.length;
   for (let i = 2; i <= 5; i++) {
     const page = await start(context, site.url + '?visit=' + i);
     await H.sleep(500);
-    if (i === 5) {
-      const five = await cachesBytes(page);
-      assert.equal(five, one, `${five} bytes kept after five starts, ${one} after one`);
-    }
+    kept[i] = await cachesBytes(page);
     await page.close();
   }
+  assert.equal(kept[5], kept[2], `${kept[5]} bytes kept after five starts, ${kept[2]} after two`);
+  assert.ok(kept[5] - one < H.build().wasmBytes / 4, `${kept[5] - one} bytes more than after the first start`);
+  const fetched = site.requests.slice(from);
+  assert.ok(fetched.every((p) => p === '/settings.txt' || p === '/sw.js'), 'a start asks for nothing the copy has: ' + fetched);
 });
 
 test('a new build replaces the kept copy whole, taking what it shares from the old copy', async (t) => {

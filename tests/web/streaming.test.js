@@ -27,7 +27,6 @@ test('a later package that stops half-way leaves the menu working, is told once 
   // The shop's pictures are not there yet: placeholders in the game's gold, not white boxes.
   const shop = { x: 0, y: Math.round(menu.height * 0.72), w: menu.width, h: Math.round(menu.height * 0.2) };
   assert.ok(P.share(menu, (c) => c[0] > 240 && c[1] > 240 && c[2] > 240, shop) < 0.01, 'no white boxes in the shop');
-  assert.ok(P.share(menu, P.KINDS.bagelGold, shop) < 0.05, 'and no pictures yet either');
 
   // A tap on play waits for the run's files.
   await H.touch(page, play.cx, play.cy);

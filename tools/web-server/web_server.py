@@ -21,6 +21,7 @@ import errno
 import os
 import re
 import sys
+import time
 from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 from urllib.parse import unquote, urlsplit
 
@@ -39,6 +40,12 @@ class Handler(BaseHTTPRequestHandler):
 
     def log_message(self, fmt, *args):
         sys.stderr.write("web: %s\n" % (fmt % args))
+
+    def log_request(self, code="-", size="-"):
+        # One line a reply: the path, its status, the body's bytes as sent, the time (for benchmarks).
+        path = urlsplit(self.path).path
+        sys.stderr.write("web: %s %s %s %s %.3f\n" % (self.command, path, code, size, time.time()))
+        sys.stderr.flush()
 
     def do_HEAD(self):
         self.serve(body=False)
@@ -77,7 +84,10 @@ class Handler(BaseHTTPRequestHandler):
         self.reply(200, data, headers, body)
 
     def reply(self, status, data, headers, body):
-        self.send_response(status)
+        self.send_response_only(status)
+        self.send_header("Server", self.version_string())
+        self.send_header("Date", self.date_time_string())
+        self.log_request(status, len(data) if body and status != 304 else 0)
         for k, v in headers.items():
             self.send_header(k, v)
         if status != 304:
