@@ -163,6 +163,39 @@ async function downloadTable(browser, served) {
   }
 }
 
+async function launch() {
+  if (!cores) return H.launchBrowser();
+  const wrapper = path.join(fs.mkdtempSync(path.join(os.tmpdir(), 'simit-taskset-')), 'chromium');
+  fs.writeFileSync(wrapper, `#!/bin/sh\nexec taskset -c ${cores} ${process.env.SIMIT_CHROMIUM || '/usr/bin/chromium-headless-shell'} "$@"\n`);
+  fs.chmodSync(wrapper, 0o755);
+  process.env.SIMIT_CHROMIUM = wrapper;
+  return H.launchBrowser();
+}
+
+async function countFrames(page, seconds) {
+  return page.evaluate((s) => new Promise((resolve) => {
+    let n = 0;
+    const t0 = performance.now();
+    (function tick() {
+      n++;
+      if (performance.now() - t0 < s * 1000) requestAnimationFrame(tick); else resolve(n / ((performance.now() - t0) / 1000));
+    })();
+  }), seconds);
+}
+
+// Pixels of the canvas's drawing buffer per CSS pixel on the page.
+async function drawnRatio(page) {
+  return page.evaluate(() => { const c = document.querySelector('canvas'); return c.width / c.clientWidth; });
+}
+
+async function heapBytes(page) {
+  return page.evaluate(() => window.Module.HEAP8.buffer.byteLength);
+}
+
+async function runsDone(page, n, timeoutMs) {
+  await H.waitForLine(page, new RegExp(`^run ${n} score \\d+$`), timeoutMs);
+}
+
 const kb = (n) => (n / 1000).toFixed(0) + ' KB';
 const ms = (n) => n.toFixed(0) + ' ms';
 
@@ -198,17 +231,18 @@ const ms = (n) => n.toFixed(0) + ' ms';
     report.push(`start, first visit, slow phone profile: first menu frame ${ms(median(slowGame))}, triangle ${ms(tri)} ` +
       `(medians of ${samples}, 390x844 at 3x) = ${(median(slowGame) / tri).toFixed(2)}x the triangle`);
 
-    const warm = await warmContext(browser, site.url);
-    const warmTri = await warmContext(browser, triangle).catch(() => null);
+    // Two warm copies: a throttled worker stays throttled, so the loopback visits get their own.
+    const warmSlow = await warmContext(browser, site.url);
+    const warmLoop = await warmContext(browser, site.url);
     const repeatSlow = [], repeatLoop = [], firstLoop = [], loopTri = [];
     for (let i = 0; i < samples; i++) {
-      repeatSlow.push(await visit(warm, site.url, PHONE_PROFILE));
-      repeatLoop.push(await visit(warm, site.url + '?again=' + i, null));
+      repeatSlow.push(await visit(warmSlow, site.url + '?again=' + i, PHONE_PROFILE));
+      repeatLoop.push(await visit(warmLoop, site.url + '?again=' + i, null));
       firstLoop.push(await freshVisit(browser, site.url, null));
       loopTri.push(await freshVisit(browser, triangle, null));
     }
-    await warm.close();
-    if (warmTri) await warmTri.close();
+    await warmSlow.close();
+    await warmLoop.close();
     report.push(`start, repeat visit, slow phone profile: first menu frame ${ms(median(repeatSlow))} ` +
       `= ${(median(repeatSlow) / tri).toFixed(2)}x the slow triangle's first visit (medians of ${samples})`);
     report.push(`start on loopback: first visit ${ms(median(firstLoop))}, repeat visit ${ms(median(repeatLoop))}, ` +

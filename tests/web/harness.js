@@ -3,7 +3,7 @@
 // helpers to read the game's files and its screen.
 //
 // Environment (set by CTest, see CMakeLists.txt):
-//   SIMIT_WEB_DIR      the web build (index.html, simit.js, simit.wasm, ...)
+//   SIMIT_WEB_DIR      the web build (index.html, build.json and the hashed files it names)
 //   SIMIT_SAVE         the simit-save tool, to check saves read out of the page
 //   SIMIT_SOURCE_DIR   the source tree (the catalogue server and its sample data)
 //   SIMIT_CHROMIUM     the browser (default /usr/bin/chromium-headless-shell)
