@@ -30,7 +30,9 @@ endforeach()
 
 add_library(web_host_headers INTERFACE)
 target_include_directories(web_host_headers SYSTEM INTERFACE ${web_libs})
-target_compile_definitions(web_host_headers INTERFACE FMT_HEADER_ONLY=1)
+# No locale in the wasm: the game formats no numbers by locale, and the locale machinery is
+# a sixth of the code a phone would download.
+target_compile_definitions(web_host_headers INTERFACE FMT_HEADER_ONLY=1 FMT_STATIC_THOUSANDS_SEPARATOR=',')
 # Standard-library coroutines here are the experimental ones (platform/coroutine.h).
 target_compile_options(web_host_headers INTERFACE -Wno-deprecated-experimental-coroutine)
 
