@@ -70,12 +70,13 @@ self.addEventListener('message', (event) => {
   if (event.data && event.data.keep) event.waitUntil(keep(BUILD.files).catch(() => {}));
 });
 
-async function cacheFirst(request, key) {
+// The page gets the reply as it streams (its progress shows); the copy is written beside it.
+async function cacheFirst(event, key) {
   const cache = await caches.open(CACHE);
   const hit = await cache.match(key, { ignoreSearch: key === './' });
   if (hit) return hit;
-  const response = await fetch(request);
-  if (response.ok && response.type === 'basic') await cache.put(key, response.clone());
+  const response = await fetch(event.request);
+  if (response.ok && response.type === 'basic') event.waitUntil(cache.put(key, response.clone()).catch(() => {}));
   return response;
 }
 
@@ -110,5 +111,5 @@ self.addEventListener('fetch', (event) => {
   }
   // The page's address carries its settings (?bot=1, ?set=...): any of them is the same page.
   const key = request.mode === 'navigate' ? './' : request;
-  event.respondWith(cacheFirst(request, key).catch(() => Response.error()));
+  event.respondWith(cacheFirst(event, key).catch(() => Response.error()));
 });
