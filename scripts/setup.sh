@@ -15,7 +15,7 @@ PACKAGES=(
   libsdl2-dev libsdl2-mixer-dev libepoxy-dev libgl1-mesa-dri libegl-mesa0 libegl1
   libcurl4-openssl-dev ca-certificates
   rapidjson-dev libstb-dev libglm-dev libfmt-dev zlib1g-dev libvorbis-dev
-  fonts-dejavu-core
+  fonts-dejavu-core fonttools
 )
 # Tests, benchmarks, the sanitizer and fuzzing builds, the save-format peer, the test servers,
 # the validators of the installed desktop entry and metainfo.
@@ -30,9 +30,10 @@ if [ "${1:-}" != "--play" ]; then
   )
 fi
 # The web build: Emscripten, and the JavaScript parser its optimiser loads;
+# Brotli for the pre-compressed files the page is served as;
 # its browser tests: Node with npm (the pinned test packages) and headless Chromium.
 WEB_PACKAGES=(
-  emscripten node-acorn
+  emscripten node-acorn brotli
   nodejs chromium-headless-shell
 )
 if [ "${1:-}" = "--web" ]; then

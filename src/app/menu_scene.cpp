@@ -5,6 +5,7 @@
 #include "app/camera_framing.h"
 #include "app/catalogue_templates.h"
 #include "app/focus_controls.h"
+#include "app/play_wait.h"
 #include "app/meshes/meshes.h"
 #include "app/meshes/skins.h"
 #include "app/ui_kit.h"
@@ -225,6 +226,7 @@ MenuController& buildMenuScene(Scene& scene, const PlayScene& play, meshes::Deta
     if (GameController* gc = play.controller.get()) gc->menu = menu.screen();
     // Keys and pads reach the 3D play button through a focus-only button over it.
     buildWorldObjectButton(scene, panelObject.transform(), playButton, 1.2f, [] { MenuController::Instance().StartTheGame(); });
+    buildPlayWait(scene, panelObject.transform(), playButton);
     if (CameraFraming* framing = play.framing.get()) framing->menuStage = &sheet.rect("stage");
     return menu;
 }

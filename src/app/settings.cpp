@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <limits>
-#include <sstream>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -206,10 +205,11 @@ bool Settings::loadFile(const std::string& path) {
 }
 
 void Settings::loadText(std::string_view text, const std::string& path) {
-    std::istringstream in{std::string(text)};
-    std::string line;
     int n = 0;
-    while (std::getline(in, line)) {
+    while (!text.empty()) {
+        const std::size_t end = text.find('\n');
+        const std::string line(text.substr(0, end));
+        text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
         ++n;
         const std::string t = trim(line);
         if (t.empty() || t[0] == '#') continue;

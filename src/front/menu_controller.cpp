@@ -160,6 +160,7 @@ void MenuController::GiveRewardAndHideRewardButton() {
 
 void MenuController::StartTheGame() {
     if (!menuEnabled) return;
+    if (holdStart && holdStart()) return;
     AudioController::Instance().PlaySoundEffect("tap");
     GameController::Instance().HideMenuWithAnimation();
     menuEnabled = false;

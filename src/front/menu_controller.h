@@ -5,6 +5,7 @@
 // a 3D object with a collider starts a run. Main thread only.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -30,6 +31,9 @@ public:
     simit::Ref<simit::Text> textScoreLast;
     simit::Ref<simit::Text> textScoreBest;
     simit::Ref<simit::Text> textScoreTotal;
+    // Set by the scene: asked before a run starts; true when the start must wait for files
+    // still on their way (it then starts the run itself once they are there).
+    std::function<bool()> holdStart;
     simit::Ref<simit::GameObject> rotatingSimit;
     simit::Ref<Pexa::GameList::PanelPexaGameList> panelPexaGameList;
     simit::Ref<simit::GameObject> containerButtonPexaGames;

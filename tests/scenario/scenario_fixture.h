@@ -89,6 +89,7 @@ protected:
     simit::HeadlessAudio* audio = nullptr;
     simit::Screen screenAtLaunch{720, 1280, 320};
     simit::app::GameSeams seams;  // a test may put its own platform edges in before launch()
+    std::function<void(simit::Engine&)> beforeAssembly;  // as a backend sets up its engine
 
     void SetUp() override {
         settings.folders = {tmp.path(), tmp.path(), SIMIT_BINARY_DIR "/assets"};
@@ -113,6 +114,7 @@ protected:
     void launch(std::uint64_t seed = 1) {
         engine = std::make_unique<simit::Engine>(seed);
         engine->screen() = screenAtLaunch;
+        if (beforeAssembly) beforeAssembly(*engine);
         game = simit::app::assembleGame(*engine, settings, seams);
         gc = game.play.controller.get();
         menu = game.menu.get();

@@ -38,6 +38,7 @@ void assemble(Engine& engine, const WebStart& start) {
     // ?mute=1 keeps this visit silent without touching the saved sound switch.
     std::shared_ptr<WebAudio> audio = address.mute ? nullptr : std::make_shared<WebAudio>();
     seams.audio = audio;
+    if (audio) engine.addPump([audio] { audio->playArrivedLoops(); });
     if (auto* hooks = engine.get<WebHooks>()) {
         // A hidden page stops time and the sound, as on the phone.
         if (audio) {

@@ -231,9 +231,9 @@ BakedFonts bakeFonts(const std::string& assetsFolder) {
     constexpr std::launch beside = std::launch::async;
 #endif
     auto bold = std::async(beside, [a] {
-        return bakeFont({a + "DejaVuSans-Bold.ttf", "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"});
+        return bakeFont({a + "DejaVuSans-Bold-Game.ttf", "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"});
     });
-    f.regular = bakeFont({a + "DejaVuSans.ttf", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"});
+    f.regular = bakeFont({a + "DejaVuSans-Game.ttf", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"});
     f.bold = bold.get();
     return f;
 }
@@ -659,7 +659,12 @@ void GlRenderer::drawUi(Engine& engine, int width, int height) {
             c.a *= alpha;
             if (c.a > 0.002f) {
                 const Sprite* s = img->sprite.get();
-                if (s && s->texture && !s->texture->empty()) {
+                if (s && s->texture && s->texture->pending) {
+                    // A picture still on its way: a soft disc in the game's gold, never an empty box.
+                    const float side = 0.72f * std::min(r.width, r.height);
+                    const Rect disc{r.x + (r.width - side) / 2, r.y + (r.height - side) / 2, side, side};
+                    addQuad(0, white_.get(), Color{0.88f, 0.64f, 0.23f, 0.35f * c.a}, disc, side / 2, 0, 0, 1, 1);
+                } else if (s && s->texture && !s->texture->empty()) {
                     const Vector4 reg = s->region();
                     const float tw = static_cast<float>(s->texture->width);
                     const float th = static_cast<float>(s->texture->height);

@@ -1,6 +1,8 @@
 // The web program's loop, as runDesktop is the desktop's: makes the canvas's
 // WebGL 2 context and the shared renderer, reads the data folder back from
-// the browser's storage and the served settings file (both at once), then
+// the browser's storage, takes the served settings file (skipped when it has
+// not come a second after asking) and waits for the first asset package
+// (web_packages.h), all at once, then
 // makes the engine (screen size in pixels, density 96 × pixel ratio), lets
 // the caller assemble the game and runs one frame per animation frame:
 //   page events -> input (web_input.h) -> frame(dt) -> the browser presents
