@@ -4,9 +4,10 @@
 // the same catalogue whose every picture is 4096 × 4096 (a 116 KB reply), a
 // catalogue of 20,000 entries (2.4 MB), and 100 games whose texts in 100
 // languages make an 8 MB reply (all of it kept in the cache; the cards show
-// short texts). Each case is one whole session on a fresh data folder: launch, the catalogue's download, the panel opened (its
-// pictures downloaded), closed, opened again (its pictures from disk), and a
-// second launch in the same week (the cache read, no download).
+// short texts). Each case is one whole session on a fresh data folder:
+// launch, the catalogue's download, the panel opened (its pictures
+// downloaded), closed, opened again (its pictures from disk), and a second
+// launch in the same week (the cache read, no download).
 // Counters: the longest frame of each phase in milliseconds (the session's
 // first frame, with the scene's first-frame work, falls in the launch), and the
 // longest frame of the session, of the panel's openings and of the second
