@@ -73,8 +73,12 @@ void provideSeams(Engine& engine, const Settings& s, GameSeams seams) {
 std::string findAssets() {
     if (const char* env = std::getenv("SIMIT_ASSETS"); env && *env) return env;
     const std::string exe = executableFolder();
-    for (const std::string& candidate : {exe + "/../share/simit/assets", exe + "/assets", exe + "/../assets"})
-        if (files::isDirectory(candidate)) return std::filesystem::weakly_canonical(candidate).string();
+    for (const std::string& candidate : {exe + "/../share/simit/assets", exe + "/assets", exe + "/../assets"}) {
+        if (!files::isDirectory(candidate)) continue;
+        std::error_code ec;
+        const auto tidy = std::filesystem::weakly_canonical(candidate, ec);
+        return ec ? candidate : tidy.string();
+    }
     return exe + "/assets";
 }
 

@@ -197,6 +197,7 @@ void MenuController::TellShareResult(ShareResult result, const std::string& targ
 }
 
 void MenuController::ShowNotice(const std::string& message) {
+    simit::log::info("Notice: {}", message);  // what the player is told, for a log read later
     Text* t = textNotice.get();
     if (!t) return;
     t->text = message;

@@ -41,7 +41,9 @@ bool isDirectory(const std::string& path) {
 Result<void> createDirectories(const std::string& path) {
     std::error_code ec;
     fs::create_directories(path, ec);
-    if (fs::is_directory(path)) return {};
+    std::error_code statError;
+    if (fs::is_directory(path, statError)) return {};
+    if (!ec) ec = statError;
     return cannotWrite(ec ? ec.message() : "not a folder");
 }
 

@@ -43,6 +43,9 @@ void GameProgress::Load() {
     const std::string path = SavePath();
     simit::log::info(path);
     keepOffSaveFile = false;
+    // The program has made the folder by now; a store on its own makes it here (a failure shows at the save).
+    if (const std::string& folder = simit::paths::persistentData(); !folder.empty() && !simit::files::isDirectory(folder))
+        simit::files::createDirectories(folder);
     const auto swept = simit::files::removeStaleTemporaries(simit::paths::persistentData(), kSaveName);
     if (!swept) simit::log::warning("Leftover temporary save files cannot be cleared: {}", swept.message());
     else if (*swept > 0) simit::log::info("Removed {} temporary files that interrupted saves left behind", *swept);
@@ -119,11 +122,12 @@ void GameProgress::Save() {
     if (bytes.empty()) return;  // the encoder logged why
     const std::string& folder = simit::paths::persistentData();
     if (!folder.empty() && !simit::files::isDirectory(folder)) {
-        if (const auto made = simit::files::createDirectories(folder); !made) {
-            simit::log::error("GameProgress cannot be saved: cannot make the folder {}: {}", folder, made.message());
-            saveFailed_ = true;
-            return;
-        }
+        // The folder is made (and locked) at start; one that has gone since is
+        // not made again, since another launch could take it unlocked.
+        simit::log::error("GameProgress cannot be saved to {}: the data folder {} is not there (or cannot be reached)",
+                          path, folder);
+        saveFailed_ = true;
+        return;
     }
     const auto written = simit::files::writeAtomic(path, bytes);
     saveFailed_ = !written;

@@ -10,8 +10,9 @@
 // that cannot be read at all (no permission, an I/O error) is left exactly
 // where it is and not written during this launch; the game plays with a fresh
 // record in memory. A save that cannot be written is logged and the record in
-// memory stays valid. At load the temporary files of interrupted saves are
-// removed.
+// memory stays valid; a data folder that has gone while the game runs is not
+// made again (its lock went with it). At load the temporary files of
+// interrupted saves are removed.
 #pragma once
 
 #include <cstdint>
