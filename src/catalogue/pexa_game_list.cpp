@@ -104,7 +104,7 @@ void PexaGameList::CheckFolders() {
             slog::error("Cannot create {}: {}", imageFolderPath(), made.message());
     }
     // Writes cut short by a kill leave their temporary files; ours only, by their exact pattern.
-    const auto cacheSwept = sf::removeStaleTemporaries(dataPath(), "games.json");
+    const auto cacheSwept = sf::removeStaleTemporariesOf(jsonPath());
     const auto picturesSwept = sf::removeStaleTemporaries(imageFolderPath(), "*.png");
     if (!cacheSwept || !picturesSwept)
         slog::warning("Leftover temporary catalogue files cannot be cleared: {}",

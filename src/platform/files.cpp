@@ -149,6 +149,20 @@ Result<std::size_t> removeStaleTemporaries(const std::string& folder, std::strin
     return removed;
 }
 
+Result<std::size_t> removeStaleTemporariesOf(const std::string& path) {
+    const fs::path requested(path);
+    const auto folderOf = [](const fs::path& p) { return p.has_parent_path() ? p.parent_path().string() : std::string("."); };
+    Result<std::size_t> beside = removeStaleTemporaries(folderOf(requested), requested.filename().string());
+    std::error_code ec;
+    if (!fs::is_symlink(fs::symlink_status(requested, ec))) return beside;
+    const fs::path target = fs::canonical(requested, ec);
+    if (ec) return beside;  // a link to nothing usable: nothing is ever written through it
+    Result<std::size_t> there = removeStaleTemporaries(folderOf(target), target.filename().string());
+    if (!beside) return beside;
+    if (!there) return there;
+    return *beside + *there;
+}
+
 std::string join(std::string_view a, std::string_view b) {
     if (a.empty()) return std::string(b);
     std::string out(a);

@@ -83,6 +83,10 @@ bool isTemporaryOf(std::string_view entry, std::string_view name);
 // folder cannot be listed) the others are still tried and the last failure
 // comes back instead of the count. A folder that is not there holds none.
 Result<std::size_t> removeStaleTemporaries(const std::string& folder, std::string_view name);
+// removeStaleTemporaries() for the one file `path`, wherever its writes land:
+// beside it and, when it is a symbolic link, beside the file it points at
+// (where writeAtomic() makes its temporary files then).
+Result<std::size_t> removeStaleTemporariesOf(const std::string& path);
 
 // Joins two path pieces with exactly one '/'.
 std::string join(std::string_view a, std::string_view b);

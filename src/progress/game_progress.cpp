@@ -46,7 +46,7 @@ void GameProgress::Load() {
     // The program has made the folder by now; a store on its own makes it here (a failure shows at the save).
     if (const std::string& folder = simit::paths::persistentData(); !folder.empty() && !simit::files::isDirectory(folder))
         simit::files::createDirectories(folder);
-    const auto swept = simit::files::removeStaleTemporaries(simit::paths::persistentData(), kSaveName);
+    const auto swept = simit::files::removeStaleTemporariesOf(path);
     if (!swept) simit::log::warning("Leftover temporary save files cannot be cleared: {}", swept.message());
     else if (*swept > 0) simit::log::info("Removed {} temporary files that interrupted saves left behind", *swept);
 

@@ -226,4 +226,22 @@ TEST_F(SaveFileRules, OnlyOurOwnStaleTemporaryFilesAreRemovedAtStart) {
     EXPECT_TRUE(fs::is_directory(tmp.file("data/.GameProgress.dat.tmp-folder")));
 }
 
+TEST_F(SaveFileRules, TheStartSweepLooksWhereALinkedSaveIsWritten) {
+    // The save is a link to a file elsewhere: its writes, and what a kill leaves of them, land there.
+    fs::create_directories(tmp.file("data"));
+    fs::create_directories(tmp.file("elsewhere"));
+    write(tmp.file("elsewhere/real.dat"), progress_codec::encode(GameProgressData()));
+    fs::create_symlink(tmp.file("elsewhere/real.dat"), tmp.file("data/GameProgress.dat"));
+    write(tmp.file("elsewhere/.real.dat.tmp-Ab3xZ9"), {1, 2, 3});
+    write(tmp.file("elsewhere/.GameProgress.dat.tmp-Ab3xZ9"), {1, 2, 3});  // not a temporary of what is written there
+    write(tmp.file("data/.GameProgress.dat.tmp-Cd4yW0"), {1, 2, 3});
+    simit::Engine engine;
+    useFolders();
+    simit::scene().createObject("progress").addComponent<GameProgress>();
+    EXPECT_FALSE(fs::exists(tmp.file("elsewhere/.real.dat.tmp-Ab3xZ9")));
+    EXPECT_FALSE(fs::exists(tmp.file("data/.GameProgress.dat.tmp-Cd4yW0")));
+    EXPECT_TRUE(fs::exists(tmp.file("elsewhere/.GameProgress.dat.tmp-Ab3xZ9")));
+    EXPECT_TRUE(fs::is_symlink(tmp.file("data/GameProgress.dat")));
+}
+
 }  // namespace
