@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "launch_game.h"
+#include "support/launch_game.h"
 #include "platform/files.h"
 #include "support/temp_folder.h"
 
