@@ -9,7 +9,9 @@
 #include <ctime>
 #include <algorithm>
 #include <filesystem>
+#include <mutex>
 #include <optional>
+#include <vector>
 
 namespace simit::files {
 
@@ -26,7 +28,40 @@ std::function<void(const std::string&)>& changeListener() {
 void changed(const std::string& path) {
     if (changeListener()) changeListener()(path);
 }
+
+struct Refusal {
+    std::uint64_t id;
+    fs::path folder;
+    std::string why;
+};
+std::mutex g_refusalsMutex;
+std::vector<Refusal> g_refusals;
+std::uint64_t g_nextRefusal = 1;
+
+// The refusal that covers `path`, if one does.
+std::optional<Error> refused(const std::string& path) {
+    const std::lock_guard hold(g_refusalsMutex);
+    if (g_refusals.empty()) return std::nullopt;
+    const fs::path p = fs::path(path).lexically_normal();
+    for (const Refusal& r : g_refusals) {
+        const auto [end, rest] = std::mismatch(r.folder.begin(), r.folder.end(), p.begin(), p.end());
+        if (end == r.folder.end() || (std::next(end) == r.folder.end() && end->empty()))
+            return cannotWrite(path + " is not written during this launch: " + r.why);
+    }
+    return std::nullopt;
+}
 }  // namespace
+
+WriteRefusal::WriteRefusal(std::string folder, std::string why) {
+    const std::lock_guard hold(g_refusalsMutex);
+    id_ = g_nextRefusal++;
+    g_refusals.push_back({id_, fs::path(folder).lexically_normal(), std::move(why)});
+}
+
+WriteRefusal::~WriteRefusal() {
+    const std::lock_guard hold(g_refusalsMutex);
+    std::erase_if(g_refusals, [this](const Refusal& r) { return r.id == id_; });
+}
 
 bool exists(const std::string& path) {
     std::error_code ec;
@@ -39,6 +74,8 @@ bool isDirectory(const std::string& path) {
 }
 
 Result<void> createDirectories(const std::string& path) {
+    if (isDirectory(path)) return {};
+    if (auto refusal = refused(path)) return *std::move(refusal);
     std::error_code ec;
     fs::create_directories(path, ec);
     std::error_code statError;
@@ -122,6 +159,7 @@ bool isTemporaryOf(std::string_view entry, std::string_view name) {
 }
 
 Result<std::size_t> removeStaleTemporaries(const std::string& folder, std::string_view name) {
+    if (auto refusal = refused(folder)) return *std::move(refusal);
     std::size_t removed = 0;
     std::optional<Error> failure;
     std::error_code ec;
@@ -151,7 +189,9 @@ Result<std::size_t> removeStaleTemporaries(const std::string& folder, std::strin
 
 Result<std::size_t> removeStaleTemporariesOf(const std::string& path) {
     const fs::path requested(path);
-    const auto folderOf = [](const fs::path& p) { return p.has_parent_path() ? p.parent_path().string() : std::string("."); };
+    const auto folderOf = [](const fs::path& p) {
+        return p.has_parent_path() ? p.parent_path().string() : std::string(".");
+    };
     Result<std::size_t> beside = removeStaleTemporaries(folderOf(requested), requested.filename().string());
     std::error_code ec;
     if (!fs::is_symlink(fs::symlink_status(requested, ec))) return beside;
@@ -184,6 +224,7 @@ Result<fs::path> writeTarget(const std::string& path) {
 }  // namespace
 
 Result<void> writeAtomic(const std::string& requested, std::span<const std::uint8_t> bytes) {
+    if (auto refusal = refused(requested)) return *std::move(refusal);
     const auto resolved = writeTarget(requested);
     if (!resolved) return resolved.error();
     const std::string path = resolved->string();
@@ -237,6 +278,7 @@ Result<void> writeAtomic(const std::string& path, std::string_view text) {
 }
 
 Result<std::string> moveAside(const std::string& path, std::string_view why) {
+    if (auto refusal = refused(path)) return *std::move(refusal);
     char stamp[32];
     const std::time_t now = std::time(nullptr);
     std::tm tm{};

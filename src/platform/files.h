@@ -1,7 +1,8 @@
 // Files and folders: whole-file reads, atomic replacement, folders, moving a
 // damaged file aside, clearing our own leftover temporary files. Main thread
-// or any thread (no shared state). Failures come back as a Result whose Error
-// names no path (the caller does); nothing throws.
+// or any thread (the write refusals below are the one shared state, and are
+// locked; the change listener is set once before any write). Failures come
+// back as a Result whose Error names no path (the caller does); nothing throws.
 //
 // Every whole-file read goes through readFile(), which looks at what it
 // opened before reading a byte: only a regular file is read (a folder, a FIFO,
@@ -67,6 +68,23 @@ Result<void> writeAtomic(const std::string& path, std::string_view text);
 // Moves a file that cannot be used out of the way under a name that says so
 // ("<path>.damaged-<UTC time>[-n]"); returns the new path.
 Result<std::string> moveAside(const std::string& path, std::string_view why = "damaged");
+
+// While it lives, every change under `folder` (writeAtomic, moveAside,
+// createDirectories, removing stale temporaries) is refused with CannotWrite
+// and `why`: a launch that could not take its data folder's lock keeps its
+// hands off the files another launch may be writing. Paths are compared as
+// written (the game builds them all from the folder it was given). Made and
+// dropped on the main thread; the writes it refuses may come from any thread.
+class WriteRefusal {
+public:
+    WriteRefusal(std::string folder, std::string why);
+    ~WriteRefusal();
+    WriteRefusal(const WriteRefusal&) = delete;
+    WriteRefusal& operator=(const WriteRefusal&) = delete;
+
+private:
+    std::uint64_t id_;
+};
 
 // Told the path after every successful writeAtomic and moveAside: the web
 // backend copies its data folder to the browser's storage then. Set once at

@@ -40,7 +40,9 @@ inline std::string shellQuoted(const std::string& text) {
 }
 
 // Whether a launch can meet the file modes an ordinary user meets.
-inline bool canRunAsOrdinaryUser() { return ::geteuid() != 0 || std::system("command -v setpriv >/dev/null 2>&1") == 0; }
+inline bool canRunAsOrdinaryUser() {
+    return ::geteuid() != 0 || std::system("command -v setpriv >/dev/null 2>&1") == 0;
+}
 
 inline LaunchResult launchGame(const std::string& executable, const TempFolder& tmp, const LaunchOptions& o) {
     const std::string out = tmp.file(".launch-out"), err = tmp.file(".launch-err");
