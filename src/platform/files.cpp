@@ -84,7 +84,10 @@ Result<void> createDirectories(const std::string& path) {
     return cannotWrite(ec ? ec.message() : "not a folder");
 }
 
-Result<std::vector<std::uint8_t>> readFile(const std::string& path, std::size_t maxBytes) {
+namespace {
+// Reads a regular file of at most `maxBytes`; one over the cap is TooLarge,
+// or, with `keepHead`, its first `maxBytes` bytes with `more` set.
+Result<FileHead> readRegular(const std::string& path, std::size_t maxBytes, bool keepHead) {
     auto failWith = [](ErrorCode code, std::string why) { return Error{code, std::move(why)}; };
     // Non-blocking, so that opening a FIFO with no writer returns at once.
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
@@ -112,13 +115,15 @@ Result<std::vector<std::uint8_t>> readFile(const std::string& path, std::size_t 
         return failWith(ErrorCode::TooLarge,
                         "it holds " + std::to_string(bytes) + " bytes, over the cap of " + std::to_string(maxBytes));
     };
-    if (size > maxBytes) return tooLarge(size);
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
+    if (size > maxBytes && !keepHead) return tooLarge(size);
+    FileHead head;
+    std::vector<std::uint8_t>& bytes = head.bytes;
+    bytes.resize(static_cast<std::size_t>(std::min<std::uintmax_t>(size, maxBytes + 1)));
     std::size_t done = 0;
     for (;;) {
         if (done == bytes.size()) {
             // The file may have grown since fstat: read on, within the cap.
-            if (bytes.size() >= maxBytes + 1) return tooLarge(done);
+            if (bytes.size() >= maxBytes + 1) break;
             bytes.resize(std::min<std::size_t>(maxBytes + 1, std::max<std::size_t>(bytes.size() * 2, 4096)));
         }
         const ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
@@ -129,9 +134,24 @@ Result<std::vector<std::uint8_t>> readFile(const std::string& path, std::size_t 
         if (n == 0) break;
         done += static_cast<std::size_t>(n);
     }
-    if (done > maxBytes) return tooLarge(done);
+    if (done > maxBytes) {
+        if (!keepHead) return tooLarge(std::max<std::uintmax_t>(done, size));
+        head.more = true;
+        done = maxBytes;
+    }
     bytes.resize(done);
-    return bytes;
+    return head;
+}
+}  // namespace
+
+Result<std::vector<std::uint8_t>> readFile(const std::string& path, std::size_t maxBytes) {
+    auto read = readRegular(path, maxBytes, false);
+    if (!read) return read.error();
+    return std::move(read->bytes);
+}
+
+Result<FileHead> readFileHead(const std::string& path, std::size_t maxBytes) {
+    return readRegular(path, maxBytes, true);
 }
 
 Result<std::string> readText(const std::string& path, std::size_t maxBytes) {

@@ -46,6 +46,13 @@ inline constexpr std::size_t kAnyFile = 64u << 20;
 
 // The whole file, when it is a regular file of at most `maxBytes`.
 Result<std::vector<std::uint8_t>> readFile(const std::string& path, std::size_t maxBytes = caps::kAnyFile);
+// The first `maxBytes` bytes of a regular file, and whether it holds more:
+// a file far over its cap read within it (the rest is never read).
+struct FileHead {
+    std::vector<std::uint8_t> bytes;
+    bool more = false;
+};
+Result<FileHead> readFileHead(const std::string& path, std::size_t maxBytes);
 // readFile() as text.
 Result<std::string> readText(const std::string& path, std::size_t maxBytes = caps::kAnyFile);
 // A read refused for what the file is: move it aside as damaged.
