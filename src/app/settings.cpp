@@ -110,7 +110,7 @@ const std::array<Key, 18>& keys() {
         SIMIT_NUMBER_KEY("http.total_timeout_ms", catalogue.http.totalTimeout_ms),
         SIMIT_NUMBER_KEY("http.max_body_bytes", catalogue.http.maxBodyBytes),
         SIMIT_NUMBER_KEY("http.max_redirects", catalogue.http.maxRedirects),
-        // The largest picture side a card needs; a larger picture is refused before it is decoded.
+        // The largest picture side a card needs; a larger picture is shrunk to it when it is stored.
         SIMIT_NUMBER_KEY("images.max_side", catalogue.maxImageSide),
         // Checked against the system's locale when the game is assembled.
         SIMIT_TEXT_KEY("language", language),

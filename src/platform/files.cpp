@@ -297,6 +297,19 @@ Result<void> writeAtomic(const std::string& path, std::string_view text) {
     return writeAtomic(path, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
 }
 
+Result<void> removeFile(const std::string& path) {
+    if (auto refusal = refused(path)) return *std::move(refusal);
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0) {
+        const int e = errno;
+        return Error{e == ENOENT ? ErrorCode::Missing : ErrorCode::CannotRead, std::strerror(e)};
+    }
+    if (!S_ISREG(st.st_mode)) return Error{ErrorCode::NotARegularFile, "not a regular file"};
+    if (::unlink(path.c_str()) != 0) return cannotWrite(std::strerror(errno));
+    changed(path);
+    return {};
+}
+
 Result<std::string> moveAside(const std::string& path, std::string_view why) {
     if (auto refusal = refused(path)) return *std::move(refusal);
     char stamp[32];

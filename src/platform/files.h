@@ -72,6 +72,10 @@ Result<void> writeAtomic(const std::string& path, std::span<const std::uint8_t> 
 inline constexpr std::size_t kLongestAtomicName = 255 - 12;
 Result<void> writeAtomic(const std::string& path, std::string_view text);
 
+// Removes the regular file at `path` (never a folder, nor what a link points
+// at: a link is refused, as anything that is not a regular file is).
+Result<void> removeFile(const std::string& path);
+
 // Moves a file that cannot be used out of the way under a name that says so
 // ("<path>.damaged-<UTC time>[-n]"); returns the new path.
 Result<std::string> moveAside(const std::string& path, std::string_view why = "damaged");
@@ -93,9 +97,10 @@ private:
     std::uint64_t id_;
 };
 
-// Told the path after every successful writeAtomic and moveAside: the web
-// backend copies its data folder to the browser's storage then. Set once at
-// start-up, before any write, and called on the writing thread.
+// Told the path after every successful writeAtomic, moveAside and
+// removeFile: the web backend copies its data folder to the browser's
+// storage then. Set once at start-up, before any write, and called on the
+// writing thread.
 void setChangeListener(std::function<void(const std::string& path)> listener);
 
 // The temporary file name writeAtomic() uses beside `name`, and whether a
