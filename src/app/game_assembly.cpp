@@ -87,7 +87,10 @@ paths::Folders foldersFor(const Options& o) {
     if (!o.dataDir.empty()) {
         f.data = o.dataDir;
         f.config = o.dataDir;
+        f.dataInCurrentFolder = f.configInCurrentFolder = false;
     }
+    if (f.dataInCurrentFolder) log::warning("HOME is not set: progress is kept in {}", f.data);
+    if (f.configInCurrentFolder) log::warning("HOME is not set: preferences are kept in {}", f.config);
     f.assets = findAssets();
     files::createDirectories(f.data);
     files::createDirectories(f.config);

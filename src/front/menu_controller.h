@@ -92,6 +92,7 @@ private:
     int counter_ = 0;  // the integer the total's count-up tweens
     simit::Referable counterOwner_;  // the count-up's tween target, so that it can be stopped alone
     bool savingTold_ = false;        // the player has been told that progress cannot be saved
+    bool folderTold_ = false;        // ... or where it is kept, when that is the current folder
     EventManager::ListenerNull rewardWatchedListener_;
     EventManager::ListenerNull rewardReadyListener_;
 };

@@ -14,8 +14,8 @@ struct Entry {
 };
 
 // In the order of GameText.
-const std::array<Entry, 17>& table() {
-    static const std::array<Entry, 17> texts = {{
+const std::array<Entry, 18>& table() {
+    static const std::array<Entry, 18> texts = {{
         {"Best: {}", "En iyi: {}"},
         {"Score: {}", "Skor: {}"},
         {"Simit", "Simit"},
@@ -34,11 +34,12 @@ const std::array<Entry, 17>& table() {
         {"Opening the store page", "Mağaza sayfası açılıyor"},
         {"Could not open the store page", "Mağaza sayfası açılamadı"},
         {"Progress cannot be saved here: it will not be kept", "İlerleme buraya kaydedilemiyor: saklanmayacak"},
+        {"No home folder is set: progress is kept in {}", "Ev klasörü tanımlı değil: ilerleme şurada saklanıyor: {}"},
     }};
     return texts;
 }
 
-static_assert(static_cast<int>(GameText::ProgressNotKept) + 1 == 17, "one table entry per text");
+static_assert(static_cast<int>(GameText::ProgressKeptIn) + 1 == 18, "one table entry per text");
 
 // The language the current engine's game speaks.
 struct ChosenLanguage {
@@ -56,9 +57,11 @@ const std::string& get(GameText id) {
     return language() == TextLanguage::Turkish ? e.turkish : e.english;
 }
 
-std::string format(GameText id, int value) {
+std::string format(GameText id, int value) { return format(id, std::string_view(std::to_string(value))); }
+
+std::string format(GameText id, std::string_view value) {
     std::string s = get(id);
-    if (const auto at = s.find("{}"); at != std::string::npos) s.replace(at, 2, std::to_string(value));
+    if (const auto at = s.find("{}"); at != std::string::npos) s.replace(at, 2, value);
     return s;
 }
 

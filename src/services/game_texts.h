@@ -28,6 +28,7 @@ enum class GameText {
     StorePageOpened,
     StorePageFailed,
     ProgressNotKept,  // the data folder cannot be written
+    ProgressKeptIn,   // "... progress is kept in {}": no home folder, so the current folder holds it
 };
 
 enum class TextLanguage { English, Turkish };
@@ -42,6 +43,7 @@ std::string_view languageCode();
 const std::string& get(GameText id);
 // The text with `value` in its place holder ("Best: 12").
 std::string format(GameText id, int value);
+std::string format(GameText id, std::string_view value);
 
 // The `language` setting read: auto (or empty) asks the locale; en and tr
 // choose; anything else is nullopt (the caller warns and uses auto).

@@ -1,8 +1,8 @@
 // The real program on data folders it cannot use: a parent it may not search,
 // a loop of symbolic links, a name over the system's limit, each given by
-// --data-dir, XDG_DATA_HOME and HOME; and a catalogue folder it may not read.
-// Every launch plays its runs, says progress cannot be kept where that is so,
-// and exits 0.
+// --data-dir, XDG_DATA_HOME and HOME; a catalogue folder it may not read; and
+// no HOME at all. Every launch plays its runs, says progress cannot be kept
+// (or where it is kept) where that is so, and exits 0.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -106,6 +106,24 @@ TEST_F(UnusableFolders, ACatalogueFolderThatCannotBeReadLeavesTheSaveAlone) {
     EXPECT_NE(r.err.find("The catalogue cache " + data + "/pexagames/games.json cannot be read"), std::string::npos)
         << r.err.substr(0, 2000);
     EXPECT_EQ(r.err.find(kNotKept), std::string::npos) << r.err.substr(0, 2000);
+    EXPECT_TRUE(simit::files::exists(data + "/GameProgress.dat"));
+}
+
+TEST_F(UnusableFolders, WithoutAHomeTheGameSaysOnceWhereItKeepsProgress) {
+    const std::string here = tmp.file("here");
+    fs::create_directories(here);
+    LaunchOptions o;
+    o.unset = {"HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME"};
+    o.workingFolder = here;
+    const LaunchResult r = launch(o);
+    EXPECT_EQ(r.status, 0) << r.err.substr(0, 2000);
+    const std::string data = here + "/.local/share/simit";
+    EXPECT_NE(r.err.find("[warning] HOME is not set: progress is kept in " + data), std::string::npos)
+        << r.err.substr(0, 2000);
+    const std::string notice = "Notice: No home folder is set: progress is kept in " + data;
+    const std::size_t first = r.err.find(notice);
+    EXPECT_NE(first, std::string::npos) << r.err.substr(0, 2000);
+    EXPECT_EQ(r.err.find(notice, first + 1), std::string::npos) << "told once";
     EXPECT_TRUE(simit::files::exists(data + "/GameProgress.dat"));
 }
 

@@ -24,6 +24,7 @@ struct LaunchOptions {
     std::vector<std::string> set;    // "NAME=value" in the environment
     std::vector<std::string> unset;  // names taken out of it
     bool asOrdinaryUser = false;     // root runs it as nobody; anyone else as themselves
+    std::string workingFolder;       // where it starts; empty: the test's own
     int timeout_s = 60;
 };
 
@@ -46,7 +47,8 @@ inline bool canRunAsOrdinaryUser() {
 
 inline LaunchResult launchGame(const std::string& executable, const TempFolder& tmp, const LaunchOptions& o) {
     const std::string out = tmp.file(".launch-out"), err = tmp.file(".launch-err");
-    std::string command = "timeout -k 5 " + std::to_string(o.timeout_s) + " env";
+    std::string command = o.workingFolder.empty() ? std::string() : "cd " + shellQuoted(o.workingFolder) + " && ";
+    command += "timeout -k 5 " + std::to_string(o.timeout_s) + " env";
     for (const std::string& name : o.unset) command += " -u " + shellQuoted(name);
     for (const std::string& kv : o.set) command += " " + shellQuoted(kv);
     if (o.asOrdinaryUser && ::geteuid() == 0) command += " setpriv --reuid=65534 --regid=65534 --clear-groups";
