@@ -81,8 +81,12 @@ std::string findAssets() {
 #ifndef SIMIT_INSTALLED_ASSETS
 #define SIMIT_INSTALLED_ASSETS "../share/simit/assets"
 #endif
-    for (const std::string& candidate : {exe + "/" SIMIT_INSTALLED_ASSETS, exe + "/assets", exe + "/../assets"})
-        if (files::isDirectory(candidate)) return std::filesystem::weakly_canonical(candidate).string();
+    for (const std::string& candidate : {exe + "/" SIMIT_INSTALLED_ASSETS, exe + "/assets", exe + "/../assets"}) {
+        if (!files::isDirectory(candidate)) continue;
+        std::error_code ec;
+        const auto tidy = std::filesystem::weakly_canonical(candidate, ec);
+        return ec ? candidate : tidy.string();
+    }
     return exe + "/assets";
 }
 
@@ -91,7 +95,10 @@ paths::Folders foldersFor(const Options& o) {
     if (!o.dataDir.empty()) {
         f.data = o.dataDir;
         f.config = o.dataDir;
+        f.dataInCurrentFolder = f.configInCurrentFolder = false;
     }
+    if (f.dataInCurrentFolder) log::warning("HOME is not set: progress is kept in {}", f.data);
+    if (f.configInCurrentFolder) log::warning("HOME is not set: preferences are kept in {}", f.config);
     f.assets = findAssets();
     files::createDirectories(f.data);
     files::createDirectories(f.config);

@@ -12,7 +12,7 @@ namespace simit::app {
 
 namespace {
 
-constexpr std::array<std::pair<std::string_view, std::string_view>, 18> kAbout{{
+constexpr std::array<std::pair<std::string_view, std::string_view>, 19> kAbout{{
     {"catalogue.base_url",
      "The catalogue service's address (https://host/path; \"/rawdata\" and \"/image?...\" are added). "
      "Empty: the other-games panel is off and no request is made."},
@@ -33,6 +33,8 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 18> kAbout{{
     {"http.total_timeout_ms", "Milliseconds a whole catalogue transfer may take."},
     {"http.max_body_bytes", "The largest catalogue reply taken, in bytes; a larger one is refused."},
     {"http.max_redirects", "Redirects a catalogue transfer follows."},
+    {"http.redirects_leave_host", "Whether a catalogue transfer may follow a redirect to another host or port (never "
+                                  "from https to plain http)."},
     {"images.max_side", "The largest side, in pixels, of a catalogue picture; a larger one is refused before it is "
                         "decoded."},
     {"language", "The language of the game's texts and the other-games panel: auto (the system's locale, from LANG "

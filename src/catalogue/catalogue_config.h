@@ -27,7 +27,8 @@ struct CatalogueConfig {
     std::string androidWebPrefix = "https://play.google.com/store/apps/";  // replaces "market://" in the share text
     std::string iosWebPrefix = "https://apps.";                            // replaces "itms-apps://" in the share text
     simit::HttpSettings http{};      // for the client the assembly provides (the client enforces the body cap)
-    // Pictures larger on either side are refused before they are decoded.
+    // Pictures larger on either side are shrunk to it when they are stored
+    // (one over the decoder's own cap is refused before it is decoded).
     int maxImageSide = kCardPictureMaxSide;
     // Seconds since 1970-01-01 00:00:00 UTC; the system clock when not set (tests set it).
     std::function<double()> utcSeconds{};

@@ -8,6 +8,7 @@
 #include "catalogue/pexa_game_list.h"
 #include "platform/engine.h"
 #include "platform/log.h"
+#include "platform/paths.h"
 #include "platform/render.h"
 #include "platform/share.h"
 #include "progress/game_progress.h"
@@ -121,7 +122,11 @@ void MenuController::ActivateMenu() {
     menuEnabled = true;
     if (!savingTold_ && GameProgress::Instance().saveFailed()) {
         savingTold_ = true;  // once: every later save fails the same way and says so in the log
+        folderTold_ = true;  // where it is not kept matters less
         ShowNotice(GameTexts::get(GameText::ProgressNotKept));
+    } else if (!folderTold_ && paths::get().dataInCurrentFolder) {
+        folderTold_ = true;  // once: the player may not look for it here
+        ShowNotice(GameTexts::format(GameText::ProgressKeptIn, paths::persistentData()));
     }
     UpdateTexts();
     const auto& d = GameProgress::Instance().data;
@@ -206,6 +211,7 @@ void MenuController::TellShareResult(ShareResult result, const std::string& targ
 }
 
 void MenuController::ShowNotice(const std::string& message) {
+    simit::log::info("Notice: {}", message);  // what the player is told, for a log read later
     Text* t = textNotice.get();
     if (!t) return;
     t->text = message;

@@ -98,6 +98,7 @@ private:
     simit::Referable counterOwner_;  // the count-up's tween target, so that it can be stopped alone
     bool savingTold_ = false;        // the player has been told that progress cannot be saved
     std::optional<float> noticeHeight_;  // the notice plate's height for one line, as the scene made it
+    bool folderTold_ = false;        // ... or where it is kept, when that is the current folder
     EventManager::ListenerNull rewardWatchedListener_;
     EventManager::ListenerNull rewardReadyListener_;
 };

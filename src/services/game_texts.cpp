@@ -14,8 +14,8 @@ struct Entry {
 };
 
 // In the order of GameText.
-const std::array<Entry, 19>& table() {
-    static const std::array<Entry, 19> texts = {{
+const std::array<Entry, 20>& table() {
+    static const std::array<Entry, 20> texts = {{
         {"Best: {}", "En iyi: {}"},
         {"Score: {}", "Skor: {}"},
         {"Simit", "Simit"},
@@ -36,11 +36,12 @@ const std::array<Entry, 19>& table() {
         {"Progress cannot be saved here: it will not be kept", "İlerleme buraya kaydedilemiyor: saklanmayacak"},
         {"Paused", "Duraklatıldı"},
         {"Tap or press a key to go on", "Devam etmek için dokun ya da bir tuşa bas"},
+        {"No home folder is set: progress is kept in {}", "Ev klasörü tanımlı değil: ilerleme şurada saklanıyor: {}"},
     }};
     return texts;
 }
 
-static_assert(static_cast<int>(GameText::PausedHint) + 1 == 19, "one table entry per text");
+static_assert(static_cast<int>(GameText::ProgressKeptIn) + 1 == 20, "one table entry per text");
 
 // The language the current engine's game speaks.
 struct ChosenLanguage {

@@ -30,6 +30,7 @@ enum class GameText {
     ProgressNotKept,  // the data folder cannot be written
     PausedTitle,      // the pause shown when the player comes back to a run
     PausedHint,
+    ProgressKeptIn,   // "... progress is kept in {}": no home folder, so the current folder holds it
 };
 
 enum class TextLanguage { English, Turkish };

@@ -1,7 +1,9 @@
 // The whole desktop loop on the offscreen driver: --screenshot with --frames
 // runs exactly that many 1/60 s frames, writes the last one and returns 0;
 // the window placement file is read back as written and a damaged one is
-// reported and replaced by the default; the window keeps a minimum size.
+// reported and replaced by the default; the real program's write of it
+// neither hangs on nor follows anything planted where a temporary could be;
+// the window keeps a minimum size.
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -18,6 +20,7 @@
 #include "platform/scene.h"
 #include "platform/transform.h"
 #include "platform/ui.h"
+#include "support/launch_game.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -123,5 +126,35 @@ TEST(DesktopWindow, CannotBeDraggedIntoAStrip) {
         EXPECT_EQ(window->width(), std::min(w, kMinimumWidth));
     }
 }
+
+#ifdef SIMIT_EXECUTABLE
+TEST(DesktopWindow, ThePlacementWriteNeitherHangsOnNorFollowsWhatIsPlantedBesideIt) {
+    simit::test::TempFolder tmp;
+    const std::string data = tmp.file("data"), outside = tmp.file("outside.txt");
+    const std::vector<std::pair<std::string, std::function<void(const std::string&)>>> planted = {
+        {"a FIFO", [](const std::string& at) { ASSERT_EQ(::mkfifo(at.c_str(), 0644), 0); }},
+        {"a link to a file outside the folder",
+         [&](const std::string& at) { std::filesystem::create_symlink(outside, at); }},
+    };
+    for (const auto& [what, plant] : planted) {
+        SCOPED_TRACE(what);
+        std::filesystem::remove_all(data);
+        std::filesystem::remove(outside);
+        std::filesystem::create_directories(data);
+        plant(data + "/window.txt.tmp");
+        simit::test::LaunchOptions o;
+        o.args = {"--frames", "3", "--size", "300x500", "--mute", "--data-dir", data,
+                  "--set", "catalogue.base_url=http://127.0.0.1:9"};
+        o.set = {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy"};
+        o.timeout_s = 30;
+        const simit::test::LaunchResult r = simit::test::launchGame(SIMIT_EXECUTABLE, tmp, o);
+        EXPECT_EQ(r.status, 0) << "the game ends (124: it hung)\n" << r.err.substr(0, 2000);
+        EXPECT_FALSE(std::filesystem::exists(outside)) << "nothing is written outside the folder";
+        const WindowPlacement p = readPlacement(data + "/window.txt");
+        EXPECT_EQ(p.width, 300);
+        EXPECT_EQ(p.height, 500);
+    }
+}
+#endif
 
 }  // namespace

@@ -1,7 +1,8 @@
 // The main menu in a whole session: the labels at first launch and after a
 // run, the total counting up with "point", the reward video granted in the
-// menu, one run per tap on the play button, and a tap that waits for the
-// files a run needs.
+// menu, one run per tap on the play button, a tap that waits for the files a
+// run needs, and a data folder that takes nothing or goes away told once.
+#include <filesystem>
 #include <set>
 
 #include "app/play_wait.h"
@@ -195,6 +196,36 @@ TEST_F(MenuScenario, APlayTapBeforeTheRunsFilesHaveComeWaitsWithAFillingRing) {
     EXPECT_EQ(litDots().second, 0);
     EXPECT_EQ(engine->resources().pendingCount(), 0u);
     EXPECT_EQ(engine->resources().texture("Textures/TableC")->width, 256);
+}
+
+TEST_F(MenuScenario, ADataFolderRemovedWhileTheGameRunsIsToldAndNotMadeAgain) {
+    const std::string data = tmp.file("data");
+    std::filesystem::create_directories(data);
+    settings.folders = {data, tmp.path(), SIMIT_BINARY_DIR "/assets"};
+    settings.set("ads.simulated.force", "fail");
+    launchToMenu();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(startRun());
+    ASSERT_TRUE(winLeaps(1));
+    ASSERT_TRUE(leap(false));
+    ASSERT_TRUE(playUntil([&] { return gc->gameState == State::Menu; }, 120));
+    seconds(1.5f);
+    EXPECT_FALSE(GameProgress::Instance().saveFailed());
+
+    std::filesystem::remove_all(data);  // the player removes the folder while the game runs
+    ASSERT_TRUE(startRun());
+    ASSERT_TRUE(winLeaps(2));
+    ASSERT_TRUE(leap(false));
+    ASSERT_TRUE(playUntil([&] { return gc->gameState == State::Menu; }, 120));
+    seconds(0.5f);
+    EXPECT_TRUE(GameProgress::Instance().saveFailed());
+    EXPECT_TRUE(menu->textNotice->gameObject().activeInHierarchy());
+    EXPECT_EQ(text(menu->textNotice), "Progress cannot be saved here: it will not be kept");
+    EXPECT_TRUE(log.hasContaining(simit::LogLevel::Error, "the data folder " + data + " is not there"));
+    EXPECT_FALSE(std::filesystem::exists(data)) << "a folder that went is not made again, unlocked";
+    seconds(1);
+    EXPECT_EQ(text(menu->textScoreBest), "Best: 2") << "the game plays on with the session's scores";
+    ASSERT_TRUE(startRun());
 }
 
 }  // namespace

@@ -4,8 +4,6 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
-#include <cstdio>
-#include <fstream>
 #include <sstream>
 #include <string>
 
@@ -17,6 +15,8 @@ namespace simit {
 
 WindowPlacement readPlacement(const std::string& file) {
     WindowPlacement p;
+    if (const auto swept = files::removeStaleTemporariesOf(file); !swept)
+        log::warning("Leftover temporary window files cannot be cleared: {}", swept.message());
     const Result<std::string> read = files::readText(file, files::caps::kWindowPlacement);
     if (!read && read.code() == ErrorCode::Missing) return p;
     if (!read) {
@@ -36,13 +36,11 @@ WindowPlacement readPlacement(const std::string& file) {
 
 void writePlacement(const std::string& file, const WindowPlacement& p) {
     if (file.empty()) return;
-    const std::string tmp = file + ".tmp";
-    {
-        std::ofstream out(tmp, std::ios::trunc);
-        if (!out) return;  // no config folder yet: nothing to remember, not worth a line
-        out << p.width << ' ' << p.height << ' ' << (p.fullscreen ? 1 : 0) << '\n';
-    }
-    std::rename(tmp.c_str(), file.c_str());
+    // Through the same checked, atomic write as every other file: a temporary
+    // of our own making (never a name someone may have planted), then a rename.
+    const std::string text = std::to_string(p.width) + ' ' + std::to_string(p.height) + ' ' + (p.fullscreen ? "1" : "0") + '\n';
+    if (const auto written = files::writeAtomic(file, text); !written)
+        log::warning("The window's size cannot be remembered in {}: {}", file, written.message());
 }
 
 std::string placementFile(const std::string& dir) {
