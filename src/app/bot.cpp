@@ -10,6 +10,7 @@
 #include "front/menu_controller.h"
 #include "platform/ads/simulated_ads.h"
 #include "platform/log.h"
+#include "platform/portable_math.h"
 #include "platform/render.h"
 #include "platform/ui.h"
 #include "round/game_controller.h"
@@ -25,7 +26,7 @@ using State = GameController::GameState;
 // Where the swing step puts the active bagel after `elapsed` seconds of the swing.
 Vector3 swingPoint(const GameData& d, float elapsed) {
     constexpr float pi = 3.1415927f;
-    const float delta = GameData::SWING_ROTATION_AMOUNT * std::sin(elapsed / d.timeAction * 0.5f * pi * 0.5f);
+    const float delta = GameData::SWING_ROTATION_AMOUNT * portable::sin(elapsed / d.timeAction * 0.5f * pi * 0.5f);
     return d.CirclePoint(d.directionRadian + delta);
 }
 
@@ -117,8 +118,7 @@ void Bot::planSwing(Engine& engine, GameController& gc) {
     }
     if (best < 0) return;
     if (!miss && options_.reactionFrames > 0) {
-        std::normal_distribution<float> error(0.0f, options_.reactionFrames);
-        best = std::max(1, best + static_cast<int>(std::lround(error(rng_))));
+        best = std::max(1, best + static_cast<int>(std::lround(rng_.bell(0.0f, options_.reactionFrames))));
     }
     tapIn_ = best;
 }

@@ -13,12 +13,12 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
-#include <random>
 #include <string>
 #include <vector>
 
 #include "app/settings.h"
 #include "platform/engine.h"
+#include "platform/random.h"
 
 class GameController;
 
@@ -60,7 +60,7 @@ private:
     void planSwing(Engine& engine, GameController& gc);
 
     BotOptions options_;
-    std::mt19937_64 rng_;
+    Random rng_;
     std::vector<int> scores_;
     int continues_ = 0;
     bool inRun_ = false;

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "platform/engine.h"
+#include "platform/portable_math.h"
 #include "round/agent_fork.h"
 #include "round/agent_karper.h"
 #include "round/agent_simit.h"
@@ -41,7 +42,7 @@ void GameController::HandleSwing() {
     gameData.elapsedTime += engine().time().deltaTime;
     constexpr float pi = 3.1415927f;
     gameData.directionDelta =
-        GameData::SWING_ROTATION_AMOUNT * std::sin(gameData.elapsedTime / gameData.timeAction * 0.5f * pi * 0.5f);
+        GameData::SWING_ROTATION_AMOUNT * portable::sin(gameData.elapsedTime / gameData.timeAction * 0.5f * pi * 0.5f);
     if (AgentSimit* active = simitActive())
         active->transform().setPosition(gameData.CirclePoint(gameData.directionRadian + gameData.directionDelta));
 }

@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "platform/engine.h"
+#include "platform/portable_math.h"
 #include "round/agent_karper.h"
 #include "round/game_controller.h"
 
@@ -14,7 +15,7 @@ void GameController::CreateKarper() {
     const float a = gameData.directionRadian + (u * 0.8f + kPi);
     const float d = GameData::RADIUS_RANGE * k;
     const Vector3& w = gameData.posSimitWaiting;
-    const Vector3 ground(w.x + d * std::sin(a), w.y, w.z + d * std::cos(a));
+    const Vector3 ground(w.x + d * portable::sin(a), w.y, w.z + d * portable::cos(a));
 
     GameObject* o = resources().instantiate(templateKarper, scene());
     if (!o) return;  // the resource store has logged the missing template
