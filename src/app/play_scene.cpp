@@ -11,6 +11,7 @@
 #include "platform/render.h"
 #include "platform/ui.h"
 #include "progress/game_progress.h"
+#include "progress/replay_store.h"
 #include "round/agent_fork.h"
 #include "round/game_controller.h"
 #include "services/event_manager.h"
@@ -172,6 +173,7 @@ SpriteRenderer& makeTutorial(Scene& scene, Transform& containerGame) {
 PlayScene buildPlayScene(Scene& scene) {
     scene.createObject("EventManager").addComponent<EventManager>();
     scene.createObject("GameProgress").addComponent<GameProgress>();
+    scene.createObject("ReplayStore").addComponent<ReplayStore>().gameVersion = SIMIT_VERSION;
 
     GameObject& camera = makeCamera(scene);
     GameObject& badge = makeBadge(scene, camera.transform());

@@ -106,4 +106,44 @@ void Engine::frame(float dt) {
     routines_.resumeEndOfFrame();
 }
 
+void Engine::lockFrameTime(float frame_s) {
+    lockedFrame_s_ = frame_s > 0 ? frame_s : 0;
+    lockedAccumulator_s_ = 0;
+}
+
+void Engine::advance(float real_s) {
+    if (lockedFrame_s_ <= 0 || away_ || timeHeld_ || real_s <= 0) {
+        if (lockedFrame_s_ > 0) lockedAccumulator_s_ = 0;
+        frame(lockedFrame_s_ > 0 ? 0.0f : real_s);
+        return;
+    }
+    const double step = lockedFrame_s_;
+    lockedAccumulator_s_ += real_s;
+    // A display a hair faster than the frames still gets one per picture.
+    int due = static_cast<int>(lockedAccumulator_s_ / step + 1e-3);
+    const int most = std::max(1, static_cast<int>(0.1 / step + 1e-3));
+    if (due > most) {
+        due = most;
+        lockedAccumulator_s_ = 0;
+    } else {
+        lockedAccumulator_s_ = std::max(0.0, lockedAccumulator_s_ - due * step);
+    }
+    if (due == 0) {
+        redraw();
+        return;
+    }
+    Renderer* const drawer = renderer_;
+    renderer_ = nullptr;
+    for (int i = 1; i < due; ++i) frame(lockedFrame_s_);
+    renderer_ = drawer;
+    frame(lockedFrame_s_);
+}
+
+void Engine::redraw() {
+    const CurrentWhile current(this);
+    UiSystem::layout(*scene_, screen_.size(), false, screen_.safeArea);
+    UiSystem::placeFocusRing(focus_);
+    if (renderer_) renderer_->render(*this);
+}
+
 }  // namespace simit

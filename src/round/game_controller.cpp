@@ -28,6 +28,8 @@ AgentSimit* GameController::simitInactive() const {
 }
 
 void GameController::onFrame() {
+    tape_.frameBegins(engine().time().deltaTime);
+    if (tape_.overdue()) ReplayLeftItsRecord();
     if (gameState == GameState::Moving) {
         UpdateTablePositions();
     } else if (gameState == GameState::Swinging) {
@@ -48,6 +50,14 @@ void GameController::HandleSwing() {
 }
 
 void GameController::CheckTap() {
+    if (tape_.playing()) {
+        if (tape_.due(Replay::Action::Tap)) {
+            tape_.take();
+            UserTapped();
+        }
+        return;
+    }
+    if (tape_.mode() == RunTape::Mode::Stopped) return;  // a skipped replay plays on untouched under the fade
     int count = 0;
     for (const Touch& t : engine().input().touches())
         if (t.phase != TouchPhase::Ended && t.phase != TouchPhase::Cancelled) ++count;
@@ -55,6 +65,9 @@ void GameController::CheckTap() {
 }
 
 void GameController::UserTapped() {
+    tape_.tapped(engine().time().deltaTime);
+    if (AgentSimit* active = simitActive())
+        tape_.trace().add(RunTrace::Event::Tapped, tape_.frame(), active->transform().position());
     didUserTapInTime = true;
     if (AgentFork* f = fork.get()) tweens().kill(f->transform());  // the fork halts where it is
     if (moments.forkStopped) moments.forkStopped(false);
@@ -89,11 +102,13 @@ void GameController::SimitActionCompleted() {
         gameData.indexActiveSimit = 1 - gameData.indexActiveSimit;
         simitInactive()->Deactivate();
         simitActive()->Activate();
+        tape_.trace().add(RunTrace::Event::Landed, tape_.frame(), gameData.posSimitWaiting);
         StartSwing();
         CheckGlassPositions();
         return;
     }
     // A miss: the bagel stays where it landed, the treat where it lies, the state at Moving.
+    if (!LossAllowed(Replay::Action::Missed)) return;
     if (moments.missed) moments.missed();
     AudioController::Instance().PlaySoundEffect("fail");
     EndGameSession();
@@ -113,6 +128,7 @@ void GameController::ActivateFork() {
         .onComplete([self] {
             GameController* gc = self.get();
             if (!gc || gc->didUserTapInTime) return;
+            if (!gc->LossAllowed(Replay::Action::Hunted)) return;
             gc->gameState = GameState::Hunted;
             if (gc->moments.forkStopped) gc->moments.forkStopped(true);
             AgentSimit* active = gc->simitActive();
@@ -128,6 +144,7 @@ void GameController::ActivateFork() {
 }
 
 void GameController::KarperCollected(GameObject& karperObject) {
+    tape_.trace().add(RunTrace::Event::Caught, tape_.frame(), karperObject.transform().position());
     didUserCollectedItem = true;
     ++catchesThisRun_;
     if (moments.caught) moments.caught(karperObject.transform().position());
@@ -161,6 +178,7 @@ void GameController::KarperCollected(GameObject& karperObject) {
             if (GameObject* b = gc->canvasKarper.get())
                 tweens().punchScale(b->transform(), Vector3(1200, 1200, 1200), 0.25f, 10, 1);
             gc->gameData.SCORE += 1;
+            gc->tape_.trace().add(RunTrace::Event::PointLanded, gc->tape_.frame(), {static_cast<float>(gc->gameData.SCORE)});
             if (Text* label = gc->textScore.get()) label->text = std::to_string(gc->gameData.SCORE);
             if (gc->moments.pointLanded) gc->moments.pointLanded(gc->gameData.SCORE);
         });
