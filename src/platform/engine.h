@@ -115,6 +115,8 @@ public:
     // machine's time is); when none is due yet, the last frame is drawn again. Frames carry no
     // time while the player is away or time is held, locked or not.
     void advance(float real_s);
+    // The next physics step comes a whole step after now: what a run's replay starts from.
+    void restartPhysicsSteps() { physicsAccumulator_ = 0; }
     // Locks frames to `frame_s` seconds each (0 unlocks). The leftover real time starts afresh.
     void lockFrameTime(float frame_s);
     float lockedFrameTime() const { return lockedFrame_s_; }

@@ -119,6 +119,7 @@ void GameController::StartNewGame() {
         AdsController::Instance().CheckForInterstitial();
     }
     engine().lockFrameTime(PLAY_FRAME_TIME);
+    engine().restartPhysicsSteps();  // the run's steps fall on the same frames whatever the menu's frames were
 }
 
 void GameController::EndGameSession() {

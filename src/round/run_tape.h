@@ -38,6 +38,7 @@ public:
     void frameBegins(float dt);
     std::int64_t frame() const { return frame_; }
     RunTrace& trace() { return trace_; }
+    const RunTrace& trace() const { return trace_; }
 
     // --- recording: the moments as they happen (nothing when not recording) ---
     void tapped(float dt);

@@ -6,7 +6,7 @@
 # (The bot waits for the fade cover to go before it plans a swing.)
 #   seeded_bot_line.sh SIMIT_BINARY
 set -euo pipefail
-expected="runs 20 best 88 mean 47.0"
+expected="runs 20 best 97 mean 52.4"
 data=$(mktemp -d)
 trap 'rm -rf "$data"' EXIT
 got=$("$1" --headless --bot --runs 20 --seed 7 --data-dir "$data" \
