@@ -1,6 +1,7 @@
 #include "app/runner.h"
 
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,7 +11,10 @@
 #include "app/game_assembly.h"
 #include "app/settings.h"
 #include "platform/headless/lock_file.h"
+#include "platform/files.h"
 #include "platform/log.h"
+#include "progress/replay_code.h"
+#include "round/game_controller.h"
 
 #ifdef SIMIT_HAVE_DESKTOP
 #include "platform/desktop/desktop_app.h"
@@ -22,6 +26,55 @@
 namespace simit::app {
 
 namespace {
+
+// The replay --replay names: the code itself, or the first code in the file it names.
+replay_code::Reading readReplayOption(const std::string& value) {
+    if (value.find("SIMIT-") != std::string::npos) return replay_code::read(value, SIMIT_VERSION);
+    const auto text = files::readText(value, replay_code::kMostChars);
+    if (!text) {
+        log::error("The replay file {} cannot be read: {}", value, text.message());
+        replay_code::Reading none;
+        none.problem = text.error().code == ErrorCode::TooLarge ? replay_code::Problem::TooLong : replay_code::Problem::NoCode;
+        return none;
+    }
+    return replay_code::read(*text, SIMIT_VERSION);
+}
+
+void tellRefusal(const replay_code::Reading& r) {
+    if (r.problem == replay_code::Problem::OtherVersion && !r.version.empty())
+        log::error("The replay was recorded by version {}; this is version {}, which cannot show it", r.version, SIMIT_VERSION);
+    else
+        log::error("The replay cannot be shown: {}", replay_code::describe(r.problem));
+}
+
+// Plays the replay headless from its start to its end and prints how it ended.
+int runReplayHeadless(const Options& o, const Settings& settings) {
+    const replay_code::Reading reading = readReplayOption(o.replay);
+    if (!reading.replay) {
+        tellRefusal(reading);
+        return 1;
+    }
+    Engine engine(o.seed.value_or(1));
+    engine.screen() = {720, 1280, 320};
+    const Game game = assembleGame(engine, settings);
+    GameController* gc = game.play.controller.get();
+    if (!gc) return 1;
+    std::optional<bool> whole;
+    auto told = gc->moments.replayEnded;
+    gc->moments.replayEnded = [&whole, told](bool w, int score) {
+        whole = w;
+        if (told) told(w, score);
+    };
+    engine.frame(1.0f / 60.0f);
+    gc->PlayReplay(*reading.replay);
+    gc->StartRunNow();
+    const long long most = reading.replay->endFrame() + 600;
+    for (long long i = 0; i < most && gc->isReplaying(); ++i) engine.frame(1.0f / 60.0f);
+    std::printf("replay score %d of %d (%s) trace %016llx\n", gc->gameData.SCORE, reading.replay->score,
+                whole.value_or(false) ? "shown whole" : "cannot be shown by this version",
+                static_cast<unsigned long long>(gc->tape().trace().checksum()));
+    return whole.value_or(false) ? 0 : 1;
+}
 
 int runHeadless(const Options& o, const Settings& settings) {
     Engine engine(o.seed.value_or(1));
@@ -111,9 +164,12 @@ int run(int argc, char** argv) {
         b.missAfter = o.botMissAfter;
         b.reactionFrames = o.botReactionFrames;
         b.declineContinue = o.botDeclineContinue;
+        b.trace = o.botTrace;
+        b.tableDay = o.botTableDay;
         if (o.frames) b.frameLimit = *o.frames;
         return runBot(b, settings);
     }
+    if (o.headless && !o.replay.empty()) return runReplayHeadless(o, settings);
     if (o.headless) return runHeadless(o, settings);
 #ifdef SIMIT_HAVE_DESKTOP
     return runWindowed(o, settings);

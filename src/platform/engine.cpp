@@ -48,6 +48,9 @@ Engine::~Engine() {
 
 Engine* Engine::current() { return g_current; }
 
+CurrentEngine::CurrentEngine(Engine& engine) : before_(g_current) { g_current = &engine; }
+CurrentEngine::~CurrentEngine() { g_current = before_; }
+
 Engine& engine() {
     assert(g_current && "no engine has been made");
     return *g_current;

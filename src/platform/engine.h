@@ -155,6 +155,19 @@ private:
 // The current engine (the one the program or the test made).
 Engine& engine();
 
+// While it lives, `engine` is the current one: a second engine driven from the first's frame (the
+// web build's headless bot) reads its own game between its frames too.
+class CurrentEngine {
+public:
+    explicit CurrentEngine(Engine& engine);
+    ~CurrentEngine();
+    CurrentEngine(const CurrentEngine&) = delete;
+    CurrentEngine& operator=(const CurrentEngine&) = delete;
+
+private:
+    Engine* before_;
+};
+
 // Short forms used all over the game code.
 inline Scene& scene() { return engine().scene(); }
 inline TweenManager& tweens() { return engine().tweens(); }

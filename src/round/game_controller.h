@@ -133,6 +133,8 @@ public:
     bool isReplaying() const { return tape_.playing(); }
     // The run under way, or the last one: its frames, its trace, what it recorded.
     const RunTape& tape() const { return tape_; }
+    // The last run recorded to its end, as a replay (none when it could not be recorded).
+    const std::optional<Replay>& lastRun() const { return lastRun_; }
 
     // Read access for tests, tools and the bot.
     const std::vector<simit::Ref<simit::GameObject>>& tables() const { return listTables; }
@@ -194,6 +196,7 @@ private:
     void ReplayLeftItsRecord();
     std::optional<RunTape::Table> nextTable_;
     std::optional<Replay> nextReplay_;
+    std::optional<Replay> lastRun_;
     simit::Random tableRandom_;  // the treats of the run's table
     RunTape tape_;
 };

@@ -44,7 +44,8 @@ void GameController::BeginTape() {
 
 void GameController::FinishRun() {
     if (!tape_.recording()) return;
-    if (std::optional<Replay> run = tape_.recorded()) ReplayStore::Instance().RunFinished(*run);
+    lastRun_ = tape_.recorded();
+    if (lastRun_) ReplayStore::Instance().RunFinished(*lastRun_);
     tape_.clear();
 }
 
