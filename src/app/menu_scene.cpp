@@ -6,11 +6,13 @@
 #include "app/catalogue_templates.h"
 #include "app/focus_controls.h"
 #include "app/play_wait.h"
+#include "app/replay_card.h"
 #include "app/meshes/meshes.h"
 #include "app/meshes/skins.h"
 #include "app/ui_kit.h"
 #include "front/menu_controller.h"
 #include "front/menu_game_good.h"
+#include "front/menu_replays.h"
 #include "platform/engine.h"
 #include "platform/physics.h"
 #include "platform/render.h"
@@ -70,6 +72,9 @@ std::vector<kit::Widget> menuTable() {
     auto menu = [](void (MenuController::*act)()) {
         return [act] { (MenuController::Instance().*act)(); };
     };
+    auto replays = [](void (MenuReplays::*act)()) {
+        return [act] { (MenuReplays::Instance().*act)(); };
+    };
     const kit::Place column = kit::column(400);
     return {
         //  name                     tall place                                  wide place
@@ -110,6 +115,15 @@ std::vector<kit::Widget> menuTable() {
         {.name = "buttonShare", .parent = "areaPlay", .tall = at({1, 1}, {-34, -290}, {54, 54}),
          .wide = at({0, 1}, {44, -168}, {54, 54}), .picture = sprite("Sprites/button_share"),
          .onClick = menu(&MenuController::ShareGame)},
+        // The day's table (its counted score under it) and the replays, on down the same column.
+        {.name = "buttonTableOfDay", .parent = "areaPlay", .tall = at({1, 1}, {-34, -350}, {54, 54}),
+         .wide = at({0, 1}, {44, -230}, {54, 54}), .picture = sprite("Sprites/button_table"),
+         .onClick = replays(&MenuReplays::OpenTableOfDay)},
+        {.name = "textTableOfDay", .parent = "buttonTableOfDay", .tall = at({0.5f, 0}, {0, -8}, {64, 20}),
+         .caption = caption(15, kGold, true)},
+        {.name = "buttonReplays", .parent = "areaPlay", .tall = at({1, 1}, {-34, -426}, {54, 54}),
+         .wide = at({0, 1}, {44, -306}, {54, 54}), .picture = sprite("Sprites/button_replays"),
+         .onClick = replays(&MenuReplays::OpenReplays)},
 
         {.name = "panelReward", .parent = "areaPlay", .tall = at({0, 1}, {50, -180}, {84, 84}),
          .wide = at({0, 0}, {50, 72}, {84, 84}), .picture = sprite("Sprites/ui/reward_button"),
@@ -171,7 +185,11 @@ MenuController& buildMenuScene(Scene& scene, const PlayScene& play, meshes::Deta
     // The other-games panel over the menu.
     // Inside the menu panel, so it too stands above the banner.
     auto& pexaPanel = buildCatalogueListPanel(scene, panelObject.transform(), resources());
-    // After the panel, so that it shows over it too.
+    // The day's table and replays, their card over the menu and the other-games panel.
+    MenuReplays& replays = panelObject.addComponent<MenuReplays>();
+    replays.textTableOfDay = &sheet.text("textTableOfDay");
+    buildReplayCard(scene, panelObject.transform(), replays);
+    // After the panel and the card, so that it shows over them too.
     const kit::Sheet notices = kit::build(scene, panelObject.transform(), noticeTable());
 
     // The menu's 3D objects, in front of the menu camera at (0, 0, -10) looking along +z.

@@ -209,19 +209,19 @@ PlayScene buildPlayScene(Scene& scene) {
     clearance.playPanel = ui.panelGAME->getComponent<RectTransform>();
     clearance.menuPanel = ui.panelMENU->getComponent<RectTransform>();
 
-    addRoundFeel(scene, {.controller = gc,
-                         .camera = *camera.getComponent<Camera>(),
-                         .playRoot = containerGame,
-                         .badge = badge,
-                         .score = *ui.textScore,
-                         .fork = fork.gameObject(),
-                         .forkShadow = fork.shadow.get(),
-                         .tutorialFrames = &tutorial,
-                         .plusOnes = ui.plusOnes,
-                         .tutorialHand = *ui.tutorialHand,
-                         .forkMark = *ui.forkMark});
+    RoundFeel& feel = addRoundFeel(scene, {.controller = gc,
+                                           .camera = *camera.getComponent<Camera>(),
+                                           .playRoot = containerGame,
+                                           .badge = badge,
+                                           .score = *ui.textScore,
+                                           .fork = fork.gameObject(),
+                                           .forkShadow = fork.shadow.get(),
+                                           .tutorialFrames = &tutorial,
+                                           .plusOnes = ui.plusOnes,
+                                           .tutorialHand = *ui.tutorialHand,
+                                           .forkMark = *ui.forkMark});
 
-    return {&gc, ui.canvas, ui.panelMENU, &containerMenu, &framing};
+    return {&gc, ui.canvas, ui.panelMENU, &containerMenu, &framing, &feel};
 }
 
 }  // namespace simit::app

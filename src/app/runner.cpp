@@ -13,11 +13,13 @@
 #include "platform/headless/lock_file.h"
 #include "platform/files.h"
 #include "platform/log.h"
+#include "front/menu_replays.h"
 #include "progress/replay_code.h"
 #include "round/game_controller.h"
 
 #ifdef SIMIT_HAVE_DESKTOP
 #include "platform/desktop/desktop_app.h"
+#include "platform/desktop/desktop_feel.h"
 #include "platform/desktop/desktop_share.h"
 #include "platform/desktop/desktop_url_opener.h"
 #include "platform/desktop/sdl_audio.h"
@@ -27,17 +29,20 @@ namespace simit::app {
 
 namespace {
 
-// The replay --replay names: the code itself, or the first code in the file it names.
-replay_code::Reading readReplayOption(const std::string& value) {
-    if (value.find("SIMIT-") != std::string::npos) return replay_code::read(value, SIMIT_VERSION);
+// The text --replay names: the code itself, or what the file it names holds (empty, with an
+// error line, when it cannot be read).
+std::string replayOptionText(const std::string& value) {
+    if (value.find("SIMIT-") != std::string::npos) return value;
     const auto text = files::readText(value, replay_code::kMostChars);
     if (!text) {
         log::error("The replay file {} cannot be read: {}", value, text.message());
-        replay_code::Reading none;
-        none.problem = text.error().code == ErrorCode::TooLarge ? replay_code::Problem::TooLong : replay_code::Problem::NoCode;
-        return none;
+        return {};
     }
-    return replay_code::read(*text, SIMIT_VERSION);
+    return *text;
+}
+
+replay_code::Reading readReplayOption(const std::string& value) {
+    return replay_code::read(replayOptionText(value), SIMIT_VERSION);
 }
 
 void tellRefusal(const replay_code::Reading& r) {
@@ -106,7 +111,11 @@ int runWindowed(const Options& o, const Settings& settings) {
     bot.missAfter = o.botMissAfter;
     bot.reactionFrames = o.botReactionFrames;
     bot.declineContinue = o.botDeclineContinue;
-    return runDesktop(d, [&settings, mute, bot](Engine& engine) {
+    bot.trace = o.botTrace;
+    bot.tableDay = o.botTableDay;
+    const std::string replay = o.replay.empty() ? std::string() : replayOptionText(o.replay);
+    const bool replayGiven = !o.replay.empty();
+    return runDesktop(d, [&settings, mute, bot, replay, replayGiven](Engine& engine) {
         GameSeams seams;
         // --mute keeps this launch silent without touching the saved sound switch.
         std::shared_ptr<SdlAudio> audio = mute ? nullptr : std::make_shared<SdlAudio>();
@@ -120,7 +129,13 @@ int runWindowed(const Options& o, const Settings& settings) {
         }
         seams.share = std::shared_ptr<ShareSheet>(makeDesktopShareSheet());
         seams.urlOpener = std::shared_ptr<UrlOpener>(makeDesktopUrlOpener());
+        seams.paste = std::shared_ptr<PasteBoard>(makeDesktopPasteBoard());
+        seams.haptics = std::shared_ptr<Haptics>(makeDesktopHaptics());
         assembleGame(engine, settings, std::move(seams));
+        // --replay: the menu offers it once it is up (or says why it cannot).
+        if (replayGiven)
+            if (MenuReplays* replays = engine.scene().findComponent<MenuReplays>())
+                replays->startCode = replay.empty() ? std::string(" ") : replay;
         if (bot.runs > 0) engine.scene().createObject("Bot").addComponent<BotPlayer>(bot);  // the bot plays in the window
     });
 }

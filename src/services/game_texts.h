@@ -31,6 +31,35 @@ enum class GameText {
     PausedTitle,      // the pause shown when the player comes back to a run
     PausedHint,
     ProgressKeptIn,   // "... progress is kept in {}": no home folder, so the current folder holds it
+    // The day's table and replays.
+    TableOfDayTitle,
+    TableOfDayFirstCounts,
+    TableOfDayCounted,    // "Your run: {}"
+    TableOfDayBest,       // "best {}"
+    ShareTableOfDay,      // "Simit — table of {}" (": 37" follows)
+    ButtonPlay,
+    ButtonPractice,
+    ButtonShare,
+    ButtonWatch,
+    ButtonPaste,
+    ReplaysTitle,
+    BestRunKept,          // "Your best run: {} points"
+    NoRunKept,
+    PasteHint,
+    PasteQuestion,        // the web page's question for a paste
+    OfferTitle,
+    OfferTableOfDay,      // "Table of {}"
+    OfferOwnTable,
+    OfferScore,           // "{} points"
+    ReplayNoCode,
+    ReplayTooLong,
+    ReplayMalformed,
+    ReplayDamaged,
+    ReplayOtherVersion,   // "... from version {} ..."
+    ReplayOtherGame,      // another version, which the code does not name
+    ReplayCannotBeShown,
+    ReplayShown,          // "Replay over: {} points, as played"
+    ReplayPlaying,        // over a replay while it plays
 };
 
 enum class TextLanguage { English, Turkish };

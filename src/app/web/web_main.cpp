@@ -10,12 +10,14 @@
 #include "app/bot.h"
 #include "app/game_assembly.h"
 #include "app/settings.h"
+#include "front/menu_replays.h"
 #include "platform/files.h"
 #include "platform/log.h"
 #include "platform/paths.h"
 #include "platform/web/web_app.h"
 #include "platform/web/web_audio.h"
 #include "platform/web/web_data_folder.h"
+#include "platform/web/web_feel.h"
 #include "platform/web/web_packages.h"
 #include "platform/web/web_page.h"
 #include "platform/web/web_share.h"
@@ -88,7 +90,12 @@ void assemble(Engine& engine, const WebStart& start) {
     }
     seams.share = std::shared_ptr<ShareSheet>(makeWebShareSheet());
     seams.urlOpener = std::shared_ptr<UrlOpener>(makeWebUrlOpener());
+    seams.paste = std::shared_ptr<PasteBoard>(makeWebPasteBoard());
+    seams.haptics = std::shared_ptr<Haptics>(makeWebHaptics());
     assembleGame(engine, settings, std::move(seams));
+    // ?replay=CODE: the menu offers it once it is up (or says why it cannot).
+    if (!address.replay.empty())
+        if (MenuReplays* replays = engine.scene().findComponent<MenuReplays>()) replays->startCode = address.replay;
     if (address.bot) {
         // Its summary comes once the runs' record is stored in the browser.
         engine.scene().createObject("Bot").addComponent<BotPlayer>(bot, [] { return web::DataFolder::instance().stored(); });
