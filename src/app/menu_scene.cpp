@@ -185,12 +185,6 @@ MenuController& buildMenuScene(Scene& scene, const PlayScene& play, meshes::Deta
     // The other-games panel over the menu.
     // Inside the menu panel, so it too stands above the banner.
     auto& pexaPanel = buildCatalogueListPanel(scene, panelObject.transform(), resources());
-    // The day's table and replays, their card over the menu and the other-games panel.
-    MenuReplays& replays = panelObject.addComponent<MenuReplays>();
-    replays.textTableOfDay = &sheet.text("textTableOfDay");
-    buildReplayCard(scene, panelObject.transform(), replays);
-    // After the panel and the card, so that it shows over them too.
-    const kit::Sheet notices = kit::build(scene, panelObject.transform(), noticeTable());
 
     // The menu's 3D objects, in front of the menu camera at (0, 0, -10) looking along +z.
     Transform& menuRoot = play.containerMENU->transform();
@@ -239,12 +233,19 @@ MenuController& buildMenuScene(Scene& scene, const PlayScene& play, meshes::Deta
     menu.panelReward = &sheet.object("panelReward");
     menu.textRewardAmount = &sheet.text("textRewardAmount");
     menu.imageRewardButton = &sheet.image("panelReward");
-    menu.textNotice = &notices.text("textNotice");
-    menu.textNotice->shrinkToFit = true;  // an address that could not be opened fits the plate's width
     if (GameController* gc = play.controller.get()) gc->menu = menu.screen();
     // Keys and pads reach the 3D play button through a focus-only button over it.
     buildWorldObjectButton(scene, panelObject.transform(), playButton, 1.2f, [] { MenuController::Instance().StartTheGame(); });
     buildPlayWait(scene, panelObject.transform(), playButton);
+    // The day's table and replays: their card over every menu control, the other-games panel and
+    // the play button's focus-only button (so that no key reaches the play button under it).
+    MenuReplays& replays = panelObject.addComponent<MenuReplays>();
+    replays.textTableOfDay = &sheet.text("textTableOfDay");
+    buildReplayCard(scene, panelObject.transform(), replays);
+    // After the panels and the card, so that it shows over them all.
+    const kit::Sheet notices = kit::build(scene, panelObject.transform(), noticeTable());
+    menu.textNotice = &notices.text("textNotice");
+    menu.textNotice->shrinkToFit = true;  // an address that could not be opened fits the plate's width
     if (CameraFraming* framing = play.framing.get()) framing->menuStage = &sheet.rect("stage");
     return menu;
 }

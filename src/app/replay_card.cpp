@@ -39,9 +39,11 @@ std::vector<kit::Widget> cardTable() {
     };
     return {
         // clang-format off
-        // The backdrop takes every touch the plate does not: a tap beside the card closes it.
-        {.name = "replayCard", .tall = fill(), .picture = kit::Picture{.color = Color::rgb8(16, 10, 6, 180)},
-         .onClick = replays(&MenuReplays::CloseCard), .back = true, .hidden = true},
+        {.name = "replayCard", .tall = fill(), .hidden = true},
+        // The backdrop takes every touch the plate does not: a tap beside the card closes it. The
+        // plate is its sibling, not its child, so a tap on the plate itself does nothing.
+        {.name = "backdrop", .parent = "replayCard", .tall = fill(),
+         .picture = kit::Picture{.color = Color::rgb8(16, 10, 6, 180)}, .onClick = replays(&MenuReplays::CloseCard)},
         {.name = "plate", .parent = "replayCard", .tall = at({0.5f, 0.5f}, {0, 10}, {344, 276}),
          .picture = kit::Picture{.color = Color::rgb8(60, 36, 24, 248), .cornerRadius = 18}},
         {.name = "title", .parent = "plate", .tall = span({0, 1}, {1, 1}, {18, -60}, {-54, -14}),

@@ -95,11 +95,8 @@ void MenuReplays::ShowCard(const std::string& title, const std::string& line, co
         rt->offsetMin = {x - kButtonWidth / 2, kButtonsRise - kButtonHeight / 2};
         rt->offsetMax = {x + kButtonWidth / 2, kButtonsRise + kButtonHeight / 2};
     }
+    // A key's focus goes to the card's first button (its preferred one) once it is laid out.
     if (GameObject* c = card.get()) c->setActive(true);
-    // A key's focus goes to the card's first button, as on any screen that comes up.
-    UiFocus& focus = engine().uiFocus();
-    if (focus.visible && cardButtons[0])
-        if (auto* b = cardButtons[0]->gameObject().getComponent<Button>()) focus.focused = b;
 }
 
 void MenuReplays::CloseCard() {
@@ -175,6 +172,8 @@ void MenuReplays::OfferCode(std::string_view text) {
         return;
     }
     const Replay& replay = *reading.replay;
+    log::info("A replay is offered: {}, {} points", replay.tableDay ? "the table of " + table_day::dayText(*replay.tableDay) : "a table of its own",
+              replay.score);
     Ref<MenuReplays> self(this);
     ShowCard(GameTexts::get(GameText::OfferTitle),
              replay.tableDay ? GameTexts::format(GameText::OfferTableOfDay, table_day::dayText(*replay.tableDay))
