@@ -115,13 +115,18 @@ void Engine::lockFrameTime(float frame_s) {
 }
 
 void Engine::advance(float real_s) {
-    if (lockedFrame_s_ <= 0 || away_ || timeHeld_ || real_s <= 0) {
-        if (lockedFrame_s_ > 0) lockedAccumulator_s_ = 0;
-        frame(lockedFrame_s_ > 0 ? 0.0f : real_s);
+    if (lockedFrame_s_ <= 0) {
+        frame(real_s);
+        return;
+    }
+    if (away_ || timeHeld_) {
+        // Frames without time, which still answer touches and keys (the pause's).
+        lockedAccumulator_s_ = 0;
+        frame(0);
         return;
     }
     const double step = lockedFrame_s_;
-    lockedAccumulator_s_ += real_s;
+    lockedAccumulator_s_ += std::max(real_s, 0.0f);
     // A display a hair faster than the frames still gets one per picture.
     int due = static_cast<int>(lockedAccumulator_s_ / step + 1e-3);
     const int most = std::max(1, static_cast<int>(0.1 / step + 1e-3));
