@@ -78,12 +78,16 @@ Lens fitLens(std::span<const Sphere> spheres, const Rect& target, Vector2 screen
     for (const Sphere& s : spheres) {
         const Vector3& c = s.centre;
         if (c.z <= s.radius) continue;  // behind the camera or around it: no lens can show it
-        const float spread = portable::asin(std::min(0.95f, s.radius / glm::length(c)));
-        const float ax = portable::atan2(c.x, c.z), ay = portable::atan2(c.y, c.z);
-        x0 = std::min(x0, portable::tan(ax - spread));
-        x1 = std::max(x1, portable::tan(ax + spread));
-        y0 = std::min(y0, portable::tan(ay - spread));
-        y1 = std::max(y1, portable::tan(ay + spread));
+        // The tangents of the angles to the sphere's edges, by the sum of two angles' tangents: the
+        // angle to its centre (tangent c.x / c.z) and its half-width seen from here (sine m), with
+        // no trigonometry at all (every frame, for every sphere).
+        const float m = std::min(0.95f, s.radius / glm::length(c));
+        const float spread = m / std::sqrt((1 - m) * (1 + m));
+        const float tx = c.x / c.z, ty = c.y / c.z;
+        x0 = std::min(x0, (tx - spread) / (1 + tx * spread));
+        x1 = std::max(x1, (tx + spread) / (1 - tx * spread));
+        y0 = std::min(y0, (ty - spread) / (1 + ty * spread));
+        y1 = std::max(y1, (ty + spread) / (1 - ty * spread));
     }
     if (x1 <= x0 || y1 <= y0 || target.width <= 0 || target.height <= 0 || screen.x <= 0 || screen.y <= 0)
         return {};

@@ -11,8 +11,9 @@ namespace simit {
 Quaternion angleAxis(float degrees, const Vector3& axis) {
     const Vector3 a = glm::normalize(axis);
     const float half = degrees * kDeg2Rad * 0.5f;
-    const float s = portable::sin(half);
-    return {portable::cos(half), a.x * s, a.y * s, a.z * s};
+    float s = 0, c = 1;
+    portable::sincos(half, s, c);
+    return {c, a.x * s, a.y * s, a.z * s};
 }
 
 Quaternion slerp(const Quaternion& from, const Quaternion& to, float k) {
@@ -48,7 +49,8 @@ namespace {
 // angleAxis gives, without normalising an axis that is already unit length.
 Quaternion axisTurn(float degrees, int axis) {
     const float half = degrees * kDeg2Rad * 0.5f;
-    const float c = portable::cos(half), s = portable::sin(half);
+    float s = 0, c = 1;
+    portable::sincos(half, s, c);
     if (axis == 0) return {c, s, 0, 0};
     if (axis == 1) return {c, 0, s, 0};
     return {c, 0, 0, s};

@@ -27,27 +27,28 @@ struct Reduced {
 
 Reduced reduce(double x) {
     if (std::fabs(x) > kReduceLimit) x = std::fmod(x, kTwoPi);
-    const double k = std::floor(x * kTwoOverPi + 0.5);
+    // The nearest whole number of quarter turns (halves away from zero), by an exact conversion.
+    const double y = x * kTwoOverPi;
+    const auto q = static_cast<std::int64_t>(y < 0 ? y - 0.5 : y + 0.5);
+    const auto k = static_cast<double>(q);
     const double r = (x - k * kHalfPiHigh) - k * kHalfPiLow;
-    const auto q = static_cast<std::int64_t>(k);
     return {r, static_cast<int>(q & 3)};
 }
 
-// Taylor series to the 15th and 16th powers: below 1e-17 off for |r| <= pi/4.
+// Taylor series to the 11th and 12th powers: below 1e-11 off for |r| <= pi/4, far inside a
+// float's last bit, in the fewest steps (the camera's fit asks for many a frame).
 double sinKernel(double r) {
     constexpr double c3 = -1.0 / 6.0, c5 = 1.0 / 120.0, c7 = -1.0 / 5040.0, c9 = 1.0 / 362880.0,
-                     c11 = -1.0 / 39916800.0, c13 = 1.0 / 6227020800.0, c15 = -1.0 / 1307674368000.0;
+                     c11 = -1.0 / 39916800.0;
     const double r2 = r * r;
-    const double p = c3 + r2 * (c5 + r2 * (c7 + r2 * (c9 + r2 * (c11 + r2 * (c13 + r2 * c15)))));
-    return r + r * r2 * p;
+    return r + r * r2 * (c3 + r2 * (c5 + r2 * (c7 + r2 * (c9 + r2 * c11))));
 }
 
 double cosKernel(double r) {
     constexpr double c2 = -1.0 / 2.0, c4 = 1.0 / 24.0, c6 = -1.0 / 720.0, c8 = 1.0 / 40320.0,
-                     c10 = -1.0 / 3628800.0, c12 = 1.0 / 479001600.0, c14 = -1.0 / 87178291200.0,
-                     c16 = 1.0 / 20922789888000.0;
+                     c10 = -1.0 / 3628800.0, c12 = 1.0 / 479001600.0;
     const double r2 = r * r;
-    return 1.0 + r2 * (c2 + r2 * (c4 + r2 * (c6 + r2 * (c8 + r2 * (c10 + r2 * (c12 + r2 * (c14 + r2 * c16)))))));
+    return 1.0 + r2 * (c2 + r2 * (c4 + r2 * (c6 + r2 * (c8 + r2 * (c10 + r2 * c12)))));
 }
 
 double sinD(double x) {
@@ -70,26 +71,30 @@ double cosD(double x) {
     }
 }
 
-// atan(u) for |u| <= tan(pi/16) (about 0.199): the series to the 23rd power, below 1e-18 off.
-double atanSeries(double u) {
-    const double u2 = u * u;
-    double p = -1.0 / 23.0;
-    for (int n = 21; n >= 3; n -= 2) {
-        const double c = (n % 4 == 1) ? 1.0 / n : -1.0 / n;
-        p = c + u2 * p;
-    }
-    return u + u * u2 * p;
-}
+// atan(k/8) for k = 0 .. 8.
+constexpr double kAtanEighths[9] = {0,
+                                    0.12435499454676144,
+                                    0.24497866312686414,
+                                    0.35877067027057225,
+                                    0.46364760900080609,
+                                    0.55859931534356244,
+                                    0.64350110879328437,
+                                    0.71882999962162453,
+                                    0.78539816339744828};
 
-// atan(t) for t >= 0, infinity included.
+// atan(t) for t >= 0, infinity included: t folded into [0, 1], then atan(t) = atan(c) +
+// atan((t - c) / (1 + t c)) with c the nearest eighth, whose rest (|u| < 0.07) the series
+// takes to the 11th power, below 1e-14 off.
 double atanPositive(double t) {
     if (std::isinf(t)) return kHalfPi;
     const bool inverted = t > 1.0;
     if (inverted) t = 1.0 / t;
-    // Two halvings of the angle, atan(t) = 2 atan(t / (1 + sqrt(1 + t^2))), bring t under 0.2.
-    t = t / (1.0 + std::sqrt(1.0 + t * t));
-    t = t / (1.0 + std::sqrt(1.0 + t * t));
-    const double a = 4.0 * atanSeries(t);
+    const int k = static_cast<int>(t * 8.0 + 0.5);
+    const double c = k / 8.0;
+    const double u = (t - c) / (1.0 + t * c);
+    const double u2 = u * u;
+    constexpr double c3 = -1.0 / 3.0, c5 = 1.0 / 5.0, c7 = -1.0 / 7.0, c9 = 1.0 / 9.0, c11 = -1.0 / 11.0;
+    const double a = kAtanEighths[k] + (u + u * u2 * (c3 + u2 * (c5 + u2 * (c7 + u2 * (c9 + u2 * c11)))));
     return inverted ? kHalfPi - a : a;
 }
 
@@ -119,6 +124,26 @@ float sin(float x) {
 float cos(float x) {
     if (!std::isfinite(x)) return x - x;
     return static_cast<float>(cosD(x));
+}
+
+void sincos(float x, float& sine, float& cosine) {
+    if (!std::isfinite(x)) {
+        sine = cosine = x - x;
+        return;
+    }
+    if (x == 0) {
+        sine = x;
+        cosine = 1;
+        return;
+    }
+    const Reduced v = reduce(x);
+    const double s = sinKernel(v.r), c = cosKernel(v.r);
+    switch (v.quadrant) {
+        case 0: sine = static_cast<float>(s), cosine = static_cast<float>(c); break;
+        case 1: sine = static_cast<float>(c), cosine = static_cast<float>(-s); break;
+        case 2: sine = static_cast<float>(-s), cosine = static_cast<float>(-c); break;
+        default: sine = static_cast<float>(-c), cosine = static_cast<float>(s); break;
+    }
 }
 
 float tan(float x) {

@@ -15,6 +15,8 @@ namespace simit::portable {
 
 float sin(float x);
 float cos(float x);
+// Both at once, the same bits as sin() and cos().
+void sincos(float x, float& sine, float& cosine);
 float tan(float x);
 float atan(float x);
 // The angle of (x, y) from the +x axis, in (-pi, pi], with the C library's signs for zeros.

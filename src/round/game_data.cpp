@@ -31,6 +31,7 @@ void GameData::UpdateTimeAction() {
 }
 
 simit::Vector3 GameData::CirclePoint(float angle) const {
-    return {posSimitWaiting.x + RADIUS_RANGE * simit::portable::sin(angle), posSimitWaiting.y,
-            posSimitWaiting.z + RADIUS_RANGE * simit::portable::cos(angle)};
+    float s = 0, c = 1;
+    simit::portable::sincos(angle, s, c);
+    return {posSimitWaiting.x + RADIUS_RANGE * s, posSimitWaiting.y, posSimitWaiting.z + RADIUS_RANGE * c};
 }

@@ -30,6 +30,10 @@ TEST(PortableMath, WithinAnUlpOfTheDoublePrecisionLibraryOverThePlayRange) {
         worst = std::max(worst, ulps(portable::sin(x), static_cast<float>(std::sin(d))));
         worst = std::max(worst, ulps(portable::cos(x), static_cast<float>(std::cos(d))));
         worst = std::max(worst, ulps(portable::atan(x), static_cast<float>(std::atan(d))));
+        float sine = 0, cosine = 0;
+        portable::sincos(x, sine, cosine);
+        ASSERT_EQ(std::bit_cast<std::uint32_t>(sine), std::bit_cast<std::uint32_t>(portable::sin(x))) << x;
+        ASSERT_EQ(std::bit_cast<std::uint32_t>(cosine), std::bit_cast<std::uint32_t>(portable::cos(x))) << x;
         const float y = 0.37f * x - 3;
         worst = std::max(worst, ulps(portable::atan2(y, x), static_cast<float>(std::atan2(static_cast<double>(y), d))));
         if (std::fabs(std::cos(d)) > 1e-3)  // the tangent's poles aside
