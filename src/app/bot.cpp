@@ -178,8 +178,8 @@ void printRun(const Bot& bot, const GameController& gc, bool trace, const char* 
     if (trace) {
         // The recorded run's trace as at its last loss; a run cut short, its trace so far.
         const std::optional<Replay>& run = gc.lastRun();
-        std::printf(" trace %016llx", static_cast<unsigned long long>(
-                                          run && !*note ? run->trace : gc.tape().trace().checksum()));
+        std::printf(" trace %016llx",
+                    static_cast<unsigned long long>(run && !*note ? run->trace : gc.tape().trace().checksum()));
     }
     std::printf("%s\n", note);
     std::fflush(stdout);
@@ -267,8 +267,7 @@ int BotSession::finish() {
         const std::size_t played = p.bot.scores().size();
         if (p.bot.cutRunShort(*p.gc))
             printRun(p.bot, *p.gc, p.options.trace, " (unfinished: the frame limit came first)");
-        else
-            stuck = !p.options.frameLimit;
+        else stuck = !p.options.frameLimit;
         if (!stuck)
             log::info("The bot stopped at the frame limit ({} frames) with {} of {} runs played", p.frames, played,
                       p.options.runs);
@@ -282,8 +281,7 @@ int BotSession::finish() {
 
 int runBot(const BotOptions& options, const Settings& settings) {
     BotSession session(options, settings);
-    while (!session.play(1 << 20)) {
-    }
+    while (!session.play(1 << 20)) {}
     return session.finish();
 }
 

@@ -32,7 +32,7 @@ struct BotOptions {
     bool declineContinue = false;  // reject the continue offer instead of accepting it
     float reactionFrames = 2.0f;   // spread of the tap's timing error, in frames (0: a perfect player)
     std::optional<long long> frameLimit;  // runBot: frames before play stops (none: an hour of play per run)
-    bool trace = false;            // each run's line ends with the checksum of its event trace
+    bool trace = false;                   // each run's line ends with the checksum of its event trace
     std::optional<std::int32_t> tableDay;  // every run plays that day's table (progress/table_day.h)
 };
 

@@ -43,7 +43,8 @@ std::vector<Sphere> fieldAtStart() {
     for (float u : {-0.8f, 0.0f, 0.8f})
         for (float k : {0.4f, 0.9f}) {
             const float a = 3.1415927f + swing * u;
-            out.push_back({Vector3{kR * k * portable::sin(a), GameData::BAGEL_Y_POS, kR * k * portable::cos(a)}, kTreatReach});
+            out.push_back(
+                {Vector3{kR * k * portable::sin(a), GameData::BAGEL_Y_POS, kR * k * portable::cos(a)}, kTreatReach});
         }
     // The fork creeps along the base line to a quarter radius beyond the swing's base point; its
     // last stretch, from one and a half radii out, is kept in view. (Farther out it is almost

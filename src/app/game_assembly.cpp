@@ -2,23 +2,23 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <optional>
 #include <filesystem>
+#include <optional>
 
 #include "app/ad_overlay.h"
+#include "app/catalogue_templates.h"
 #include "app/feel/menu_feel.h"
 #include "app/feel/round_feel.h"
-#include "app/catalogue_templates.h"
 #include "app/menu_scene.h"
 #include "app/pause_overlay.h"
 #include "app/replay_overlay.h"
 #include "app/templates.h"
+#include "app/transfer_client.h"
 #include "catalogue/catalogue_config.h"
 #include "catalogue/pexa_game_list.h"
 #include "front/menu_controller.h"
 #include "front/menu_replays.h"
 #include "platform/ads/simulated_ads.h"
-#include "app/transfer_client.h"
 #include "platform/files.h"
 #include "platform/headless/headless_audio.h"
 #include "platform/headless/headless_feel.h"
@@ -119,9 +119,10 @@ std::string replayWebAddress(const std::string& address) {
     if (address.rfind("https://", 0) == 0 || address.rfind("http://", 0) == 0) {
         if (address.find_first_of(" \t\r\n#") == std::string::npos) return address;
     }
-    log::warning("Setting replay.web_address = '{}' is not an http or https address without spaces or '#'; shared "
-                 "replays carry their code alone",
-                 address);
+    log::warning(
+        "Setting replay.web_address = '{}' is not an http or https address without spaces or '#'; shared "
+        "replays carry their code alone",
+        address);
     return {};
 }
 

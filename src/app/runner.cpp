@@ -10,10 +10,10 @@
 #include "app/data_folder.h"
 #include "app/game_assembly.h"
 #include "app/settings.h"
-#include "platform/headless/lock_file.h"
-#include "platform/files.h"
-#include "platform/log.h"
 #include "front/menu_replays.h"
+#include "platform/files.h"
+#include "platform/headless/lock_file.h"
+#include "platform/log.h"
 #include "progress/replay_code.h"
 #include "round/game_controller.h"
 
@@ -47,9 +47,9 @@ replay_code::Reading readReplayOption(const std::string& value) {
 
 void tellRefusal(const replay_code::Reading& r) {
     if (r.problem == replay_code::Problem::OtherVersion && !r.version.empty())
-        log::error("The replay was recorded by version {}; this is version {}, which cannot show it", r.version, SIMIT_VERSION);
-    else
-        log::error("The replay cannot be shown: {}", replay_code::describe(r.problem));
+        log::error("The replay was recorded by version {}; this is version {}, which cannot show it", r.version,
+                   SIMIT_VERSION);
+    else log::error("The replay cannot be shown: {}", replay_code::describe(r.problem));
 }
 
 // Plays the replay headless from its start to its end and prints how it ended.
@@ -136,7 +136,8 @@ int runWindowed(const Options& o, const Settings& settings) {
         if (replayGiven)
             if (MenuReplays* replays = engine.scene().findComponent<MenuReplays>())
                 replays->startCode = replay.empty() ? std::string(" ") : replay;
-        if (bot.runs > 0) engine.scene().createObject("Bot").addComponent<BotPlayer>(bot);  // the bot plays in the window
+        if (bot.runs > 0)
+            engine.scene().createObject("Bot").addComponent<BotPlayer>(bot);  // the bot plays in the window
     });
 }
 #endif

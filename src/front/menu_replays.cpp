@@ -26,7 +26,8 @@ void tell(const std::string& message) { MenuController::Instance().ShowNotice(me
 std::int32_t MenuReplays::today() const { return table_day::dayAt(clock ? clock() : 0.0); }
 
 std::string MenuReplays::ShareText(std::int32_t day, int score, const std::string& code) const {
-    std::string text = GameTexts::format(GameText::ShareTableOfDay, table_day::dayText(day)) + ": " + std::to_string(score);
+    std::string text =
+        GameTexts::format(GameText::ShareTableOfDay, table_day::dayText(day)) + ": " + std::to_string(score);
     if (code.empty()) return text;
     if (webAddress.empty()) return text + "\n" + code;
     // The code is letters, digits, '-' and '_': it goes into the address as it is.
@@ -146,7 +147,8 @@ void MenuReplays::OpenReplays() {
         actions.push_back({GameTexts::get(GameText::ButtonWatch), [self] {
                                MenuReplays* m = self.get();
                                const std::optional<Replay>& run = ReplayStore::Instance().bestRun();
-                               if (m && run) m->StartRun([replay = *run] { GameController::Instance().PlayReplay(replay); });
+                               if (m && run)
+                                   m->StartRun([replay = *run] { GameController::Instance().PlayReplay(replay); });
                            }});
     actions.push_back({GameTexts::get(GameText::ButtonPaste), [self] {
                            if (MenuReplays* m = self.get()) m->PasteCode();
@@ -172,7 +174,8 @@ void MenuReplays::OfferCode(std::string_view text) {
         return;
     }
     const Replay& replay = *reading.replay;
-    log::info("A replay is offered: {}, {} points", replay.tableDay ? "the table of " + table_day::dayText(*replay.tableDay) : "a table of its own",
+    log::info("A replay is offered: {}, {} points",
+              replay.tableDay ? "the table of " + table_day::dayText(*replay.tableDay) : "a table of its own",
               replay.score);
     Ref<MenuReplays> self(this);
     ShowCard(GameTexts::get(GameText::OfferTitle),

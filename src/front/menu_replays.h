@@ -64,7 +64,8 @@ private:
         std::string label;
         std::function<void()> act;
     };
-    void ShowCard(const std::string& title, const std::string& line, const std::string& detail, std::vector<Action> actions);
+    void ShowCard(const std::string& title, const std::string& line, const std::string& detail,
+                  std::vector<Action> actions);
     // Starts the next run as `prepare` asks (a table, a replay), when the menu may start one.
     void StartRun(const std::function<void()>& prepare);
     void ShareTableOfDay(std::int32_t day);

@@ -45,8 +45,8 @@ double sinKernel(double r) {
 }
 
 double cosKernel(double r) {
-    constexpr double c2 = -1.0 / 2.0, c4 = 1.0 / 24.0, c6 = -1.0 / 720.0, c8 = 1.0 / 40320.0,
-                     c10 = -1.0 / 3628800.0, c12 = 1.0 / 479001600.0;
+    constexpr double c2 = -1.0 / 2.0, c4 = 1.0 / 24.0, c6 = -1.0 / 720.0, c8 = 1.0 / 40320.0, c10 = -1.0 / 3628800.0,
+                     c12 = 1.0 / 479001600.0;
     const double r2 = r * r;
     return 1.0 + r2 * (c2 + r2 * (c4 + r2 * (c6 + r2 * (c8 + r2 * (c10 + r2 * c12)))));
 }

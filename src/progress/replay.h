@@ -23,12 +23,12 @@ struct Replay {
         bool operator==(const Event&) const = default;
     };
 
-    std::string gameVersion;             // the version that played it ("0.1.0")
-    std::uint64_t tableSeed = 0;         // what the run's treats were drawn from
+    std::string gameVersion;               // the version that played it ("0.1.0")
+    std::uint64_t tableSeed = 0;           // what the run's treats were drawn from
     std::optional<std::int32_t> tableDay;  // a day's table: days since 1970-01-01 (UTC)
-    std::vector<Event> events;           // in frame order, the run's last loss last
-    std::int32_t score = 0;              // the score when the run was lost for good
-    std::uint64_t trace = 0;             // the run's event trace checksum (round/run_trace.h)
+    std::vector<Event> events;             // in frame order, the run's last loss last
+    std::int32_t score = 0;                // the score when the run was lost for good
+    std::uint64_t trace = 0;               // the run's event trace checksum (round/run_trace.h)
 
     bool operator==(const Replay&) const = default;
     // The frame of the loss that ended the run.

@@ -105,7 +105,8 @@ public:
     bool text(std::string& s, std::size_t most) {
         std::uint64_t n = 0;
         if (!varint(n) || n > most || end_ - at_ < n) return false;
-        s.assign(bytes_.begin() + static_cast<std::ptrdiff_t>(at_), bytes_.begin() + static_cast<std::ptrdiff_t>(at_ + n));
+        s.assign(bytes_.begin() + static_cast<std::ptrdiff_t>(at_),
+                 bytes_.begin() + static_cast<std::ptrdiff_t>(at_ + n));
         at_ += n;
         return true;
     }
@@ -215,7 +216,8 @@ Reading read(std::string_view text, std::string_view thisVersion) {
     }
     const std::size_t body = bytes->size() - 4;
     std::uint64_t stored = 0;
-    for (int i = 0; i < 4; ++i) stored |= static_cast<std::uint64_t>((*bytes)[body + static_cast<std::size_t>(i)]) << (8 * i);
+    for (int i = 0; i < 4; ++i)
+        stored |= static_cast<std::uint64_t>((*bytes)[body + static_cast<std::size_t>(i)]) << (8 * i);
     Replay replay;
     if (crc32(*bytes, body) != stored || !parse(*bytes, body, replay)) {
         reading.problem = Problem::Damaged;

@@ -62,7 +62,8 @@ void ReplayStore::LoadBestRun() {
     std::string_view aside = "damaged";
     if (!text) {
         if (!sf::unusable(text.error()) && text.error().code != simit::ErrorCode::TooLarge) {
-            simit::log::error("The best run's replay {} cannot be read ({}); it is left as it is", path, text.message());
+            simit::log::error("The best run's replay {} cannot be read ({}); it is left as it is", path,
+                              text.message());
             return;
         }
         why = text.message();
@@ -82,12 +83,13 @@ void ReplayStore::LoadBestRun() {
     }
     const auto moved = sf::moveAside(path, aside);
     if (moved)
-        simit::log::warning("The best run's replay {} cannot be shown by this version ({}); moved it to {}, and the "
-                            "next best run is kept anew",
-                            path, why, *moved);
+        simit::log::warning(
+            "The best run's replay {} cannot be shown by this version ({}); moved it to {}, and the "
+            "next best run is kept anew",
+            path, why, *moved);
     else
-        simit::log::error("The best run's replay {} cannot be shown by this version ({}) nor moved aside ({})", path, why,
-                          moved.message());
+        simit::log::error("The best run's replay {} cannot be shown by this version ({}) nor moved aside ({})", path,
+                          why, moved.message());
 }
 
 void ReplayStore::LoadTables() {
@@ -97,7 +99,8 @@ void ReplayStore::LoadTables() {
     if (!sf::exists(path)) return;
     const auto text = sf::readText(path, kTablesCap);
     if (!text && !sf::unusable(text.error()) && text.error().code != simit::ErrorCode::TooLarge) {
-        simit::log::error("The tables of the day {} cannot be read ({}); they are left as they are", path, text.message());
+        simit::log::error("The tables of the day {} cannot be read ({}); they are left as they are", path,
+                          text.message());
         return;
     }
     int bad = 0;
@@ -127,8 +130,9 @@ void ReplayStore::LoadTables() {
     const std::string why = text ? std::to_string(bad) + " of its lines do not read" : text.message();
     const auto moved = sf::moveAside(path, "damaged");
     if (moved) {
-        simit::log::warning("The tables of the day {} are damaged ({}); moved them to {} and kept the {} days that read",
-                            path, why, *moved, days_.size());
+        simit::log::warning(
+            "The tables of the day {} are damaged ({}); moved them to {} and kept the {} days that read", path, why,
+            *moved, days_.size());
         SaveTables();
     } else {
         simit::log::error("The tables of the day {} are damaged ({}) and cannot be moved aside ({})", path, why,

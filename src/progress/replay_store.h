@@ -26,9 +26,9 @@
 class ReplayStore : public Singleton<ReplayStore> {
 public:
     struct Day {
-        std::int32_t counted = 0;    // the first finished run of the day's table
-        std::int32_t best = 0;       // the best of all its runs
-        std::string countedCode;     // the counted run's replay code (empty: too long to keep)
+        std::int32_t counted = 0;  // the first finished run of the day's table
+        std::int32_t best = 0;     // the best of all its runs
+        std::string countedCode;   // the counted run's replay code (empty: too long to keep)
     };
     static constexpr std::size_t KEPT_DAYS = 62;
 

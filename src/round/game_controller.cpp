@@ -178,7 +178,8 @@ void GameController::KarperCollected(GameObject& karperObject) {
             if (GameObject* b = gc->canvasKarper.get())
                 tweens().punchScale(b->transform(), Vector3(1200, 1200, 1200), 0.25f, 10, 1);
             gc->gameData.SCORE += 1;
-            gc->tape_.trace().add(RunTrace::Event::PointLanded, gc->tape_.frame(), {static_cast<float>(gc->gameData.SCORE)});
+            gc->tape_.trace().add(RunTrace::Event::PointLanded, gc->tape_.frame(),
+                                  {static_cast<float>(gc->gameData.SCORE)});
             if (Text* label = gc->textScore.get()) label->text = std::to_string(gc->gameData.SCORE);
             if (gc->moments.pointLanded) gc->moments.pointLanded(gc->gameData.SCORE);
         });

@@ -50,7 +50,8 @@ void GameController::FinishRun() {
 }
 
 bool GameController::LossAllowed(Replay::Action loss) {
-    tape_.trace().add(loss == Replay::Action::Missed ? RunTrace::Event::Missed : RunTrace::Event::Hunted, tape_.frame());
+    tape_.trace().add(loss == Replay::Action::Missed ? RunTrace::Event::Missed : RunTrace::Event::Hunted,
+                      tape_.frame());
     switch (tape_.mode()) {
         case RunTape::Mode::Playing:
             if (!tape_.due(loss)) {
@@ -81,8 +82,7 @@ void GameController::EndReplay() {
     else if (tape_.trace().checksum() != replay.trace)
         log::warning("The replay ended at {} points as its run did, though not through every point of its trace",
                      gameData.SCORE);
-    else
-        log::info("The replay ended at {} points, as its run did", gameData.SCORE);
+    else log::info("The replay ended at {} points, as its run did", gameData.SCORE);
     tape_.stop();
     if (moments.replayEnded) moments.replayEnded(whole, gameData.SCORE);
     ShowMenuWithAnimation();

@@ -21,7 +21,8 @@ void GameData::ResetParameters() {
 }
 
 void GameData::UpdateBaseDirection() {
-    directionRadian = simit::portable::atan2(posSimitMoving.x - posSimitWaiting.x, posSimitMoving.z - posSimitWaiting.z);
+    directionRadian =
+        simit::portable::atan2(posSimitMoving.x - posSimitWaiting.x, posSimitMoving.z - posSimitWaiting.z);
 }
 
 void GameData::UpdateTimeAction() {

@@ -48,7 +48,8 @@ void RunTape::continued() {
 }
 
 std::optional<Replay> RunTape::recorded() const {
-    if (mode_ != Mode::Recording || !faithful_ || replay_.events.empty() || !Replay::isLoss(replay_.events.back().action))
+    if (mode_ != Mode::Recording || !faithful_ || replay_.events.empty() ||
+        !Replay::isLoss(replay_.events.back().action))
         return std::nullopt;
     return replay_;
 }

@@ -49,10 +49,10 @@ TEST(AddressSettingsTest, BotOptionsAndSeedComeFromTheAddress) {
 TEST(AddressSettingsTest, ALinkCannotSetWhatSendsThePlayerElsewhere) {
     const struct {
         const char* key;
-    } refused[] = {{"catalogue.base_url"},    {"catalogue.ca_file"},      {"store.android_web_prefix"},
-                   {"store.ios_web_prefix"},  {"ads.google.banner_id"},   {"ads.google.reward_id"},
-                   {"ads.vuno.game_id"},      {"http.max_body_bytes"},    {"some.new.key"},
-                   {"replay.web_address"},    {"feel.vibration"}};
+    } refused[] = {{"catalogue.base_url"},   {"catalogue.ca_file"},    {"store.android_web_prefix"},
+                   {"store.ios_web_prefix"}, {"ads.google.banner_id"}, {"ads.google.reward_id"},
+                   {"ads.vuno.game_id"},     {"http.max_body_bytes"},  {"some.new.key"},
+                   {"replay.web_address"},   {"feel.vibration"}};
     for (const auto& c : refused) {
         SCOPED_TRACE(c.key);
         Settings s;

@@ -53,7 +53,8 @@ TEST_F(EngineFrameLock, FramesOfTheLockedLengthWhateverTheDisplaysRate) {
         int pictures;
         std::size_t frames;
     };
-    for (const Case c : {Case{60, 60, 60}, Case{144, 144, 60}, Case{120, 120, 60}, Case{30, 30, 60}, Case{59.9f, 599, 600}}) {
+    for (const Case c :
+         {Case{60, 60, 60}, Case{144, 144, 60}, Case{120, 120, 60}, Case{30, 30, 60}, Case{59.9f, 599, 600}}) {
         engine.lockFrameTime(kStep);  // the leftover starts afresh
         const std::vector<float> ran = show(c.pictures, 1.0f / c.display_hz);
         EXPECT_NEAR(static_cast<double>(ran.size()), static_cast<double>(c.frames), 1.0) << c.display_hz << " Hz";

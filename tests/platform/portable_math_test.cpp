@@ -18,7 +18,8 @@ using namespace simit;
 // Steps of one ulp between two finite floats of the same sign, or a large number.
 std::int64_t ulps(float a, float b) {
     if (a == b) return 0;
-    if (std::signbit(a) != std::signbit(b)) return std::abs(std::bit_cast<std::int32_t>(a)) + std::abs(std::bit_cast<std::int32_t>(b));
+    if (std::signbit(a) != std::signbit(b))
+        return std::abs(std::bit_cast<std::int32_t>(a)) + std::abs(std::bit_cast<std::int32_t>(b));
     return std::abs(static_cast<std::int64_t>(std::bit_cast<std::int32_t>(a)) - std::bit_cast<std::int32_t>(b));
 }
 

@@ -20,7 +20,7 @@ Replay sample() {
     Replay r;
     r.gameVersion = "0.1.0";
     r.tableSeed = 0x0123456789abcdefull;
-    r.events = {{90, Action::Tap}, {151, Action::Tap}, {230, Action::Tap}, {275, Action::Missed},
+    r.events = {{90, Action::Tap},       {151, Action::Tap}, {230, Action::Tap},   {275, Action::Missed},
                 {330, Action::Continue}, {420, Action::Tap}, {700, Action::Hunted}};
     r.score = 3;
     r.trace = 0xfeedfacecafebeefull;
@@ -41,7 +41,8 @@ TEST(ReplayCode, RoundTrips) {
         const std::string code = replay_code::encode(r);
         ASSERT_FALSE(code.empty());
         EXPECT_EQ(code.rfind("SIMIT-1-", 0), 0u);
-        EXPECT_EQ(code.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_"), std::string::npos)
+        EXPECT_EQ(code.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_"),
+                  std::string::npos)
             << "a code goes into a link as it is";
         const replay_code::Reading back = replay_code::read(code, "0.1.0");
         ASSERT_TRUE(back.replay) << replay_code::describe(back.problem);
@@ -106,8 +107,13 @@ TEST(ReplayCode, RefusesEventsNoPlayLeaves) {
     EXPECT_EQ(with({{10, Action::Tap}}), Problem::Damaged) << "not lost";
     EXPECT_EQ(with({{10, Action::Continue}, {70, Action::Missed}}), Problem::Damaged) << "a continue before a loss";
     EXPECT_EQ(with({{10, Action::Missed}, {20, Action::Missed}}), Problem::Damaged) << "two losses without a continue";
-    EXPECT_EQ(with({{10, Action::Tap}, {70, Action::Missed}, {80, Action::Continue}, {90, Action::Tap}, {95, Action::Missed},
-                    {99, Action::Continue}, {120, Action::Hunted}}),
+    EXPECT_EQ(with({{10, Action::Tap},
+                    {70, Action::Missed},
+                    {80, Action::Continue},
+                    {90, Action::Tap},
+                    {95, Action::Missed},
+                    {99, Action::Continue},
+                    {120, Action::Hunted}}),
               Problem::Damaged)
         << "two continues";
     EXPECT_EQ(with({{10, Action::Tap}, {70, Action::Missed}}, 5), Problem::Damaged) << "more points than catches";

@@ -49,8 +49,12 @@ protected:
         });
         return *made;
     }
-    void put(const char* name, const std::string& text) { std::ofstream(tmp.file(std::string("data/") + name)) << text; }
-    std::string read(const char* name) { return simit::files::readText(tmp.file(std::string("data/") + name)).value_or(""); }
+    void put(const char* name, const std::string& text) {
+        std::ofstream(tmp.file(std::string("data/") + name)) << text;
+    }
+    std::string read(const char* name) {
+        return simit::files::readText(tmp.file(std::string("data/") + name)).value_or("");
+    }
     int asideCount(const std::string& kind) {
         int n = 0;
         for (const auto& e : fs::directory_iterator(tmp.file("data")))
@@ -132,8 +136,8 @@ TEST_F(ReplayStoreTest, TheDaysFirstRunCountsAndItsBestNeverMovesBack) {
     store.RunFinished(run(3, day - 365));
     EXPECT_EQ(store.day(day)->best, 30);
     EXPECT_EQ(store.day(day - 365)->counted, 3);
-    EXPECT_EQ(read("TablesOfTheDay.txt"), "2026-01-05 3 3 " + replay_code::encode(run(3, day - 365)) + "\n2027-01-05 12 30 " +
-                                               replay_code::encode(run(12, day)) + "\n");
+    EXPECT_EQ(read("TablesOfTheDay.txt"), "2026-01-05 3 3 " + replay_code::encode(run(3, day - 365)) +
+                                              "\n2027-01-05 12 30 " + replay_code::encode(run(12, day)) + "\n");
 
     simit::scene().destroy(store.gameObject());
     simit::engine().frame(0);
@@ -158,7 +162,8 @@ TEST_F(ReplayStoreTest, ADaysLineThatDoesNotReadSetsTheFileAsideAndTheRestIsKept
     ASSERT_TRUE(store.day(*table_day::parseDay("2027-01-04")));
     EXPECT_EQ(store.day(*table_day::parseDay("2027-01-04"))->best, 20);
     EXPECT_EQ(store.day(*table_day::parseDay("2027-01-06"))->counted, 3);
-    EXPECT_FALSE(store.day(*table_day::parseDay("2027-01-05"))) << "a best below its counted score is no line play leaves";
+    EXPECT_FALSE(store.day(*table_day::parseDay("2027-01-05")))
+        << "a best below its counted score is no line play leaves";
     EXPECT_EQ(read("TablesOfTheDay.txt"), "2027-01-04 10 20\n2027-01-06 3 7 " + replay_code::encode(run(3)) + "\n");
 }
 

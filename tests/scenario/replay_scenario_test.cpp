@@ -61,7 +61,9 @@ TEST_F(ReplayScenario, TheBestRunPlaysAgainToItsScoreAndTraceAndLeavesTheProgres
     ASSERT_TRUE(best);
     EXPECT_EQ(best->score, 5);
     EXPECT_EQ(best->trace, gc->tape().trace().checksum());
-    EXPECT_EQ(std::count_if(best->events.begin(), best->events.end(), [](auto& e) { return e.action == Replay::Action::Tap; }), 6);
+    EXPECT_EQ(std::count_if(best->events.begin(), best->events.end(),
+                            [](auto& e) { return e.action == Replay::Action::Tap; }),
+              6);
     // What the file beside the save holds reads back as the same replay.
     const auto file = replay_code::read(simit::files::readText(tmp.file("BestRun.replay")).value(), SIMIT_VERSION);
     ASSERT_TRUE(file.replay) << replay_code::describe(file.problem);

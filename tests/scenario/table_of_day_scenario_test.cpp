@@ -4,9 +4,9 @@
 // play again; a pasted code is offered, watched and skipped by a touch; a
 // code that does not read is refused with a notice; a catch and a loss pulse
 // the haptics, except muted, switched off or in a replay.
+#include "front/menu_replays.h"
 #include "platform/headless/headless_feel.h"
 #include "platform/headless/headless_share.h"
-#include "front/menu_replays.h"
 #include "progress/replay_code.h"
 #include "progress/replay_store.h"
 #include "progress/table_day.h"
@@ -50,12 +50,16 @@ protected:
         return *o->getComponent<simit::RectTransform>();
     }
     std::string label(int i) const { return text(replays->cardButtonLabels[static_cast<std::size_t>(i)]); }
-    bool buttonShown(int i) const { return replays->cardButtons[static_cast<std::size_t>(i)]->gameObject().activeSelf(); }
+    bool buttonShown(int i) const {
+        return replays->cardButtons[static_cast<std::size_t>(i)]->gameObject().activeSelf();
+    }
     void tapCardButton(int i) {
         frames(1);
         tapUi(*replays->cardButtons[static_cast<std::size_t>(i)]);
     }
-    bool backInMenu() { return playUntil([&] { return gc->gameState == State::Menu && !coverShown(); }, 600); }
+    bool backInMenu() {
+        return playUntil([&] { return gc->gameState == State::Menu && !coverShown(); }, 600);
+    }
     // From the card's button that starts it: the run, `wins` catches, a miss, the menu again.
     void playFromCard(int button, int wins) {
         tapCardButton(button);

@@ -75,7 +75,8 @@ Vector3 ForkWarning::trembleOffset() const {
     if (!hunting_ || progress() < kLastStretch) return {0, 0, 0};
     const float k = (progress() - kLastStretch) / (1 - kLastStretch);
     const float a = 0.06f + 0.14f * k;
-    return {a * portable::sin(age_s_ * 83), a * 0.5f * portable::sin(age_s_ * 61 + 0.7f), a * portable::sin(age_s_ * 97 + 2.1f)};
+    return {a * portable::sin(age_s_ * 83), a * 0.5f * portable::sin(age_s_ * 61 + 0.7f),
+            a * portable::sin(age_s_ * 97 + 2.1f)};
 }
 
 Rect ForkWarning::markArea() const {
