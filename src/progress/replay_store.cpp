@@ -44,7 +44,8 @@ void ReplayStore::onCreate() {
 
 bool ReplayStore::CanWrite(const std::string& path) const {
     const std::string& folder = simit::paths::persistentData();
-    if (!folder.empty() && !sf::isDirectory(folder)) {
+    if (folder.empty()) return false;  // no data folder (a test's bare round): kept in memory only
+    if (!sf::isDirectory(folder)) {
         // Made and locked at start; one that has gone since is not made again.
         simit::log::error("{} cannot be written: the data folder {} is not there (or cannot be reached)", path, folder);
         return false;
@@ -53,6 +54,7 @@ bool ReplayStore::CanWrite(const std::string& path) const {
 }
 
 void ReplayStore::LoadBestRun() {
+    if (simit::paths::persistentData().empty()) return;
     const std::string path = BestRunPath();
     if (const auto swept = sf::removeStaleTemporariesOf(path); !swept)
         simit::log::warning("Interrupted writes beside {} could not be swept: {}", path, swept.message());
@@ -93,6 +95,7 @@ void ReplayStore::LoadBestRun() {
 }
 
 void ReplayStore::LoadTables() {
+    if (simit::paths::persistentData().empty()) return;
     const std::string path = TablesPath();
     if (const auto swept = sf::removeStaleTemporariesOf(path); !swept)
         simit::log::warning("Interrupted writes beside {} could not be swept: {}", path, swept.message());
@@ -157,7 +160,24 @@ std::optional<ReplayStore::Day> ReplayStore::day(std::int32_t tableDay) const {
     return it->second;
 }
 
-void ReplayStore::RunFinished(const Replay& run) {
+bool ReplayStore::DayRunStarted(std::int32_t tableDay) {
+    if (days_.count(tableDay)) return false;
+    days_[tableDay] = Day{};
+    Trim(tableDay);
+    SaveTables();
+    return true;
+}
+
+void ReplayStore::Trim(std::int32_t keep) {
+    while (days_.size() > KEPT_DAYS) {
+        // The oldest go, never the day being played.
+        auto oldest = days_.begin();
+        if (oldest->first == keep) ++oldest;
+        days_.erase(oldest);
+    }
+}
+
+void ReplayStore::RunFinished(const Replay& run, bool counts) {
     const std::string code = replay_code::encode(run);
     if (code.empty()) simit::log::info("A run of {} points is too long to keep as a replay code", run.score);
 
@@ -170,18 +190,14 @@ void ReplayStore::RunFinished(const Replay& run) {
     }
 
     if (!run.tableDay) return;
+    // A day with no line yet (its start not told) takes the run as its counted one.
     const auto [it, first] = days_.try_emplace(*run.tableDay);
     Day& d = it->second;
-    if (first) {
+    if (first || counts) {
         d.counted = run.score;
         d.countedCode = code;
     }
     d.best = std::max(d.best, run.score);  // a day's best never moves backwards
-    while (days_.size() > KEPT_DAYS) {
-        // The oldest go, never the day just played.
-        auto oldest = days_.begin();
-        if (oldest->first == *run.tableDay) ++oldest;
-        days_.erase(oldest);
-    }
+    Trim(*run.tableDay);
     SaveTables();
 }

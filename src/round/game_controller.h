@@ -197,6 +197,7 @@ private:
     std::optional<RunTape::Table> nextTable_;
     std::optional<Replay> nextReplay_;
     std::optional<Replay> lastRun_;
+    bool dayRunCounts_ = false;  // the run under way is its day's first: its score counts
     simit::Random tableRandom_;  // the treats of the run's table
     RunTape tape_;
 };

@@ -40,12 +40,13 @@ void GameController::BeginTape() {
     nextTable_.reset();
     tableRandom_.seed(table.seed);
     tape_.record(table, ReplayStore::Instance().gameVersion, PLAY_FRAME_TIME);
+    dayRunCounts_ = table.day && ReplayStore::Instance().DayRunStarted(*table.day);
 }
 
 void GameController::FinishRun() {
     if (!tape_.recording()) return;
     lastRun_ = tape_.recorded();
-    if (lastRun_) ReplayStore::Instance().RunFinished(*lastRun_);
+    if (lastRun_) ReplayStore::Instance().RunFinished(*lastRun_, dayRunCounts_);
     tape_.clear();
 }
 

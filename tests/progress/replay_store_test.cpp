@@ -153,6 +153,28 @@ TEST_F(ReplayStoreTest, TheDaysFirstRunCountsAndItsBestNeverMovesBack) {
     EXPECT_TRUE(again.day(day - 1000));
 }
 
+TEST_F(ReplayStoreTest, TheDaysFirstRunCountsFromItsStartEvenLeftUnfinished) {
+    const std::int32_t day = *table_day::parseDay("2027-01-05");
+    ReplayStore& store = create();
+    EXPECT_TRUE(store.DayRunStarted(day));
+    EXPECT_EQ(read("TablesOfTheDay.txt"), "2027-01-05 0 0\n") << "written as it starts";
+    // The game is closed in the middle of that run; at the next launch the day is played already.
+    simit::scene().destroy(store.gameObject());
+    simit::engine().frame(0);
+    ReplayStore& again = create();
+    ASSERT_TRUE(again.day(day));
+    EXPECT_EQ(again.day(day)->counted, 0);
+    EXPECT_FALSE(again.DayRunStarted(day)) << "practice from now on";
+    again.RunFinished(run(9, day), false);
+    EXPECT_EQ(again.day(day)->counted, 0);
+    EXPECT_EQ(again.day(day)->best, 9);
+    // A day started and finished in one go counts its run.
+    EXPECT_TRUE(again.DayRunStarted(day + 1));
+    again.RunFinished(run(4, day + 1), true);
+    EXPECT_EQ(again.day(day + 1)->counted, 4);
+    EXPECT_EQ(again.day(day + 1)->countedCode, replay_code::encode(run(4, day + 1)));
+}
+
 TEST_F(ReplayStoreTest, ADaysLineThatDoesNotReadSetsTheFileAsideAndTheRestIsKept) {
     put("TablesOfTheDay.txt", "2027-01-04 10 20\n2027-13-01 1 1\n2027-01-05 9 4\nrubbish\n2027-01-06 3 7 " +
                                   replay_code::encode(run(3)) + "\n");
