@@ -1,6 +1,6 @@
 // The menu's day's table and replays, beside the menu's own controls: the
-// calendar badge opens today's table (play it: the day's first finished run
-// counts, the rest are practice; share the counted run's score with its
+// calendar badge opens today's table (play it: the day's first run counts,
+// the rest are practice; share the counted run's score with its
 // replay code or link; watch it), the replays badge opens the best run
 // (watch it) and a paste of a friend's code, and a replay that comes from
 // outside (a link, the command line, a paste) is offered on the same card
