@@ -10,15 +10,12 @@ namespace simit {
 
 namespace {
 
+// clang-format off (the bodies are JavaScript, which the C++ formatter would break)
 // The answer, at most `most` bytes of it, in memory the caller frees; null when turned down.
 EM_JS(char*, simit_web_prompt, (const char* question, int most), {
     var answer = null;
-    try {
-        answer = window.prompt(UTF8ToString(question), '');
-    } catch (e) {
-        answer = null;
-    }
-    if (answer == = null || answer == = undefined) return 0;
+    try { answer = window.prompt(UTF8ToString(question), ''); } catch (e) { answer = null; }
+    if (answer == null) return 0;
     answer = String(answer);
     if (answer.length > most) answer = answer.substring(0, most);
     var size = lengthBytesUTF8(answer) + 1;
@@ -36,12 +33,12 @@ EM_JS(void, simit_web_vibrate, (int ms, double strength), {
         for (var i = 0; i < pads.length; ++i) {
             var pad = pads[i];
             if (pad && pad.vibrationActuator && pad.vibrationActuator.playEffect)
-                pad.vibrationActuator
-                    .playEffect('dual-rumble', {duration : ms, strongMagnitude : strength, weakMagnitude : strength})
-                    .catch(function(){});
+                pad.vibrationActuator.playEffect('dual-rumble', {duration: ms, strongMagnitude: strength, weakMagnitude: strength})
+                    .catch(function() {});
         }
     } catch (e) {}
 });
+// clang-format on
 
 class WebPasteBoard : public PasteBoard {
 public:
