@@ -5,10 +5,13 @@
 // and keeps the offline copy. The build writes the files' names into
 // window.simitBuild (tools/web-site/make_site.py) and this script into the
 // page itself, so the downloads start as soon as the page is read. The game
-// calls back through three optional hooks on Module:
+// calls back through four optional hooks on Module:
 //   simitFirstFrame()    the first menu frame is on screen: the cover goes
 //   simitWebGLMissing()  no WebGL 2 context could be made
 //   simitNote(text)      a short note on screen (share fallback, storage refused)
+//   simitOtherTab(what)  another tab of the game: it plays there ('waiting'; a button
+//                        asks it to let this one play, Module.simitPlayHere), it has let
+//                        the game go ('gone'), this tab has let it go ('moved')
 // and reaches the packages through Module.simitPackages (src/platform/web/web_packages.h)
 // and the settings file through Module.simitSettings.
 // window.simit holds the page's state for anyone who asks (tests, benchmarks).
@@ -30,6 +33,7 @@
     laterAt: null,           // performance.now() once the later package is in
     laterTries: 0,           // requests of the later package so far
     notes: [],               // every note shown, oldest first
+    otherTab: null,          // the last word on another tab: 'waiting', 'asking', 'gone', 'moved'
   };
   const build = window.simitBuild;
   window.simit = state;
@@ -88,6 +92,63 @@
     noteBox.classList.add('shown');
     clearTimeout(noteTimer);
     noteTimer = setTimeout(() => noteBox.classList.remove('shown'), 4000);
+  }
+
+  // Another tab of the game holds its progress (src/platform/web/web_data_folder.cpp).
+  // A tab that was left for another and then asked to play here again reloads with a
+  // flag: it asks at once instead of showing its button a second time.
+  const elsewhere = document.getElementById('elsewhere');
+  const elsewhereTitle = document.getElementById('elsewhere-title');
+  const elsewhereText = document.getElementById('elsewhere-text');
+  const elsewhereButton = document.getElementById('elsewhere-button');
+  const TAKE_OVER = 'simit-take-over';
+  const takeOverAtOnce = (() => {
+    try {
+      const asked = sessionStorage.getItem(TAKE_OVER) === '1';
+      sessionStorage.removeItem(TAKE_OVER);
+      return asked;
+    } catch (e) {
+      return false;
+    }
+  })();
+  let askTimer = 0;
+  function askToPlayHere() {
+    state.otherTab = 'asking';
+    elsewhereText.textContent = 'Asking the other tab to stop…';
+    elsewhereButton.hidden = true;
+    if (typeof window.Module.simitPlayHere === 'function') window.Module.simitPlayHere();
+    askTimer = setTimeout(() => {
+      elsewhereText.textContent = 'The other tab does not answer. Close it, and the game starts here.';
+    }, 5000);
+  }
+  function otherTab(what) {
+    clearTimeout(askTimer);
+    state.otherTab = what;
+    if (what === 'gone') {
+      elsewhere.hidden = true;
+      return;
+    }
+    if (what === 'waiting') {
+      elsewhereTitle.textContent = 'Simit is open in another tab';
+      elsewhereText.textContent = 'Play on there, or play here instead: the other tab then stops and leaves ' +
+        'your progress to this one.';
+      elsewhereButton.textContent = 'Play here instead';
+      elsewhereButton.onclick = askToPlayHere;
+      elsewhereButton.hidden = false;
+      elsewhere.hidden = false;
+      if (takeOverAtOnce) askToPlayHere();
+    } else if (what === 'moved') {
+      loading.hidden = true;
+      elsewhereTitle.textContent = 'Simit is now played in another tab';
+      elsewhereText.textContent = 'This tab has stopped and stored your progress for the other one.';
+      elsewhereButton.textContent = 'Play here';
+      elsewhereButton.onclick = () => {
+        try { sessionStorage.setItem(TAKE_OVER, '1'); } catch (e) { /* asked by the button instead */ }
+        location.reload();
+      };
+      elsewhereButton.hidden = false;
+      elsewhere.hidden = false;
+    }
   }
 
   function firstFrame() {
@@ -296,6 +357,7 @@
     simitFirstFrame: firstFrame,
     simitWebGLMissing: webglMissing,
     simitNote: note,
+    simitOtherTab: otherTab,
     simitPackages: packages,
     simitSettings: null,
   };

@@ -32,7 +32,7 @@ Vector3 swingPoint(const GameData& d, float elapsed) {
 }
 
 Vector2 screenPointOf(Engine& engine, const RectTransform& rt) {
-    return UiSystem::canvasToScreen(rt.rect().center(), engine.screen().size(), engine.screen().safeArea);
+    return UiSystem::canvasToScreen(rt.rect().center(), engine.screen());
 }
 
 }  // namespace

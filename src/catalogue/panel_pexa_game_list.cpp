@@ -27,7 +27,7 @@ void paint(const simit::Ref<simit::Text>& text, const simit::Color* color) {
 
 void layoutNow() {
     const simit::Screen& screen = simit::engine().screen();
-    simit::UiSystem::layout(simit::scene(), screen.size(), true, screen.safeArea);
+    simit::UiSystem::layout(simit::scene(), screen, true);
 }
 
 }  // namespace

@@ -302,7 +302,7 @@ void MenuController::RearrangeContentForBanner() {
     if (auto* rt = gameObject().getComponent<RectTransform>()) {
         // The ads service measures on a canvas as wide as the screen; ours may be wider.
         const Screen& screen = engine().screen();
-        rt->offsetMin = {0, UiSystem::fromWidthUnits(AdsController::adHeight(), screen.size(), screen.safeArea)};
+        rt->offsetMin = {0, UiSystem::fromWidthUnits(AdsController::adHeight(), screen)};
     }
 }
 

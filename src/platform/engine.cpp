@@ -79,9 +79,9 @@ void Engine::frame(float dt) {
 
     input_.gather();
     // A touch hits what the player saw: the layout of the last frame drawn.
-    if (!laidOut_) UiSystem::layout(*scene_, screen_.size(), false, screen_.safeArea);
-    UiSystem::handleInput(*scene_, input_, screen_.size(), screen_.safeArea);
-    UiSystem::handleNavigation(*scene_, input_, screen_.size(), screen_.safeArea, focus_);
+    if (!laidOut_) UiSystem::layout(*scene_, screen_, false);
+    UiSystem::handleInput(*scene_, input_, screen_);
+    UiSystem::handleNavigation(*scene_, input_, screen_, focus_);
     input_.hideClaimed();
     if (inputGate_ && inputGate_()) input_.clearFrame();
 
@@ -102,7 +102,7 @@ void Engine::frame(float dt) {
     for (auto& pump : pumps_) pump();
     routines_.resumeDue();
     scene_->flushDestroys();
-    UiSystem::layout(*scene_, screen_.size(), false, screen_.safeArea);
+    UiSystem::layout(*scene_, screen_, false);
     UiSystem::placeFocusRing(focus_);
     laidOut_ = true;
     if (renderer_) renderer_->render(*this);

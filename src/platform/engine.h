@@ -32,17 +32,6 @@
 
 namespace simit {
 
-struct Screen {
-    int width = 720;    // pixels
-    int height = 1280;  // pixels
-    float dpi = 320;
-    Insets safeArea;  // pixels kept by the system along each edge
-    // Drawn by a software rasteriser, where every vertex and pixel costs CPU
-    // time: the game builds its round meshes with fewer segments.
-    bool softwareRenderer = false;
-    Vector2 size() const { return {static_cast<float>(width), static_cast<float>(height)}; }
-};
-
 class Camera;
 
 // Draws a frame; the desktop's OpenGL renderer implements it, headless runs have none.

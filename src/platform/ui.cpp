@@ -23,13 +23,32 @@ void RectTransform::stretch(float left, float bottom, float right, float top) {
     offsetMax = {-right, -top};
 }
 
-CanvasFit UiSystem::fit(Vector2 screen, const Insets& inset) {
+namespace {
+
+// The pixels a unit may take for a canvas of at least `canvas` units inside `safe` pixels.
+float fitting(Vector2 safe, float canvasWidth, float canvasHeight) {
+    return std::min(safe.x / canvasWidth, safe.y / canvasHeight);
+}
+
+}  // namespace
+
+CanvasFit UiSystem::fit(const Screen& s) {
     CanvasFit f;
+    const Vector2 screen = s.size();
     if (screen.x <= 0 || screen.y <= 0) return f;
+    const Insets& inset = s.safeArea;
     // Insets larger than the screen leave a safe area of one pixel rather than none.
     const float safeW = std::max(1.0f, screen.x - std::max(0.0f, inset.left) - std::max(0.0f, inset.right));
     const float safeH = std::max(1.0f, screen.y - std::max(0.0f, inset.bottom) - std::max(0.0f, inset.top));
-    const float k = std::min(safeW / kReferenceWidth, safeH / kReferenceHeight);
+    const Vector2 safe{safeW, safeH};
+    float k = fitting(safe, kReferenceWidth, kReferenceHeight);
+    const float smallest = kSmallestPointsPerUnit * (s.pixelsPerPoint > 0 ? s.pixelsPerPoint : 1.0f);
+    if (k < smallest) {
+        // Too small for a thumb: as large as a shorter tall canvas or a wide one allows, up to the smallest size.
+        const float holds = std::max(fitting(safe, kReferenceWidth, kShortestTallHeight),
+                                     fitting(safe, kSmallestWideWidth, kSmallestWideHeight));
+        k = std::max(k, std::min(smallest, holds));
+    }
     f.pixelsPerUnit = k;
     f.size = screen / k;
     const float left = std::clamp(inset.left, 0.0f, screen.x - safeW);
@@ -38,17 +57,13 @@ CanvasFit UiSystem::fit(Vector2 screen, const Insets& inset) {
     return f;
 }
 
-Vector2 UiSystem::screenToCanvas(Vector2 pixel, Vector2 screen, const Insets& safeArea) {
-    return pixel / fit(screen, safeArea).pixelsPerUnit;
-}
+Vector2 UiSystem::screenToCanvas(Vector2 pixel, const Screen& screen) { return pixel / fit(screen).pixelsPerUnit; }
 
-Vector2 UiSystem::canvasToScreen(Vector2 p, Vector2 screen, const Insets& safeArea) {
-    return p * fit(screen, safeArea).pixelsPerUnit;
-}
+Vector2 UiSystem::canvasToScreen(Vector2 p, const Screen& screen) { return p * fit(screen).pixelsPerUnit; }
 
-float UiSystem::fromWidthUnits(float length, Vector2 screen, const Insets& safeArea) {
-    if (screen.x <= 0) return length;
-    return length * screen.x / kReferenceWidth / fit(screen, safeArea).pixelsPerUnit;
+float UiSystem::fromWidthUnits(float length, const Screen& screen) {
+    if (screen.width <= 0) return length;
+    return length * static_cast<float>(screen.width) / kReferenceWidth / fit(screen).pixelsPerUnit;
 }
 
 namespace {
@@ -383,13 +398,13 @@ void click(Button* b) {
 
 }  // namespace
 
-void UiSystem::layout(Scene& scene, Vector2 screen, bool includeHidden, const Insets& safeArea) {
+void UiSystem::layout(Scene& scene, const Screen& screen, bool includeHidden) {
     g_skipHidden = !includeHidden;
     // Kept between frames: the layout runs every frame and must not allocate. It calls out to
     // nothing, so it is never re-entered.
     static std::vector<Canvas*> list;
     canvases(scene, list);
-    const CanvasFit shape = fit(screen, safeArea);
+    const CanvasFit shape = fit(screen);
     g_safe = shape.safe;
     for (Canvas* c : list) {
         c->fit_ = shape;
@@ -427,10 +442,10 @@ void UiSystem::forEachVisible(Scene& scene,
         for (Transform* k : c->gameObject().transform().children()) visit(k->gameObject(), 1, f);
 }
 
-void UiSystem::handleInput(Scene& scene, Input& input, Vector2 screen, const Insets& safeArea) {
+void UiSystem::handleInput(Scene& scene, Input& input, const Screen& screen) {
     if (input.touchCount() == 0) return;
     for (const Touch& t : input.touches()) {
-        const Vector2 p = screenToCanvas(t.position, screen, safeArea);
+        const Vector2 p = screenToCanvas(t.position, screen);
         if (t.phase == TouchPhase::Began) {
             const Target top = topTarget(scene, p, nullptr);
             if (top.object) input.claim(t.fingerId);
@@ -475,20 +490,20 @@ void FocusRing::onCreate() {
 
 bool UiSystem::targetAt(Scene& scene, Vector2 p) { return topTarget(scene, p, nullptr).object != nullptr; }
 
-std::vector<Button*> UiSystem::focusable(Scene& scene, Vector2 screen, const Insets& safeArea) {
-    return focusableIn(visibleObjects(scene), fit(screen, safeArea).size);
+std::vector<Button*> UiSystem::focusable(Scene& scene, const Screen& screen) {
+    return focusableIn(visibleObjects(scene), fit(screen).size);
 }
 
-void UiSystem::handleNavigation(Scene& scene, Input& input, Vector2 screen, const Insets& safeArea, UiFocus& focus) {
+void UiSystem::handleNavigation(Scene& scene, Input& input, const Screen& screen, UiFocus& focus) {
     for (const Touch& t : input.touches())
         if (t.phase == TouchPhase::Began) focus.visible = false;
     for (const Scroll& s : input.scrolls()) {
         focus.visible = false;  // the wheel is the pointer's, as a touch is
-        scrollAt(scene, screenToCanvas(s.position, screen, safeArea), s.notches);
+        scrollAt(scene, screenToCanvas(s.position, screen), s.notches);
     }
     for (NavCommand cmd : input.navCommands()) {
         focus.visible = true;
-        const std::vector<Button*> list = focusable(scene, screen, safeArea);
+        const std::vector<Button*> list = focusable(scene, screen);
         Button* current = focus.focused.get();
         if (std::find(list.begin(), list.end(), current) == list.end()) current = nullptr;
         switch (cmd) {
@@ -514,8 +529,8 @@ void UiSystem::handleNavigation(Scene& scene, Input& input, Vector2 screen, cons
                 click(current);
                 break;
             }
-            const Vector2 centre = screen * 0.5f;
-            if (!targetAt(scene, screenToCanvas(centre, screen, safeArea))) input.tapNow(kNavFinger, centre);
+            const Vector2 centre = screen.size() * 0.5f;
+            if (!targetAt(scene, screenToCanvas(centre, screen))) input.tapNow(kNavFinger, centre);
             break;
         }
         case NavCommand::Back: {
@@ -533,7 +548,7 @@ void UiSystem::handleNavigation(Scene& scene, Input& input, Vector2 screen, cons
     // reached, and a screen that comes up by itself (an offer, an ad's close
     // control, the menu after a run) shows it at once on the control Enter presses.
     if (focus.visible) {
-        const std::vector<Button*> list = focusable(scene, screen, safeArea);
+        const std::vector<Button*> list = focusable(scene, screen);
         if (std::find(list.begin(), list.end(), focus.focused.get()) == list.end()) focus.focused = preferredOf(list);
     }
     if (FocusRing* ring = focus.ring.get()) {

@@ -28,9 +28,14 @@
 // gets it on the button Activate would press.
 //
 // Canvas units: origin at the bottom left of the screen, y up. One unit is
-// min(safe width / 400, safe height / 711.1) pixels, so the canvas is at least
-// 400 units wide and 711.1 tall, and grows along whichever side the screen has
-// to spare. A rectangle is placed by its anchors (fractions of the parent
+// min(safe width / 400, safe height / 711.1) pixels, so the safe area is at
+// least 400 units wide and 711.1 tall and grows along whichever side the
+// screen has to spare; except where that would draw a unit smaller than
+// kSmallestPointsPerUnit points (a phone turned on its side, a short browser
+// window): there the unit keeps that size, or as near it as a canvas of the
+// smallest tall or wide shape still fits the safe area, and the screens take
+// their wide places on the canvas that is left. So a control never shrinks
+// below a thumb's size where a layout can hold it. A rectangle is placed by its anchors (fractions of the parent
 // rectangle) and offsets (canvas units), then moved by its transform's local
 // position and scaled about its pivot by its local scale. An object with a
 // SafeArea takes the canvas's safe rectangle as its parent rectangle.
@@ -44,6 +49,7 @@
 #include "platform/math.h"
 #include "platform/ref.h"
 #include "platform/render.h"
+#include "platform/screen.h"
 
 namespace simit {
 
@@ -65,12 +71,6 @@ struct Rect {
     Vector2 center() const { return {x + width / 2, y + height / 2}; }
     float right() const { return x + width; }
     float top() const { return y + height; }
-};
-
-// Edges of the screen that the system keeps for itself (a notch, rounded corners, a
-// gesture bar), in pixels.
-struct Insets {
-    float left = 0, bottom = 0, right = 0, top = 0;
 };
 
 // How the canvas lies on a screen: its size in units, the pixels per unit, and the
@@ -226,37 +226,46 @@ struct UiSystem {
     // The portrait rectangle every screen is laid out to fit.
     static constexpr float kReferenceWidth = 400;
     static constexpr float kReferenceHeight = 711.1f;
+    // The smallest canvases the two layouts are made to hold, in units: the tall
+    // one a little shorter than the reference, the wide one (kit::isWide) half as
+    // tall as it is wide.
+    static constexpr float kShortestTallHeight = 640;
+    static constexpr float kSmallestWideWidth = 800;
+    static constexpr float kSmallestWideHeight = 400;
+    // A unit is drawn at least this many points wherever one of those canvases
+    // still fits at that size: a control 55 units across is then a thumb's 44
+    // points, a 14-unit text 11 points.
+    static constexpr float kSmallestPointsPerUnit = 0.8f;
 
-    // The canvas for a screen of that size in pixels with those insets. An empty
-    // screen gets the reference canvas at one pixel per unit.
-    static CanvasFit fit(Vector2 screenPixels, const Insets& safeArea = {});
-    // Computes every rectangle for a screen of that size in pixels. The frame
-    // loop leaves out what lies under a hidden object (the hidden object's own
-    // rectangle is still computed), since nothing there is drawn or touched;
-    // a caller that measures hidden content asks for everything.
-    static void layout(Scene& scene, Vector2 screenPixels, bool includeHidden = true, const Insets& safeArea = {});
+    // The canvas on this screen. An empty screen gets the reference canvas at one
+    // pixel per unit.
+    static CanvasFit fit(const Screen& screen);
+    // Computes every rectangle for this screen. The frame loop leaves out what
+    // lies under a hidden object (the hidden object's own rectangle is still
+    // computed), since nothing there is drawn or touched; a caller that measures
+    // hidden content asks for everything.
+    static void layout(Scene& scene, const Screen& screen, bool includeHidden = true);
     // Presses and clicks: a button is clicked when a touch that began on it
     // ends on it.
     // Touches that begin on a UI target are claimed from the game (Input::claim).
-    static void handleInput(Scene& scene, Input& input, Vector2 screenPixels, const Insets& safeArea = {});
+    static void handleInput(Scene& scene, Input& input, const Screen& screen);
     // This frame's navigation commands against the focus; keeps the focus on a
     // reachable button and the ring's visibility up to date.
-    static void handleNavigation(Scene& scene, Input& input, Vector2 screenPixels, const Insets& safeArea,
-                                 UiFocus& focus);
+    static void handleNavigation(Scene& scene, Input& input, const Screen& screen, UiFocus& focus);
     // Puts the ring around the focused button (after the layout pass).
     static void placeFocusRing(UiFocus& focus);
     // Whether a UI target (image or button) lies at this canvas point.
     static bool targetAt(Scene& scene, Vector2 canvasPoint);
     // The buttons the focus can reach now, in drawing order.
-    static std::vector<Button*> focusable(Scene& scene, Vector2 screenPixels, const Insets& safeArea = {});
+    static std::vector<Button*> focusable(Scene& scene, const Screen& screen);
     // Visits every visible UI object of every canvas in drawing order.
     static void forEachVisible(Scene& scene, const std::function<void(GameObject&, const RectTransform&, float alpha)>& f);
-    static Vector2 screenToCanvas(Vector2 pixel, Vector2 screenPixels, const Insets& safeArea = {});
+    static Vector2 screenToCanvas(Vector2 pixel, const Screen& screen);
     // The centre of a UI rectangle in screen pixels (scripts tap there).
-    static Vector2 canvasToScreen(Vector2 canvasPoint, Vector2 screenPixels, const Insets& safeArea = {});
+    static Vector2 canvasToScreen(Vector2 canvasPoint, const Screen& screen);
     // A length measured on a canvas 400 units across the screen's width (how the ads
     // service states the banner's height), in this canvas's units.
-    static float fromWidthUnits(float length, Vector2 screenPixels, const Insets& safeArea = {});
+    static float fromWidthUnits(float length, const Screen& screen);
 };
 
 }  // namespace simit

@@ -159,7 +159,7 @@ float AdsController::adHeight() {
     const simit::Screen& screen = simit::engine().screen();
     const AdProvider provider = Instance().provider;
     const float width = static_cast<float>(screen.width);
-    const simit::CanvasFit fit = simit::UiSystem::fit(screen.size(), screen.safeArea);
+    const simit::CanvasFit fit = simit::UiSystem::fit(screen);
     // A window wider than the portrait rectangle the UI fits: the banner is measured as on a
     // phone held upright at the UI's scale and the same density (the fitted rectangle), not as
     // a share of the whole width; the result is then stated across the whole width as usual.

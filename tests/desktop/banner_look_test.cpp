@@ -55,7 +55,7 @@ TEST(BannerLook, ALandscapeBannerIsAsTallAsOnAPhoneHeldUpright) {
 
         // The same banner on a phone held upright at this density and this window's UI scale.
         const Screen landscape = r.engine->screen();
-        const float k = UiSystem::fit(landscape.size()).pixelsPerUnit;
+        const float k = UiSystem::fit(landscape).pixelsPerUnit;
         Screen phone = landscape;
         phone.width = static_cast<int>(std::lround(UiSystem::kReferenceWidth * k));
         phone.height = static_cast<int>(std::lround(UiSystem::kReferenceHeight * k));

@@ -51,7 +51,7 @@ TEST(MenuLook, TheLargestTotalFitsItsPlate) {
         // The plate in pixels from the top left, and the digits' gold inside and around it.
         const Rect plate = game.menu->textScoreTotal->gameObject().transform().parent()->gameObject()
                                .getComponent<RectTransform>()->rect();
-        const float k = UiSystem::fit(r.engine->screen().size()).pixelsPerUnit;
+        const float k = UiSystem::fit(r.engine->screen()).pixelsPerUnit;
         const int x0 = static_cast<int>(plate.x * k), x1 = static_cast<int>(plate.right() * k);
         const int y0 = r.height - static_cast<int>(plate.top() * k), y1 = r.height - static_cast<int>(plate.y * k);
         int inside = 0, outside = 0;

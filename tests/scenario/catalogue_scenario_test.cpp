@@ -100,7 +100,7 @@ TEST_F(CatalogueScenario, TapsOnTheOpenPanelNeverReachThePlayButtonBehindIt) {
     for (float fx : {0.2f, 0.5f, 0.8f})
         for (float fy : {0.25f, 0.35f, 0.45f})
             points.push_back(simit::UiSystem::canvasToScreen({r.x + r.width * fx, r.y + r.height * fy},
-                                                             engine->screen().size()));
+                                                             engine->screen()));
     for (const simit::Vector2 p : points) {
         SCOPED_TRACE(testing::Message() << "tap at " << p.x << "," << p.y);
         tapScreen(p);

@@ -23,7 +23,7 @@ protected:
         return nullptr;
     }
     Button* playFocus() {
-        for (Button* b : simit::UiSystem::focusable(engine->scene(), engine->screen().size()))
+        for (Button* b : simit::UiSystem::focusable(engine->scene(), engine->screen()))
             if (!b->reachByTouch) return b;
         return nullptr;
     }
@@ -166,7 +166,7 @@ TEST_F(KeysScenario, BackDeclinesTheOfferOnceWhileItsButtonShows) {
     ASSERT_TRUE(startRun() && winLeaps(1) && leap(false));
     Button* reject = buttonOf(continueButtons()[1]->gameObject());
     auto reachable = [&] {
-        const auto list = simit::UiSystem::focusable(engine->scene(), engine->screen().size());
+        const auto list = simit::UiSystem::focusable(engine->scene(), engine->screen());
         return std::find(list.begin(), list.end(), reject) != list.end();
     };
     int framesBefore = 0;
@@ -235,7 +235,7 @@ TEST_F(KeysScenario, ArrowsLeadOnlyTheWayPressed) {
         ASSERT_FALSE(HasFatalFailure());
         ASSERT_TRUE(playUntil([&] { return menu->panelReward->activeSelf(); }, 300)) << "no reward button";
         press(Nav::Up);
-        const auto list = simit::UiSystem::focusable(engine->scene(), engine->screen().size());
+        const auto list = simit::UiSystem::focusable(engine->scene(), engine->screen());
         ASSERT_GE(list.size(), 12u);
         const std::pair<Nav, simit::Vector2> arrows[] = {
             {Nav::Up, {0, 1}}, {Nav::Down, {0, -1}}, {Nav::Left, {-1, 0}}, {Nav::Right, {1, 0}}};

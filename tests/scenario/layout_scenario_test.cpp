@@ -50,18 +50,30 @@ constexpr const char* kCatalogue =
     R"("rowid":{"$numberInt":"6"},"version":{"$numberInt":"1"},"data":{"en":{"name":"Nard","detail":"Dice"}}}])";
 
 struct Shape {
-    int width, height;
+    int width, height;  // points
     const char* name;
+    float pixelsPerPoint = 1;
+    simit::Insets insets = {};  // points
 };
-void PrintTo(const Shape& s, std::ostream* os) { *os << s.width << "x" << s.height; }
+void PrintTo(const Shape& s, std::ostream* os) { *os << s.width << "x" << s.height << "@" << s.pixelsPerPoint; }
 
 // From 9:21 portrait to 21:9 landscape, phones and monitors, the desktop window at its
-// smallest and one larger than a 4K monitor.
+// smallest and one larger than a 4K monitor; and phones as a page sees them, in CSS pixels at
+// their pixel ratio: upright and turned with a notch's insets, a small one turned, a browser
+// window shorter than a phone's screen.
 const Shape kShapes[] = {
+    // clang-format off
     {450, 800, "phone_9x16"},      {1080, 1920, "phone_full_hd"}, {540, 1200, "phone_9x20"},
     {1080, 2520, "phone_9x21"},    {600, 800, "tablet_3x4"},      {800, 800, "square"},
     {1280, 720, "monitor_720p"},   {1920, 1080, "monitor_1080p"}, {2560, 1080, "monitor_21x9"},
     {320, 400, "window_minimum"},  {4200, 2400, "past_a_4k_monitor"},
+    // clang-format on
+    {390, 844, "phone_upright_notch", 3, {0, 34, 0, 47}},
+    {844, 390, "phone_turned_notch", 3, {47, 21, 0, 0}},
+    {844, 390, "phone_turned_notch_right", 3, {0, 21, 47, 0}},
+    {640, 360, "small_phone_turned", 2},
+    {375, 548, "browser_upright_short", 2},
+    {1280, 540, "window_short_and_wide"},
 };
 
 struct Seen {
@@ -83,10 +95,17 @@ protected:
         ASSERT_TRUE(server.running()) << server.error();
         server.on("/rawdata", simit::test::LoopbackReply::text(kCatalogue));
         settings.set("catalogue.base_url", server.url());
-        screenAtLaunch = {GetParam().width, GetParam().height, 96};
+        const Shape& shape = GetParam();
+        const float k = shape.pixelsPerPoint;
+        screenAtLaunch = {.width = static_cast<int>(std::lround(shape.width * k)),
+                          .height = static_cast<int>(std::lround(shape.height * k)),
+                          .dpi = 96 * k,
+                          .safeArea = {shape.insets.left * k, shape.insets.bottom * k, shape.insets.right * k,
+                                       shape.insets.top * k},
+                          .pixelsPerPoint = k};
     }
 
-    simit::CanvasFit fit() const { return simit::UiSystem::fit(engine->screen().size(), engine->screen().safeArea); }
+    simit::CanvasFit fit() const { return simit::UiSystem::fit(engine->screen()); }
     // The banner's top edge in canvas units (0 while none is shown).
     float bannerTop() const {
         auto* overlay = engine->scene().findComponent<simit::app::AdOverlay>();
@@ -141,6 +160,42 @@ protected:
                     ADD_FAILURE() << screen << ": " << c.object->name() << " " << describe(c.rect) << " overlaps "
                                   << d.object->name() << " " << describe(d.rect);
         }
+        expectThumbSized(list, screen);
+    }
+
+    // Points per canvas unit on this screen.
+    float pointsPerUnit() const { return fit().pixelsPerUnit / engine->screen().pixelsPerPoint; }
+    // One of the phones, as it was launched (not turned since).
+    bool onAPhone() const { return GetParam().pixelsPerPoint > 1 && engine->screen().width == screenAtLaunch.width; }
+    // A thumb's size: every control at least kit::kSmallestControl units on its short side, which on
+    // a phone is at least 44 points.
+    void expectThumbSized(const std::vector<Seen>& list, const std::string& screen) {
+        for (const Seen& c : list) {
+            const float side = std::min(c.rect.width, c.rect.height);
+            EXPECT_GE(side, simit::app::kit::kSmallestControl - 0.01f)
+                << screen << ": " << c.object->name() << " is " << describe(c.rect);
+            if (onAPhone()) {
+                EXPECT_GE(side * pointsPerUnit(), 44 - 0.01f)
+                    << screen << ": " << c.object->name() << " is " << side * pointsPerUnit() << " points across";
+            }
+        }
+    }
+    // Every text shown under `root` at least kit::kSmallestText units tall, 11 points on a phone.
+    void expectTextsReadable(const simit::Transform& root, const std::string& screen) {
+        int seen = 0;
+        simit::UiSystem::forEachVisible(engine->scene(), [&](GameObject& o, const simit::RectTransform& rt, float) {
+            auto* t = o.getComponent<simit::Text>();
+            if (!t || !t->enabled || t->text.empty() || t->color.a <= 0) return;
+            if (!o.transform().isChildOf(&root)) return;
+            ++seen;
+            const float size = t->fontSize * rt.scale();
+            EXPECT_GE(size, simit::app::kit::kSmallestText - 0.01f) << screen << ": \"" << t->text << "\" is " << size;
+            if (onAPhone()) {
+                EXPECT_GE(size * pointsPerUnit(), 11 - 0.01f)
+                    << screen << ": \"" << t->text << "\" is " << size * pointsPerUnit() << " points";
+            }
+        });
+        EXPECT_GT(seen, 0) << screen << ": no text";
     }
 
     // A sphere as the camera shows it: a square around its projected disc, in canvas units;
@@ -200,6 +255,7 @@ TEST_P(LayoutScenario, MenuWithShopRewardAndOtherGamesUnderEitherBanner) {
         // Sound, rate, share, the day's table, replays, reward, other games and the eight shop tiles.
         ASSERT_EQ(list.size(), 15u) << screen;
         expectControlsPlayable(list, screen);
+        expectTextsReadable(gc->panelMENU->transform(), screen);
 
         // The play button, the tea glass and the bagel: seen whole above the banner, clear of every control.
         std::vector<GameObject*> open{menu->playButton.get(), menu->cayBardagi.get(), menu->rotatingSimit.get()};
@@ -256,6 +312,7 @@ TEST_P(LayoutScenario, OtherGamesPanel) {
     std::erase_if(list, [&](const Seen& c) { return c.object->transform().isChildOf(&panel->scrollAreaContainer->transform()) && !viewport.contains(c.rect); });
     ASSERT_GE(list.size(), 4u) << "back, rate and at least one card's two buttons in view";
     expectControlsPlayable(list, "other games");
+    expectTextsReadable(panel->basePanel->transform(), "other games");
     EXPECT_TRUE(usable().contains(viewport)) << "the list " << describe(viewport);
 }
 
@@ -391,6 +448,7 @@ TEST_P(LayoutScenario, ContinueOfferAndAdCard) {
     const std::vector<Seen> offer = controls(&gc->panelContinue->transform());
     ASSERT_EQ(offer.size(), 2u);
     expectControlsPlayable(offer, "continue offer");
+    expectTextsReadable(gc->panelContinue->transform(), "continue offer");
     const Rect offerCard = gc->panelContinue->rect();
     EXPECT_TRUE(usable().contains(offerCard)) << "the continue card " << describe(offerCard);
     EXPECT_FALSE(offerCard.overlaps(gc->textScore->gameObject().getComponent<simit::RectTransform>()->rect()))
@@ -404,6 +462,8 @@ TEST_P(LayoutScenario, ContinueOfferAndAdCard) {
     frames(1);
     const std::vector<Seen> close = controls(&overlay->card->transform());
     ASSERT_EQ(close.size(), 1u);
+    expectThumbSized(close, "ad card");
+    expectTextsReadable(overlay->card->transform(), "ad card");
     const Rect safe = fit().safe;
     EXPECT_TRUE(safe.contains(close.front().rect)) << "the close control " << describe(close.front().rect);
     GameObject* top = topmostAt(close.front().rect.center());
@@ -428,8 +488,16 @@ TEST_P(LayoutScenario, TurningTheWindowRearrangesEveryScreen) {
     seconds(1.2f);
 
     const bool wasWide = simit::app::kit::isWide(fit().size);
-    engine->screen().width = wasWide ? 540 : 1920;
-    engine->screen().height = wasWide ? 1200 : 1080;
+    simit::Screen& screen = engine->screen();
+    if (GetParam().pixelsPerPoint > 1) {
+        // A phone turned a quarter: its sides swap, and the notch goes with the top edge.
+        std::swap(screen.width, screen.height);
+        const simit::Insets i = screen.safeArea;
+        screen.safeArea = {i.top, i.left, i.bottom, i.right};
+    } else {
+        screen.width = wasWide ? 540 : 1920;
+        screen.height = wasWide ? 1200 : 1080;
+    }
     frames(3);
     EXPECT_NE(simit::app::kit::isWide(fit().size), wasWide);
     const std::vector<Seen> list = controls(&gc->panelMENU->transform());

@@ -196,8 +196,7 @@ protected:
         frames(1);
     }
     void tapUi(const simit::RectTransform& rt) {
-        tapScreen(simit::UiSystem::canvasToScreen(rt.rect().center(), engine->screen().size(),
-                                                    engine->screen().safeArea));
+        tapScreen(simit::UiSystem::canvasToScreen(rt.rect().center(), engine->screen()));
     }
     simit::Vector2 playButtonPoint() const {
         simit::Camera* cam = gc->cameraMain.get();
@@ -295,7 +294,7 @@ protected:
         for (simit::ScrollRect* s : engine->scene().scrollRects()) scrolls.emplace_back(s, s->scrollY);
         auto putBack = [&] {
             for (auto& [s, y] : scrolls) s->scrollY = y;
-            simit::UiSystem::layout(engine->scene(), engine->screen().size(), false, engine->screen().safeArea);
+            simit::UiSystem::layout(engine->scene(), engine->screen(), false);
         };
         std::map<simit::Button*, std::pair<simit::Button*, NavCommand>> cameFrom{{&start, {nullptr, NavCommand::Up}}};
         std::deque<simit::Button*> open{&start};

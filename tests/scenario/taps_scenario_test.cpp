@@ -78,7 +78,7 @@ TEST_F(TapsScenario, ATapOnTheRewardsPlaceWhileTheRunFadesInGivesNoReward) {
         ASSERT_FALSE(HasFatalFailure());
         ASSERT_TRUE(playUntil([&] { return menu->panelReward->activeSelf(); }, 300)) << "no reward button";
         const simit::Vector2 reward = simit::UiSystem::canvasToScreen(
-            menu->panelReward->getComponent<simit::RectTransform>()->rect().center(), engine->screen().size());
+            menu->panelReward->getComponent<simit::RectTransform>()->rect().center(), engine->screen());
         tapPlayButton();
         ASSERT_TRUE(playUntil([&] { return gc->gameState == State::Swinging; }, 120));
         ASSERT_TRUE(coverShown());
@@ -98,7 +98,7 @@ TEST_F(TapsScenario, ASecondFingerNeverStartsARun) {
         writeSaveFile(0, 0, 0);
         launchToMenu();
         ASSERT_FALSE(HasFatalFailure());
-        const simit::Vector2 size = engine->screen().size();
+        const simit::Screen& size = engine->screen();
         const simit::Vector2 table = simit::UiSystem::canvasToScreen(
             menu->textScoreBest->gameObject().getComponent<simit::RectTransform>()->rect().center(), size);
         const simit::Vector2 tile = simit::UiSystem::canvasToScreen(
@@ -163,14 +163,14 @@ TEST_F(TapsScenario, TapsOnTheShopTilesNearThePlayButtonStartNoRun) {
     launchToMenu();
     ASSERT_FALSE(HasFatalFailure());
     const simit::Vector2 play =
-        simit::UiSystem::screenToCanvas(playButtonPoint(), engine->screen().size());
+        simit::UiSystem::screenToCanvas(playButtonPoint(), engine->screen());
     for (int id : {102, 103, 202}) {
         SCOPED_TRACE(id);
         MenuGameGood* tile = tileOf(*menu, id);
         ASSERT_NE(tile, nullptr);
         const auto& rect = tile->gameObject().getComponent<simit::RectTransform>()->rect();
         const int clicks = plays(kButton);
-        tapScreen(simit::UiSystem::canvasToScreen(nearestInside(rect, play), engine->screen().size()));
+        tapScreen(simit::UiSystem::canvasToScreen(nearestInside(rect, play), engine->screen()));
         seconds(1.5f);
         EXPECT_EQ(plays(kButton), clicks + 1) << "the tile did not get the tap";
         EXPECT_TRUE(tile->data->isBought);

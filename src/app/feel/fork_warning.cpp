@@ -90,7 +90,8 @@ bool ForkWarning::markShown() const {
     return m && m->enabled;
 }
 
-void ForkWarning::step(float dt, Vector2 screenPixels) {
+void ForkWarning::step(float dt, const Screen& screen) {
+    const Vector2 screenPixels = screen.size();
     if (!hunting_) return;
     age_s_ += dt;
     GameObject* fork = fork_.get();
@@ -108,8 +109,8 @@ void ForkWarning::step(float dt, Vector2 screenPixels) {
     if (inView) return;
     // Behind the camera a point's screen x comes out mirrored.
     const float px = sp.z > 0 ? sp.x : screenPixels.x - sp.x;
-    const Vector2 c = UiSystem::screenToCanvas({px, 0}, screenPixels);
-    const float width = UiSystem::fit(screenPixels).size.x;
+    const Vector2 c = UiSystem::screenToCanvas({px, 0}, screen);
+    const float width = UiSystem::fit(screen).size.x;
     const float x = std::clamp(c.x, kMarkWidth, width - kMarkWidth);
     const float urgency = (0.9f + 0.5f * p) * (1 + 0.12f * portable::sin(age_s_ * (6 + 16 * p)));
     Transform& t = mark->transform();

@@ -23,7 +23,7 @@ Routine RoundFeel::drive() {
 
 void RoundFeel::afterPlay(GameController& gc) {
     const float dt = engine().time().deltaTime;
-    const Vector2 screen = engine().screen().size();
+    const Screen& screen = engine().screen();
     Camera* cam = gc.cameraMain.get();
     burst.step(dt, cam ? &cam->transform() : nullptr);
     plusOne.step(dt);

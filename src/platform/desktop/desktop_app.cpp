@@ -60,6 +60,10 @@ namespace {
 void updateScreen(Engine& engine, const SdlWindow& window) {
     engine.screen().width = window.pixelWidth();
     engine.screen().height = window.pixelHeight();
+    // A high-density display draws more pixels than the window has points.
+    const int points = window.width();
+    engine.screen().pixelsPerPoint =
+        points > 0 ? static_cast<float>(window.pixelWidth()) / static_cast<float>(points) : 1.0f;
 }
 
 }  // namespace

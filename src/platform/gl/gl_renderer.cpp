@@ -640,7 +640,10 @@ GlRenderer::UiProgram& GlRenderer::uiProgram(int mode, bool rounded) {
 void GlRenderer::drawUi(Engine& engine, int width, int height) {
     uiVertices_.clear();
     uiCommands_.clear();
-    const CanvasFit fit = UiSystem::fit({static_cast<float>(width), static_cast<float>(height)}, engine.screen().safeArea);
+    Screen drawn = engine.screen();  // as the engine's, at the size drawn now
+    drawn.width = width;
+    drawn.height = height;
+    const CanvasFit fit = UiSystem::fit(drawn);
     const float canvasW = fit.size.x;
     const float canvasH = fit.size.y;
     const float ppu = fit.pixelsPerUnit;

@@ -19,6 +19,7 @@
 #include "platform/web/web_input.h"
 #include "platform/web/web_packages.h"
 #include "platform/web/web_page.h"
+#include "platform/web/web_screen_report.h"
 
 namespace simit {
 
@@ -35,6 +36,7 @@ struct WebApp {
     WebStart start;
     int waitingFor = 3;  // the data folder, the settings file and the first asset package
     bool hidden = false;
+    bool stopped = false;  // another tab plays now: no more frames
     bool contextLost = false;
     double last_ms = -1;
     long frames = 0;
@@ -54,7 +56,7 @@ void makeRenderer(WebApp& app) {
 }
 
 void setHidden(WebApp& app, bool hidden) {
-    if (hidden == app.hidden) return;
+    if (hidden == app.hidden || app.stopped) return;
     app.hidden = hidden;
     if (app.engine) app.engine->setAway(hidden);
     if (hidden) {
@@ -82,6 +84,7 @@ EM_BOOL onContextLost(int, const void*, void* data) {
 
 EM_BOOL onAnimationFrame(double ms, void* data) {
     WebApp& app = *static_cast<WebApp*>(data);
+    if (app.stopped) return EM_FALSE;
     Engine& engine = *app.engine;
     if (app.contextLost) {
         if (app.canvas->contextLost()) {
@@ -109,6 +112,8 @@ EM_BOOL onAnimationFrame(double ms, void* data) {
     engine.screen().width = app.canvas->pixelWidth();
     engine.screen().height = app.canvas->pixelHeight();
     engine.screen().dpi = app.canvas->dpi();
+    engine.screen().pixelsPerPoint = app.canvas->pixelRatio();
+    engine.screen().safeArea = app.canvas->safeArea();
 
     const float real = app.last_ms < 0 ? 0.0f : static_cast<float>((ms - app.last_ms) / 1000.0);
     app.last_ms = ms;
@@ -136,7 +141,11 @@ void startGame(WebApp& app) {
     paths::set(app.options.folders);
     makeRenderer(app);
     app.canvas->fitToPage();
-    app.engine->screen() = {app.canvas->pixelWidth(), app.canvas->pixelHeight(), app.canvas->dpi()};
+    app.engine->screen() = {.width = app.canvas->pixelWidth(),
+                            .height = app.canvas->pixelHeight(),
+                            .dpi = app.canvas->dpi(),
+                            .safeArea = app.canvas->safeArea(),
+                            .pixelsPerPoint = app.canvas->pixelRatio()};
     app.engine->screen().softwareRenderer = app.canvas->softwareRenderer();
     if (app.canvas->softwareRenderer() && app.canvas->lowestDrawScale() < 1)
         app.drawScale = std::make_unique<DrawScale>(app.canvas->lowestDrawScale());
@@ -159,6 +168,7 @@ void startGame(WebApp& app) {
     emscripten_set_webglcontextlost_callback(app.canvas->selector().c_str(), &app, EM_FALSE, onContextLost);
 
     if (app.assemble) app.assemble(*app.engine, app.start);
+    web::offerScreenReport();
     emscripten_request_animation_frame_loop(onAnimationFrame, &app);
 }
 
@@ -235,6 +245,11 @@ void runWeb(const WebOptions& options, std::function<void(Engine&, const WebStar
     if (!app->canvas) return;  // the page says why
     simit_web_listen_pagehide();
 
+    // Another tab takes the game over: this one stops where it stands, as when hidden, for good.
+    web::DataFolder::instance().onStop([app] {
+        setHidden(*app, true);
+        app->stopped = true;
+    });
     web::DataFolder::instance().open(options.folders.data, [app] { oneReady(*app); });
     web::whenFirstPackageIsIn([app] { oneReady(*app); });
     simit_web_ask_settings(options.settingsUrl.c_str(), kSettingsWait_ms);
