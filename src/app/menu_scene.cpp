@@ -88,7 +88,7 @@ std::vector<kit::Widget> menuTable() {
         // The game's name: beside the total on a tall canvas, over the stage right of the round
         // buttons on a wide one.
         {.name = "title", .parent = "areaPlay", .tall = at({0, 1}, {58, -110}, {100, 40}),
-         .wide = span({0, 1}, {1, 1}, {204, -72}, {-24, -16}), .caption = titleCaption()},
+         .wide = span({0, 1}, {1, 1}, {266, -72}, {-24, -16}), .caption = titleCaption()},
         // On a wide canvas the scores and the shop stand as one block in the middle of their half,
         // the best and last scores on the left over the shop, the total on the right.
         {.name = "textScoreBest", .parent = "areaShop", .tall = at({0.5f, 1}, {0, -34}, {360, 40}),
@@ -121,14 +121,16 @@ std::vector<kit::Widget> menuTable() {
         {.name = "buttonShare", .parent = "areaPlay", .tall = at({1, 1}, {-34, -290}, round),
          .wide = at({0, 1}, {168, -44}, round), .picture = sprite("Sprites/button_share"),
          .onClick = menu(&MenuController::ShareGame)},
-        // The day's table (its counted score under it) and the replays, on down the same column.
-        {.name = "buttonTableOfDay", .parent = "areaPlay", .tall = at({1, 1}, {-34, -350}, {54, 54}),
-         .wide = at({0, 1}, {44, -230}, {54, 54}), .picture = sprite("Sprites/button_table"),
+        // The day's table (its counted score under it) and the replays: in the top corners of a tall
+        // canvas, on either side of the best score; on a wide one the table under the sound button
+        // and the replays at the end of the round buttons' row.
+        {.name = "buttonTableOfDay", .parent = "areaPlay", .tall = at({1, 1}, {-34, -44}, round),
+         .wide = at({0, 1}, {44, -106}, round), .picture = sprite("Sprites/button_table"),
          .onClick = replays(&MenuReplays::OpenTableOfDay)},
         {.name = "textTableOfDay", .parent = "buttonTableOfDay", .tall = at({0.5f, 0}, {0, -8}, {64, 20}),
          .caption = caption(15, kGold, true)},
-        {.name = "buttonReplays", .parent = "areaPlay", .tall = at({1, 1}, {-34, -426}, {54, 54}),
-         .wide = at({0, 1}, {44, -306}, {54, 54}), .picture = sprite("Sprites/button_replays"),
+        {.name = "buttonReplays", .parent = "areaPlay", .tall = at({0, 1}, {34, -44}, round),
+         .wide = at({0, 1}, {230, -44}, round), .picture = sprite("Sprites/button_replays"),
          .onClick = replays(&MenuReplays::OpenReplays)},
 
         {.name = "panelReward", .parent = "areaPlay", .tall = at({0, 1}, {50, -180}, {84, 84}),

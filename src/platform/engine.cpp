@@ -149,7 +149,7 @@ void Engine::advance(float real_s) {
 
 void Engine::redraw() {
     const CurrentWhile current(this);
-    UiSystem::layout(*scene_, screen_.size(), false, screen_.safeArea);
+    UiSystem::layout(*scene_, screen_, false);
     UiSystem::placeFocusRing(focus_);
     if (renderer_) renderer_->render(*this);
 }
