@@ -4,6 +4,9 @@
 #include <charconv>
 
 #include "platform/log.h"
+#include "platform/number_text.h"
+#include "progress/replay_code.h"
+#include "progress/table_day.h"
 
 namespace simit::app {
 
@@ -36,8 +39,7 @@ std::string decode(std::string_view s) {
 template <typename T>
 std::optional<T> number(const std::string& text, T low, T high) {
     T v{};
-    const auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-    if (ec != std::errc() || p != text.data() + text.size() || v < low || v > high) return std::nullopt;
+    if (!parseNumber(text, v) || !(v >= low && v <= high)) return std::nullopt;
     return v;
 }
 
@@ -48,7 +50,9 @@ std::optional<bool> flag(const std::string& text) {
 }
 
 void malformed(const std::string& key, const std::string& value) {
-    log::warning("Address parameter {}={} is not understood; ignored", key, value);
+    // A link's value may be long: the log gets its start.
+    const std::string shown = value.size() > 60 ? value.substr(0, 60) + "..." : value;
+    log::warning("Address parameter {}={} is not understood; ignored", key, shown);
 }
 
 }  // namespace
@@ -117,6 +121,21 @@ AddressOptions applyAddress(std::string_view query, Settings& settings) {
         } else if (key == "mute") {
             if (auto f = flag(value)) o.mute = *f;
             else malformed(key, value);
+        } else if (key == "headless") {
+            if (auto f = flag(value)) o.headless = *f;
+            else malformed(key, value);
+        } else if (key == "bot-reaction") {
+            if (auto n = number<float>(value, 0.0f, 600.0f)) o.botReactionFrames = *n;
+            else malformed(key, value);
+        } else if (key == "bot-trace") {
+            if (auto f = flag(value)) o.botTrace = *f;
+            else malformed(key, value);
+        } else if (key == "table") {
+            if (auto day = table_day::parseDay(value)) o.botTableDay = *day;
+            else malformed(key, value);
+        } else if (key == "replay") {
+            // What to replay, and nothing else: read (within its caps) when the menu offers it.
+            o.replay = value.substr(0, replay_code::kMostChars + 1);
         }
         // Other parameters belong to whoever linked the page (a campaign tag, ...): not ours.
     }

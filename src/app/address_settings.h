@@ -11,6 +11,13 @@
 //   seed=N                     the shared random generator's and the bot's seed
 //   bot-miss-after=K           the bot misses once a run reaches K points
 //   bot-decline-continue=1     the bot turns down the continue offer
+//   bot-reaction=FRAMES        spread of the bot's tap timing error (0 to 600)
+//   bot-trace=1                the bot's run lines end with their event trace's checksum
+//   table=2027-01-05           the bot plays that day's table
+//   headless=1                 the bot plays as the desktop's --headless does: as fast as it can,
+//                              drawing nothing, on a data folder of its own that is never stored
+//   replay=CODE                the menu offers to show that replay (a code says only what to
+//                              replay; one that does not read is refused with a message)
 //   mute=1                     silent for this visit (the saved switch is kept)
 //   set=key=value              one allowed setting
 #pragma once
@@ -32,6 +39,11 @@ struct AddressOptions {
     std::optional<std::uint64_t> seed;
     int botMissAfter = -1;
     bool botDeclineContinue = false;
+    float botReactionFrames = 2.0f;
+    bool botTrace = false;
+    std::optional<std::int32_t> botTableDay;
+    bool headless = false;
+    std::string replay;  // a link's replay code, as given
     bool mute = false;
 };
 

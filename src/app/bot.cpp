@@ -10,8 +10,10 @@
 #include "front/menu_controller.h"
 #include "platform/ads/simulated_ads.h"
 #include "platform/log.h"
+#include "platform/portable_math.h"
 #include "platform/render.h"
 #include "platform/ui.h"
+#include "progress/table_day.h"
 #include "round/game_controller.h"
 
 namespace simit::app {
@@ -25,7 +27,7 @@ using State = GameController::GameState;
 // Where the swing step puts the active bagel after `elapsed` seconds of the swing.
 Vector3 swingPoint(const GameData& d, float elapsed) {
     constexpr float pi = 3.1415927f;
-    const float delta = GameData::SWING_ROTATION_AMOUNT * std::sin(elapsed / d.timeAction * 0.5f * pi * 0.5f);
+    const float delta = GameData::SWING_ROTATION_AMOUNT * portable::sin(elapsed / d.timeAction * 0.5f * pi * 0.5f);
     return d.CirclePoint(d.directionRadian + delta);
 }
 
@@ -85,6 +87,7 @@ void Bot::startRunFromMenu(Engine& engine, GameController& gc) {
     const Vector3 p = cam->worldToScreenPoint(button->transform().position(), engine.screen().size());
     if (p.z <= 0) return;
     startTapFrame_ = frame;
+    if (options_.tableDay) gc.PlayTableOfDay(*options_.tableDay);
     tap(engine, {p.x, p.y});
 }
 
@@ -117,8 +120,7 @@ void Bot::planSwing(Engine& engine, GameController& gc) {
     }
     if (best < 0) return;
     if (!miss && options_.reactionFrames > 0) {
-        std::normal_distribution<float> error(0.0f, options_.reactionFrames);
-        best = std::max(1, best + static_cast<int>(std::lround(error(rng_))));
+        best = std::max(1, best + static_cast<int>(std::lround(rng_.bell(0.0f, options_.reactionFrames))));
     }
     tapIn_ = best;
 }
@@ -171,8 +173,15 @@ bool Bot::cutRunShort(const GameController& gc) {
 
 namespace {
 
-void printRun(const Bot& bot) {
-    std::printf("run %zu score %d\n", bot.scores().size(), bot.scores().back());
+void printRun(const Bot& bot, const GameController& gc, bool trace, const char* note = "") {
+    std::printf("run %zu score %d", bot.scores().size(), bot.scores().back());
+    if (trace) {
+        // The recorded run's trace as at its last loss; a run cut short, its trace so far.
+        const std::optional<Replay>& run = gc.lastRun();
+        std::printf(" trace %016llx",
+                    static_cast<unsigned long long>(run && !*note ? run->trace : gc.tape().trace().checksum()));
+    }
+    std::printf("%s\n", note);
     std::fflush(stdout);
 }
 
@@ -196,7 +205,7 @@ void BotPlayer::onFrame() {
     GameController& gc = GameController::Instance();
     const std::size_t played = bot_.scores().size();
     bot_.afterFrame(engine(), gc);
-    if (bot_.scores().size() != played) printRun(bot_);
+    if (bot_.scores().size() != played) printRun(bot_, gc, false);
     if (bot_.finished()) {
         summaryDue_ = !settled_ || !settled_();
         if (!summaryDue_) printSummary(bot_);
@@ -205,43 +214,75 @@ void BotPlayer::onFrame() {
     }
 }
 
-int runBot(const BotOptions& options, const Settings& settings) {
-    Engine engine(options.seed);
-    engine.screen() = {720, 1280, 320};
-    const Game game = assembleGame(engine, settings);
-    GameController* gc = game.play.controller.get();
-    if (!gc) {
-        log::error("The start scene has no round controller; the bot cannot play");
-        return 1;
-    }
-    Bot bot(options);
-    // Unless one is given, a generous budget: an hour of play per run.
-    const long long budget = options.frameLimit ? *options.frameLimit : 60LL * 60 * 60 * std::max(options.runs, 1);
+struct BotSession::Parts {
+    BotOptions options;
+    Engine engine;
+    Game game;
+    GameController* gc = nullptr;
+    Bot bot;
+    long long budget = 0;
     long long frames = 0;
-    while (!bot.finished() && frames < budget) {
-        bot.beforeFrame(engine, *gc);
-        engine.frame(kFrame);
-        const std::size_t played = bot.scores().size();
-        bot.afterFrame(engine, *gc);
-        if (bot.scores().size() != played) printRun(bot);
-        ++frames;
+    Parts(const BotOptions& o, const Settings& settings) : options(o), engine(o.seed), bot(o) {
+        const CurrentEngine current(engine);
+        engine.screen() = {720, 1280, 320};
+        game = assembleGame(engine, settings);
+        gc = game.play.controller.get();
+        // Unless one is given, a generous budget: an hour of play per run.
+        budget = o.frameLimit ? *o.frameLimit : 60LL * 60 * 60 * std::max(o.runs, 1);
     }
-    const bool limitReached = !bot.finished();
+};
+
+BotSession::BotSession(const BotOptions& options, const Settings& settings)
+    : parts_(std::make_unique<Parts>(options, settings)) {
+    if (!parts_->gc) log::error("The start scene has no round controller; the bot cannot play");
+    if (options.tableDay)
+        std::printf("table %s seed %016llx\n", table_day::dayText(*options.tableDay).c_str(),
+                    static_cast<unsigned long long>(table_day::seedOf(*options.tableDay)));
+}
+
+BotSession::~BotSession() = default;
+
+bool BotSession::play(long long frames) {
+    Parts& p = *parts_;
+    if (!p.gc) return true;
+    const CurrentEngine current(p.engine);
+    for (long long i = 0; i < frames && !p.bot.finished() && p.frames < p.budget; ++i) {
+        p.bot.beforeFrame(p.engine, *p.gc);
+        p.engine.frame(kFrame);
+        const std::size_t played = p.bot.scores().size();
+        p.bot.afterFrame(p.engine, *p.gc);
+        if (p.bot.scores().size() != played) printRun(p.bot, *p.gc, p.options.trace);
+        ++p.frames;
+    }
+    return p.bot.finished() || p.frames >= p.budget;
+}
+
+int BotSession::finish() {
+    Parts& p = *parts_;
+    if (!p.gc) return 1;
+    const CurrentEngine current(p.engine);
+    const bool limitReached = !p.bot.finished();
     bool stuck = false;
     if (limitReached) {
-        const std::size_t played = bot.scores().size();
-        if (bot.cutRunShort(*gc))
-            std::printf("run %zu score %d (unfinished: the frame limit came first)\n", bot.scores().size(),
-                        bot.scores().back());
-        else
-            stuck = !options.frameLimit;
+        const std::size_t played = p.bot.scores().size();
+        if (p.bot.cutRunShort(*p.gc))
+            printRun(p.bot, *p.gc, p.options.trace, " (unfinished: the frame limit came first)");
+        else stuck = !p.options.frameLimit;
         if (!stuck)
-            log::info("The bot stopped at the frame limit ({} frames) with {} of {} runs played", frames, played,
-                      options.runs);
+            log::info("The bot stopped at the frame limit ({} frames) with {} of {} runs played", p.frames, played,
+                      p.options.runs);
     }
-    printSummary(bot);
-    if (stuck) log::error("bot stopped after {} frames with {} of {} runs played", frames, bot.scores().size(), options.runs);
+    printSummary(p.bot);
+    if (stuck)
+        log::error("bot stopped after {} frames with {} of {} runs played", p.frames, p.bot.scores().size(),
+                   p.options.runs);
     return stuck ? 1 : 0;
+}
+
+int runBot(const BotOptions& options, const Settings& settings) {
+    BotSession session(options, settings);
+    while (!session.play(1 << 20)) {}
+    return session.finish();
 }
 
 }  // namespace simit::app

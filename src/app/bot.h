@@ -12,13 +12,14 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
-#include <random>
 #include <string>
 #include <vector>
 
 #include "app/settings.h"
 #include "platform/engine.h"
+#include "platform/random.h"
 
 class GameController;
 
@@ -31,6 +32,8 @@ struct BotOptions {
     bool declineContinue = false;  // reject the continue offer instead of accepting it
     float reactionFrames = 2.0f;   // spread of the tap's timing error, in frames (0: a perfect player)
     std::optional<long long> frameLimit;  // runBot: frames before play stops (none: an hour of play per run)
+    bool trace = false;                   // each run's line ends with the checksum of its event trace
+    std::optional<std::int32_t> tableDay;  // every run plays that day's table (progress/table_day.h)
 };
 
 class Bot {
@@ -60,7 +63,7 @@ private:
     void planSwing(Engine& engine, GameController& gc);
 
     BotOptions options_;
-    std::mt19937_64 rng_;
+    Random rng_;
     std::vector<int> scores_;
     int continues_ = 0;
     bool inRun_ = false;
@@ -94,11 +97,30 @@ private:
 };
 
 // Makes an engine, assembles the whole game and plays `runs` runs in headless
-// frames of 1/60 s; prints "run <n> score <s>" per run and then
-// "runs <n> best <b> mean <m>" on standard output. At the frame limit a run
-// still going (a perfect player's) ends there: its line says so and its score
-// counts. Returns 0, or 1 when the limit came while no run was being played
-// and none was asked for (the bot could not get a run going).
+// frames of 1/60 s; prints "run <n> score <s>" per run (with `trace`,
+// " trace <16 hex digits>" after it) and then "runs <n> best <b> mean <m>"
+// on standard output; a day's table is named first ("table 2027-01-05 seed
+// <16 hex digits>"). At the frame limit a run still going (a perfect
+// player's) ends there: its line says so and its score counts. The same
+// session on every build prints the same lines.
+class BotSession {
+public:
+    BotSession(const BotOptions& options, const Settings& settings);
+    ~BotSession();
+    BotSession(const BotSession&) = delete;
+    BotSession& operator=(const BotSession&) = delete;
+    // Plays up to `frames` more frames; true once the runs are played or the frame limit came.
+    bool play(long long frames);
+    // Ends the session (an unfinished run's line, the summary); 0, or 1 when the limit came while
+    // no run was being played and none was asked for (the bot could not get a run going).
+    int finish();
+
+private:
+    struct Parts;
+    std::unique_ptr<Parts> parts_;
+};
+
+// A BotSession played to its end at once.
 int runBot(const BotOptions& options, const Settings& settings = Settings());
 
 }  // namespace simit::app

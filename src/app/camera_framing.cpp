@@ -8,6 +8,7 @@
 #include "platform/engine.h"
 #include "platform/game_object.h"
 #include "platform/physics.h"
+#include "platform/portable_math.h"
 #include "round/game_data.h"
 
 namespace simit::app {
@@ -34,7 +35,7 @@ std::vector<Sphere> fieldAtStart() {
     out.push_back({kWaiting, kBagelReach});
     for (int i = -6; i <= 6; ++i) {
         const float a = swing * static_cast<float>(i) / 6;
-        const Vector3 onCircle{kR * std::sin(a), GameData::BAGEL_Y_POS, kR * std::cos(a)};
+        const Vector3 onCircle{kR * portable::sin(a), GameData::BAGEL_Y_POS, kR * portable::cos(a)};
         out.push_back({onCircle, kBagelReach});                                               // the swing
         out.push_back({Vector3{-onCircle.x, onCircle.y, -onCircle.z}, kBagelReach});            // its mirror
     }
@@ -42,7 +43,8 @@ std::vector<Sphere> fieldAtStart() {
     for (float u : {-0.8f, 0.0f, 0.8f})
         for (float k : {0.4f, 0.9f}) {
             const float a = 3.1415927f + swing * u;
-            out.push_back({Vector3{kR * k * std::sin(a), GameData::BAGEL_Y_POS, kR * k * std::cos(a)}, kTreatReach});
+            out.push_back(
+                {Vector3{kR * k * portable::sin(a), GameData::BAGEL_Y_POS, kR * k * portable::cos(a)}, kTreatReach});
         }
     // The fork creeps along the base line to a quarter radius beyond the swing's base point; its
     // last stretch, from one and a half radii out, is kept in view. (Farther out it is almost
@@ -77,21 +79,25 @@ Lens fitLens(std::span<const Sphere> spheres, const Rect& target, Vector2 screen
     for (const Sphere& s : spheres) {
         const Vector3& c = s.centre;
         if (c.z <= s.radius) continue;  // behind the camera or around it: no lens can show it
-        const float spread = std::asin(std::min(0.95f, s.radius / glm::length(c)));
-        const float ax = std::atan2(c.x, c.z), ay = std::atan2(c.y, c.z);
-        x0 = std::min(x0, std::tan(ax - spread));
-        x1 = std::max(x1, std::tan(ax + spread));
-        y0 = std::min(y0, std::tan(ay - spread));
-        y1 = std::max(y1, std::tan(ay + spread));
+        // The tangents of the angles to the sphere's edges, by the sum of two angles' tangents: the
+        // angle to its centre (tangent c.x / c.z) and its half-width seen from here (sine m), with
+        // no trigonometry at all (every frame, for every sphere).
+        const float m = std::min(0.95f, s.radius / glm::length(c));
+        const float spread = m / std::sqrt((1 - m) * (1 + m));
+        const float tx = c.x / c.z, ty = c.y / c.z;
+        x0 = std::min(x0, (tx - spread) / (1 + tx * spread));
+        x1 = std::max(x1, (tx + spread) / (1 - tx * spread));
+        y0 = std::min(y0, (ty - spread) / (1 + ty * spread));
+        y1 = std::max(y1, (ty + spread) / (1 - ty * spread));
     }
     if (x1 <= x0 || y1 <= y0 || target.width <= 0 || target.height <= 0 || screen.x <= 0 || screen.y <= 0)
         return {};
     // Pixels per unit of the view plane at distance one: the same along both axes.
     float k = std::min(target.width / (x1 - x0), target.height / (y1 - y0));
-    float fov = degrees(2 * std::atan(screen.y / (2 * k)));
+    float fov = degrees(2 * portable::atan(screen.y / (2 * k)));
     if (fov > 150 || fov < 5) {
         fov = std::clamp(fov, 5.0f, 150.0f);
-        k = screen.y / (2 * std::tan(fov / 57.2957795f / 2));
+        k = screen.y / (2 * portable::tan(fov / 57.2957795f / 2));
     }
     const Vector2 middle{(x0 + x1) / 2, (y0 + y1) / 2};
     const Vector2 centre = target.center();
@@ -110,8 +116,8 @@ const std::vector<Sphere>& playFieldAtRest() {
 }
 
 std::vector<Sphere> playFieldInWorld(Vector3 waiting, Vector3 moving) {
-    const float turn = std::atan2(moving.x - waiting.x, moving.z - waiting.z);
-    const float c = std::cos(turn), s = std::sin(turn);
+    const float turn = portable::atan2(moving.x - waiting.x, moving.z - waiting.z);
+    const float c = portable::cos(turn), s = portable::sin(turn);
     std::vector<Sphere> out = fieldAtStart();
     for (Sphere& sphere : out) {
         const Vector3 p = sphere.centre - kWaiting;

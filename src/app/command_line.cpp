@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "platform/number_text.h"
+#include "progress/table_day.h"
 
 namespace simit::app {
 
@@ -26,6 +27,9 @@ enum Id : int {
     kBotMissAfter,
     kBotReaction,
     kBotDeclineContinue,
+    kBotTrace,
+    kBotTable,
+    kReplay,
     kSize,
     kFullscreen,
     kMute,
@@ -37,7 +41,7 @@ enum Id : int {
     kVersion,
 };
 
-constexpr std::array<option, 21> kOptions{{
+constexpr std::array<option, 24> kOptions{{
     {"headless", no_argument, nullptr, kHeadless},
     {"data-dir", required_argument, nullptr, kDataDir},
     {"settings", required_argument, nullptr, kSettings},
@@ -49,6 +53,9 @@ constexpr std::array<option, 21> kOptions{{
     {"bot-miss-after", required_argument, nullptr, kBotMissAfter},
     {"bot-reaction", required_argument, nullptr, kBotReaction},
     {"bot-decline-continue", no_argument, nullptr, kBotDeclineContinue},
+    {"bot-trace", no_argument, nullptr, kBotTrace},
+    {"bot-table", required_argument, nullptr, kBotTable},
+    {"replay", required_argument, nullptr, kReplay},
     {"size", required_argument, nullptr, kSize},
     {"fullscreen", no_argument, nullptr, kFullscreen},
     {"mute", no_argument, nullptr, kMute},
@@ -131,6 +138,14 @@ struct ValueReader {
                 if (!parseNumber(v, o.botReactionFrames) || !(o.botReactionFrames >= 0) || o.botReactionFrames > 600)
                     return "--bot-reaction needs a number of frames (0 to 600)";
                 return {};
+            case kBotTable:
+                o.botTableDay = table_day::parseDay(v);
+                if (!o.botTableDay) return "--bot-table needs a date, for example 2027-01-05";
+                return {};
+            case kReplay:
+                if (v.empty()) return needs(id);
+                o.replay = v;
+                return {};
             case kFramesInFlight:
                 if (!parseNumber(v, o.framesInFlight) || o.framesInFlight < 0 || o.framesInFlight > 4)
                     return "--frames-in-flight needs a number from 0 to 4";
@@ -162,6 +177,8 @@ std::string needs(int id) {
         case kRuns: return "--runs needs a positive number";
         case kBotMissAfter: return "--bot-miss-after needs a score";
         case kBotReaction: return "--bot-reaction needs a number of frames (0 to 600)";
+        case kBotTable: return "--bot-table needs a date, for example 2027-01-05";
+        case kReplay: return "--replay needs a replay code or a file holding one";
         case kFramesInFlight: return "--frames-in-flight needs a number from 0 to 4";
         case kSize: return "--size needs WxH, for example 450x800";
         default: break;
@@ -203,6 +220,10 @@ std::string usage() {
            "                          player, whose run ends only at the frame limit (--frames, or an\n"
            "                          hour of play per run) with its score so far\n"
            "  --bot-decline-continue  the bot turns down the continue offer\n"
+           "  --bot-trace             end each run's line with the checksum of its event trace\n"
+           "  --bot-table=DATE        the bot plays the table of the day DATE (2027-01-05)\n"
+           "  --replay=CODE|FILE      watch a replay (a replay code, or a file holding one); with\n"
+           "                          --headless, play it and print how it ended\n"
            "\n"
            "Files and settings:\n"
            "  --data-dir=DIR          keep the save, the catalogue cache and preferences in DIR\n"
@@ -260,6 +281,7 @@ simit::Result<Options> parseCommandLine(const std::vector<std::string>& args) {
             case kHeadless: o.headless = true; break;
             case kBot: o.bot = true; break;
             case kBotDeclineContinue: o.botDeclineContinue = true; break;
+            case kBotTrace: o.botTrace = true; break;
             case kFullscreen: o.fullscreen = true; break;
             case kMute: o.mute = true; break;
             case kNoVsync: o.noVsync = true; break;
@@ -281,7 +303,7 @@ simit::Result<Options> parseCommandLine(const std::vector<std::string>& args) {
     if (o.headless && wasGiven(kScreenshot))
         return invalid("--screenshot: the headless run draws nothing (leave out --headless to save a frame)");
     if (!o.bot) {
-        for (int id : {kRuns, kBotMissAfter, kBotReaction, kBotDeclineContinue})
+        for (int id : {kRuns, kBotMissAfter, kBotReaction, kBotDeclineContinue, kBotTrace, kBotTable})
             if (wasGiven(id)) o.warnings.push_back("--" + std::string(byId(id)->name) + " does nothing without --bot");
     }
     return o;

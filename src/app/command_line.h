@@ -33,6 +33,10 @@ struct Options {
     int botMissAfter = -1;
     float botReactionFrames = 2.0f;  // spread of the bot's tap timing error (0: a perfect player)
     bool botDeclineContinue = false;
+    bool botTrace = false;                    // run lines end with their event trace's checksum
+    std::optional<std::int32_t> botTableDay;  // the bot plays that day's table
+    // A replay to watch: a replay code, or a file holding one (read when the game starts).
+    std::string replay;
     // Desktop.
     int width = 0, height = 0;  // 0: remembered or default
     bool fullscreen = false;

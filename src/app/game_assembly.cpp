@@ -1,22 +1,27 @@
 #include "app/game_assembly.h"
 
+#include <chrono>
 #include <cstdlib>
-#include <optional>
 #include <filesystem>
+#include <optional>
 
 #include "app/ad_overlay.h"
-#include "app/feel/menu_feel.h"
 #include "app/catalogue_templates.h"
+#include "app/feel/menu_feel.h"
+#include "app/feel/round_feel.h"
 #include "app/menu_scene.h"
 #include "app/pause_overlay.h"
+#include "app/replay_overlay.h"
 #include "app/templates.h"
+#include "app/transfer_client.h"
 #include "catalogue/catalogue_config.h"
 #include "catalogue/pexa_game_list.h"
 #include "front/menu_controller.h"
+#include "front/menu_replays.h"
 #include "platform/ads/simulated_ads.h"
-#include "app/transfer_client.h"
 #include "platform/files.h"
 #include "platform/headless/headless_audio.h"
+#include "platform/headless/headless_feel.h"
 #include "platform/headless/headless_share.h"
 #include "platform/headless/headless_url_opener.h"
 #include "platform/image.h"
@@ -60,6 +65,8 @@ void provideSeams(Engine& engine, const Settings& s, GameSeams seams) {
     std::shared_ptr<UrlOpener> opener = seams.urlOpener ? seams.urlOpener : std::make_shared<HeadlessUrlOpener>();
     engine.provide<UrlOpener>(opener);
     engine.addPump([opener] { opener->poll(); });
+    engine.provide<PasteBoard>(seams.paste ? seams.paste : std::make_shared<HeadlessPasteBoard>());
+    engine.provide<Haptics>(seams.haptics ? seams.haptics : std::make_shared<HeadlessHaptics>());
 
     std::shared_ptr<HttpClient> client = makeTransferClient(s.catalogue.http);
     engine.provide<HttpClient>(client);
@@ -106,6 +113,19 @@ paths::Folders foldersFor(const Options& o) {
 }
 
 namespace {
+// A shared replay's link opens the web build's page: one of http or https, or none (the code alone).
+std::string replayWebAddress(const std::string& address) {
+    if (address.empty()) return address;
+    if (address.rfind("https://", 0) == 0 || address.rfind("http://", 0) == 0) {
+        if (address.find_first_of(" \t\r\n#") == std::string::npos) return address;
+    }
+    log::warning(
+        "Setting replay.web_address = '{}' is not an http or https address without spaces or '#'; shared "
+        "replays carry their code alone",
+        address);
+    return {};
+}
+
 // The game's texts and the other-games panel speak the `language` setting's language.
 void chooseLanguage(const Settings& settings) {
     const std::string& setting = settings.language;
@@ -143,9 +163,17 @@ Game assembleGame(Engine& engine, const Settings& settings, GameSeams seams) {
         game.play = buildPlayScene(scene);
         game.menu = &buildMenuScene(scene, game.play, detail);
         addMenuFeel(scene, *game.menu, *game.play.panelMENU);
+        if (GameController* gc = game.play.controller.get()) buildReplayOverlay(scene, *gc);
         buildPauseOverlay(scene);
         buildAdOverlay(scene);
     });
+    if (RoundFeel* feel = game.play.feel.get()) feel->vibration = settings.vibration;
+    if (MenuReplays* replays = scene().findComponent<MenuReplays>()) {
+        replays->clock = [] {
+            return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+        };
+        replays->webAddress = replayWebAddress(settings.replayWebAddress);
+    }
     return game;
 }
 

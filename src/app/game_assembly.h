@@ -11,6 +11,8 @@
 #include "app/settings.h"
 #include "platform/audio.h"
 #include "platform/engine.h"
+#include "platform/haptics.h"
+#include "platform/paste_board.h"
 #include "platform/paths.h"
 #include "platform/ref.h"
 #include "platform/share.h"
@@ -31,6 +33,8 @@ struct GameSeams {
     std::shared_ptr<AudioBackend> audio;
     std::shared_ptr<ShareSheet> share;
     std::shared_ptr<UrlOpener> urlOpener;
+    std::shared_ptr<PasteBoard> paste;
+    std::shared_ptr<Haptics> haptics;
 };
 
 struct Game {

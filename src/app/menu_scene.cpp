@@ -5,12 +5,14 @@
 #include "app/camera_framing.h"
 #include "app/catalogue_templates.h"
 #include "app/focus_controls.h"
-#include "app/play_wait.h"
 #include "app/meshes/meshes.h"
 #include "app/meshes/skins.h"
+#include "app/play_wait.h"
+#include "app/replay_card.h"
 #include "app/ui_kit.h"
 #include "front/menu_controller.h"
 #include "front/menu_game_good.h"
+#include "front/menu_replays.h"
 #include "platform/engine.h"
 #include "platform/physics.h"
 #include "platform/render.h"
@@ -73,6 +75,9 @@ std::vector<kit::Widget> menuTable() {
     auto menu = [](void (MenuController::*act)()) {
         return [act] { (MenuController::Instance().*act)(); };
     };
+    auto replays = [](void (MenuReplays::*act)()) {
+        return [act] { (MenuReplays::Instance().*act)(); };
+    };
     const kit::Place column = kit::column(400);
     const Vector2 round{kit::kSmallestControl, kit::kSmallestControl};
     return {
@@ -83,7 +88,7 @@ std::vector<kit::Widget> menuTable() {
         // The game's name: beside the total on a tall canvas, over the stage right of the round
         // buttons on a wide one.
         {.name = "title", .parent = "areaPlay", .tall = at({0, 1}, {58, -110}, {100, 40}),
-         .wide = span({0, 1}, {1, 1}, {204, -72}, {-24, -16}), .caption = titleCaption()},
+         .wide = span({0, 1}, {1, 1}, {266, -72}, {-24, -16}), .caption = titleCaption()},
         // On a wide canvas the scores and the shop stand as one block in the middle of their half,
         // the best and last scores on the left over the shop, the total on the right.
         {.name = "textScoreBest", .parent = "areaShop", .tall = at({0.5f, 1}, {0, -34}, {360, 40}),
@@ -116,6 +121,17 @@ std::vector<kit::Widget> menuTable() {
         {.name = "buttonShare", .parent = "areaPlay", .tall = at({1, 1}, {-34, -290}, round),
          .wide = at({0, 1}, {168, -44}, round), .picture = sprite("Sprites/button_share"),
          .onClick = menu(&MenuController::ShareGame)},
+        // The day's table (its counted score under it) and the replays: in the top corners of a tall
+        // canvas, on either side of the best score; on a wide one the table under the sound button
+        // and the replays at the end of the round buttons' row.
+        {.name = "buttonTableOfDay", .parent = "areaPlay", .tall = at({1, 1}, {-34, -44}, round),
+         .wide = at({0, 1}, {44, -106}, round), .picture = sprite("Sprites/button_table"),
+         .onClick = replays(&MenuReplays::OpenTableOfDay)},
+        {.name = "textTableOfDay", .parent = "buttonTableOfDay", .tall = at({0.5f, 0}, {0, -8}, {64, 20}),
+         .caption = caption(15, kGold, true)},
+        {.name = "buttonReplays", .parent = "areaPlay", .tall = at({0, 1}, {34, -44}, round),
+         .wide = at({0, 1}, {230, -44}, round), .picture = sprite("Sprites/button_replays"),
+         .onClick = replays(&MenuReplays::OpenReplays)},
 
         {.name = "panelReward", .parent = "areaPlay", .tall = at({0, 1}, {50, -180}, {84, 84}),
          .wide = at({0, 0}, {50, 72}, {84, 84}), .picture = sprite("Sprites/ui/reward_button"),
@@ -177,8 +193,6 @@ MenuController& buildMenuScene(Scene& scene, const PlayScene& play, meshes::Deta
     // The other-games panel over the menu.
     // Inside the menu panel, so it too stands above the banner.
     auto& pexaPanel = buildCatalogueListPanel(scene, panelObject.transform(), resources());
-    // After the panel, so that it shows over it too.
-    const kit::Sheet notices = kit::build(scene, panelObject.transform(), noticeTable());
 
     // The menu's 3D objects, in front of the menu camera at (0, 0, -10) looking along +z.
     Transform& menuRoot = play.containerMENU->transform();
@@ -232,12 +246,19 @@ MenuController& buildMenuScene(Scene& scene, const PlayScene& play, meshes::Deta
     menu.panelReward = &sheet.object("panelReward");
     menu.textRewardAmount = &sheet.text("textRewardAmount");
     menu.imageRewardButton = &sheet.image("panelReward");
-    menu.textNotice = &notices.text("textNotice");
-    menu.textNotice->shrinkToFit = true;  // an address that could not be opened fits the plate's width
     if (GameController* gc = play.controller.get()) gc->menu = menu.screen();
     // Keys and pads reach the 3D play button through a focus-only button over it.
     buildWorldObjectButton(scene, panelObject.transform(), playButton, 1.2f, [] { MenuController::Instance().StartTheGame(); });
     buildPlayWait(scene, panelObject.transform(), playButton);
+    // The day's table and replays: their card over every menu control, the other-games panel and
+    // the play button's focus-only button (so that no key reaches the play button under it).
+    MenuReplays& replays = panelObject.addComponent<MenuReplays>();
+    replays.textTableOfDay = &sheet.text("textTableOfDay");
+    buildReplayCard(scene, panelObject.transform(), replays);
+    // After the panels and the card, so that it shows over them all.
+    const kit::Sheet notices = kit::build(scene, panelObject.transform(), noticeTable());
+    menu.textNotice = &notices.text("textNotice");
+    menu.textNotice->shrinkToFit = true;  // an address that could not be opened fits the plate's width
     if (CameraFraming* framing = play.framing.get()) framing->menuStage = &sheet.rect("stage");
     return menu;
 }

@@ -11,6 +11,7 @@
 #include "platform/render.h"
 #include "platform/ui.h"
 #include "progress/game_progress.h"
+#include "progress/replay_store.h"
 #include "round/agent_fork.h"
 #include "round/game_controller.h"
 #include "services/event_manager.h"
@@ -172,6 +173,7 @@ SpriteRenderer& makeTutorial(Scene& scene, Transform& containerGame) {
 PlayScene buildPlayScene(Scene& scene) {
     scene.createObject("EventManager").addComponent<EventManager>();
     scene.createObject("GameProgress").addComponent<GameProgress>();
+    scene.createObject("ReplayStore").addComponent<ReplayStore>().gameVersion = SIMIT_VERSION;
 
     GameObject& camera = makeCamera(scene);
     GameObject& badge = makeBadge(scene, camera.transform());
@@ -207,19 +209,19 @@ PlayScene buildPlayScene(Scene& scene) {
     clearance.playPanel = ui.panelGAME->getComponent<RectTransform>();
     clearance.menuPanel = ui.panelMENU->getComponent<RectTransform>();
 
-    addRoundFeel(scene, {.controller = gc,
-                         .camera = *camera.getComponent<Camera>(),
-                         .playRoot = containerGame,
-                         .badge = badge,
-                         .score = *ui.textScore,
-                         .fork = fork.gameObject(),
-                         .forkShadow = fork.shadow.get(),
-                         .tutorialFrames = &tutorial,
-                         .plusOnes = ui.plusOnes,
-                         .tutorialHand = *ui.tutorialHand,
-                         .forkMark = *ui.forkMark});
+    RoundFeel& feel = addRoundFeel(scene, {.controller = gc,
+                                           .camera = *camera.getComponent<Camera>(),
+                                           .playRoot = containerGame,
+                                           .badge = badge,
+                                           .score = *ui.textScore,
+                                           .fork = fork.gameObject(),
+                                           .forkShadow = fork.shadow.get(),
+                                           .tutorialFrames = &tutorial,
+                                           .plusOnes = ui.plusOnes,
+                                           .tutorialHand = *ui.tutorialHand,
+                                           .forkMark = *ui.forkMark});
 
-    return {&gc, ui.canvas, ui.panelMENU, &containerMenu, &framing};
+    return {&gc, ui.canvas, ui.panelMENU, &containerMenu, &framing, &feel};
 }
 
 }  // namespace simit::app

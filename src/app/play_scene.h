@@ -17,6 +17,7 @@ class GameController;
 namespace simit::app {
 
 class CameraFraming;
+class RoundFeel;
 
 struct PlayScene {
     Ref<GameController> controller;
@@ -24,6 +25,7 @@ struct PlayScene {
     Ref<GameObject> panelMENU;
     Ref<GameObject> containerMENU;
     Ref<CameraFraming> framing;  // the menu scene gives it the menu's stage
+    Ref<RoundFeel> feel;
 };
 
 // Resting scale of the score badge: a punch of 1200 per axis pushes it by a third.

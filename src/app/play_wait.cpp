@@ -7,6 +7,7 @@
 #include "front/menu_controller.h"
 #include "platform/engine.h"
 #include "platform/log.h"
+#include "platform/portable_math.h"
 
 namespace simit::app {
 
@@ -54,7 +55,7 @@ PlayWait& buildPlayWait(Scene& scene, Transform& parent, GameObject& playButton)
     for (int i = 0; i < kDots; ++i) {
         const float a = 2 * std::numbers::pi_v<float> * static_cast<float>(i) / kDots;
         auto& rt = scene.createObject("dot", &ring.transform()).addComponent<RectTransform>();
-        rt.anchorMin = rt.anchorMax = {0.5f + 0.5f * std::sin(a), 0.5f + 0.5f * std::cos(a)};
+        rt.anchorMin = rt.anchorMax = {0.5f + 0.5f * portable::sin(a), 0.5f + 0.5f * portable::cos(a)};
         rt.offsetMin = Vector2(-kDot / 2);
         rt.offsetMax = Vector2(kDot / 2);
         Image& dot = rt.gameObject().addComponent<Image>();

@@ -1,6 +1,7 @@
 #include "app/runner.h"
 
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -9,11 +10,16 @@
 #include "app/data_folder.h"
 #include "app/game_assembly.h"
 #include "app/settings.h"
+#include "front/menu_replays.h"
+#include "platform/files.h"
 #include "platform/headless/lock_file.h"
 #include "platform/log.h"
+#include "progress/replay_code.h"
+#include "round/game_controller.h"
 
 #ifdef SIMIT_HAVE_DESKTOP
 #include "platform/desktop/desktop_app.h"
+#include "platform/desktop/desktop_feel.h"
 #include "platform/desktop/desktop_share.h"
 #include "platform/desktop/desktop_url_opener.h"
 #include "platform/desktop/sdl_audio.h"
@@ -22,6 +28,58 @@
 namespace simit::app {
 
 namespace {
+
+// The text --replay names: the code itself, or what the file it names holds (empty, with an
+// error line, when it cannot be read).
+std::string replayOptionText(const std::string& value) {
+    if (value.find("SIMIT-") != std::string::npos) return value;
+    const auto text = files::readText(value, replay_code::kMostChars);
+    if (!text) {
+        log::error("The replay file {} cannot be read: {}", value, text.message());
+        return {};
+    }
+    return *text;
+}
+
+replay_code::Reading readReplayOption(const std::string& value) {
+    return replay_code::read(replayOptionText(value), SIMIT_VERSION);
+}
+
+void tellRefusal(const replay_code::Reading& r) {
+    if (r.problem == replay_code::Problem::OtherVersion && !r.version.empty())
+        log::error("The replay was recorded by version {}; this is version {}, which cannot show it", r.version,
+                   SIMIT_VERSION);
+    else log::error("The replay cannot be shown: {}", replay_code::describe(r.problem));
+}
+
+// Plays the replay headless from its start to its end and prints how it ended.
+int runReplayHeadless(const Options& o, const Settings& settings) {
+    const replay_code::Reading reading = readReplayOption(o.replay);
+    if (!reading.replay) {
+        tellRefusal(reading);
+        return 1;
+    }
+    Engine engine(o.seed.value_or(1));
+    engine.screen() = {720, 1280, 320};
+    const Game game = assembleGame(engine, settings);
+    GameController* gc = game.play.controller.get();
+    if (!gc) return 1;
+    std::optional<bool> whole;
+    auto told = gc->moments.replayEnded;
+    gc->moments.replayEnded = [&whole, told](bool w, int score) {
+        whole = w;
+        if (told) told(w, score);
+    };
+    engine.frame(1.0f / 60.0f);
+    gc->PlayReplay(*reading.replay);
+    gc->StartRunNow();
+    const long long most = reading.replay->endFrame() + 600;
+    for (long long i = 0; i < most && gc->isReplaying(); ++i) engine.frame(1.0f / 60.0f);
+    std::printf("replay score %d of %d (%s) trace %016llx\n", gc->gameData.SCORE, reading.replay->score,
+                whole.value_or(false) ? "shown whole" : "cannot be shown by this version",
+                static_cast<unsigned long long>(gc->tape().trace().checksum()));
+    return whole.value_or(false) ? 0 : 1;
+}
 
 int runHeadless(const Options& o, const Settings& settings) {
     Engine engine(o.seed.value_or(1));
@@ -53,7 +111,11 @@ int runWindowed(const Options& o, const Settings& settings) {
     bot.missAfter = o.botMissAfter;
     bot.reactionFrames = o.botReactionFrames;
     bot.declineContinue = o.botDeclineContinue;
-    return runDesktop(d, [&settings, mute, bot](Engine& engine) {
+    bot.trace = o.botTrace;
+    bot.tableDay = o.botTableDay;
+    const std::string replay = o.replay.empty() ? std::string() : replayOptionText(o.replay);
+    const bool replayGiven = !o.replay.empty();
+    return runDesktop(d, [&settings, mute, bot, replay, replayGiven](Engine& engine) {
         GameSeams seams;
         // --mute keeps this launch silent without touching the saved sound switch.
         std::shared_ptr<SdlAudio> audio = mute ? nullptr : std::make_shared<SdlAudio>();
@@ -67,8 +129,15 @@ int runWindowed(const Options& o, const Settings& settings) {
         }
         seams.share = std::shared_ptr<ShareSheet>(makeDesktopShareSheet());
         seams.urlOpener = std::shared_ptr<UrlOpener>(makeDesktopUrlOpener());
+        seams.paste = std::shared_ptr<PasteBoard>(makeDesktopPasteBoard());
+        seams.haptics = std::shared_ptr<Haptics>(makeDesktopHaptics());
         assembleGame(engine, settings, std::move(seams));
-        if (bot.runs > 0) engine.scene().createObject("Bot").addComponent<BotPlayer>(bot);  // the bot plays in the window
+        // --replay: the menu offers it once it is up (or says why it cannot).
+        if (replayGiven)
+            if (MenuReplays* replays = engine.scene().findComponent<MenuReplays>())
+                replays->startCode = replay.empty() ? std::string(" ") : replay;
+        if (bot.runs > 0)
+            engine.scene().createObject("Bot").addComponent<BotPlayer>(bot);  // the bot plays in the window
     });
 }
 #endif
@@ -111,9 +180,12 @@ int run(int argc, char** argv) {
         b.missAfter = o.botMissAfter;
         b.reactionFrames = o.botReactionFrames;
         b.declineContinue = o.botDeclineContinue;
+        b.trace = o.botTrace;
+        b.tableDay = o.botTableDay;
         if (o.frames) b.frameLimit = *o.frames;
         return runBot(b, settings);
     }
+    if (o.headless && !o.replay.empty()) return runReplayHeadless(o, settings);
     if (o.headless) return runHeadless(o, settings);
 #ifdef SIMIT_HAVE_DESKTOP
     return runWindowed(o, settings);

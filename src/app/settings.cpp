@@ -77,8 +77,8 @@ std::string_view forceText(ads::Fill f) {
     }
 
 // Every key the program reads, in the order of a settings file's sections.
-const std::array<Key, 19>& keys() {
-    static const std::array<Key, 19> table{{
+const std::array<Key, 21>& keys() {
+    static const std::array<Key, 21> table{{
         // Catalogue service and store links (the catalogue's own addresses are data).
         SIMIT_TEXT_KEY("catalogue.base_url", catalogue.baseUrl),
         SIMIT_TEXT_KEY("catalogue.ca_file", catalogue.http.caFile),
@@ -122,6 +122,16 @@ const std::array<Key, 19>& keys() {
         SIMIT_NUMBER_KEY("images.max_side", catalogue.maxImageSide),
         // Checked against the system's locale when the game is assembled.
         SIMIT_TEXT_KEY("language", language),
+        // Feel and sharing.
+        Key{"feel.vibration",
+            [](Settings& s, std::string_view v) {
+                if (v != "true" && v != "false") return false;
+                s.vibration = v == "true";
+                return true;
+            },
+            [](const Settings& s) { return std::string(s.vibration ? "true" : "false"); },
+            [] { return std::string("true or false"); }},
+        SIMIT_TEXT_KEY("replay.web_address", replayWebAddress),
     }};
     return table;
 }

@@ -35,6 +35,10 @@ public:
     ads::SimulatedAdsConfig simulatedAds;
     // The game's texts and the other-games panel: auto (the system's language), en or tr.
     std::string language = "auto";
+    // feel.vibration: a catch and a miss pulse the phone's vibrator or a pad's rumble.
+    bool vibration = true;
+    // replay.web_address: the web build's page a shared replay's link opens (empty: the code alone).
+    std::string replayWebAddress;
     // Not a key: where the game keeps its files (--data-dir, else the XDG folders; the web's own).
     paths::Folders folders;
 

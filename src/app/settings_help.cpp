@@ -12,7 +12,7 @@ namespace simit::app {
 
 namespace {
 
-constexpr std::array<std::pair<std::string_view, std::string_view>, 19> kAbout{{
+constexpr std::array<std::pair<std::string_view, std::string_view>, 21> kAbout{{
     {"catalogue.base_url",
      "The catalogue service's address (https://host/path; \"/rawdata\" and \"/image?...\" are added). "
      "Empty: the other-games panel is off and no request is made."},
@@ -39,6 +39,10 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 19> kAbout{{
                         "decoded."},
     {"language", "The language of the game's texts and the other-games panel: auto (the system's locale, from LANG "
                  "and friends), en or tr."},
+    {"feel.vibration", "Whether a catch and a miss pulse a phone's vibrator (in the browser) or a game pad's rumble; "
+                       "never while the sound is off."},
+    {"replay.web_address", "The web build's page (https://...) a shared replay's link opens with its code; empty: a "
+                           "share carries the code alone."},
 }};
 
 std::string_view about(std::string_view key) {

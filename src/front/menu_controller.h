@@ -69,6 +69,8 @@ public:
     void Show3DObjects();
     // Shows `message` in textNotice for a few seconds.
     void ShowNotice(const std::string& message);
+    // Tells the player what became of a share (copied, shared, or not).
+    void TellShareResult(simit::ShareResult result, const std::string& target);
 
     // The shop.
     void SelectGood(const GoodPtr& goodData);
@@ -91,7 +93,6 @@ private:
     void BuildShopRows();
     void StartTotalCounter(int from, int to);
     void StopTotalCounter();
-    void TellShareResult(simit::ShareResult result, const std::string& target);
     simit::Routine ShareRoutine();
 
     int counter_ = 0;  // the integer the total's count-up tweens

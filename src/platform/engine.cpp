@@ -48,6 +48,9 @@ Engine::~Engine() {
 
 Engine* Engine::current() { return g_current; }
 
+CurrentEngine::CurrentEngine(Engine& engine) : before_(g_current) { g_current = &engine; }
+CurrentEngine::~CurrentEngine() { g_current = before_; }
+
 Engine& engine() {
     assert(g_current && "no engine has been made");
     return *g_current;
@@ -104,6 +107,51 @@ void Engine::frame(float dt) {
     laidOut_ = true;
     if (renderer_) renderer_->render(*this);
     routines_.resumeEndOfFrame();
+}
+
+void Engine::lockFrameTime(float frame_s) {
+    lockedFrame_s_ = frame_s > 0 ? frame_s : 0;
+    lockedAccumulator_s_ = 0;
+}
+
+void Engine::advance(float real_s) {
+    if (lockedFrame_s_ <= 0) {
+        frame(real_s);
+        return;
+    }
+    if (away_ || timeHeld_) {
+        // Frames without time, which still answer touches and keys (the pause's).
+        lockedAccumulator_s_ = 0;
+        frame(0);
+        return;
+    }
+    const double step = lockedFrame_s_;
+    lockedAccumulator_s_ += std::max(real_s, 0.0f);
+    // A display a hair faster than the frames still gets one per picture.
+    int due = static_cast<int>(lockedAccumulator_s_ / step + 1e-3);
+    const int most = std::max(1, static_cast<int>(0.1 / step + 1e-3));
+    if (due > most) {
+        due = most;
+        lockedAccumulator_s_ = 0;
+    } else {
+        lockedAccumulator_s_ = std::max(0.0, lockedAccumulator_s_ - due * step);
+    }
+    if (due == 0) {
+        redraw();
+        return;
+    }
+    Renderer* const drawer = renderer_;
+    renderer_ = nullptr;
+    for (int i = 1; i < due; ++i) frame(lockedFrame_s_);
+    renderer_ = drawer;
+    frame(lockedFrame_s_);
+}
+
+void Engine::redraw() {
+    const CurrentWhile current(this);
+    UiSystem::layout(*scene_, screen_, false);
+    UiSystem::placeFocusRing(focus_);
+    if (renderer_) renderer_->render(*this);
 }
 
 }  // namespace simit

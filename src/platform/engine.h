@@ -95,12 +95,29 @@ public:
 
     // Runs one whole frame of `dt` seconds. dt 0 renders without moving time.
     void frame(float dt);
+
+    // What a backend calls once per picture it shows, with the real time since the last call.
+    // Unlocked, that is one frame of that time. While the frame time is locked (a run is
+    // played: a seed and the frames of the taps then fix the whole run, whatever the display's
+    // rate), it is as many frames of exactly the locked length as the real time so far asks,
+    // only the last of them drawn, at most 0.1 s of them (the rest is dropped, as a stalled
+    // machine's time is); when none is due yet, the last frame is drawn again. Frames carry no
+    // time while the player is away or time is held, locked or not.
+    void advance(float real_s);
+    // The next physics step comes a whole step after now: what a run's replay starts from.
+    void restartPhysicsSteps() { physicsAccumulator_ = 0; }
+    // Locks frames to `frame_s` seconds each (0 unlocks). The leftover real time starts afresh.
+    void lockFrameTime(float frame_s);
+    float lockedFrameTime() const { return lockedFrame_s_; }
     // Builds the start scene: creation hooks wait for the whole scene, then run in order.
     void assemble(const std::function<void(Scene&)>& build);
 
     int maxPhysicsStepsPerFrame = 8;
 
 private:
+    // The last frame drawn again, with no time, input or hooks (a locked frame is not due yet).
+    void redraw();
+
     std::unique_ptr<Scene> scene_;
     Time time_;
     Random random_;
@@ -114,6 +131,8 @@ private:
     Renderer* renderer_ = nullptr;
     Ref<Camera> mainCamera_;
     double physicsAccumulator_ = 0;
+    float lockedFrame_s_ = 0;
+    double lockedAccumulator_s_ = 0;
     bool laidOut_ = false;
     bool away_ = false;
     bool timeHeld_ = false;
@@ -124,6 +143,19 @@ private:
 
 // The current engine (the one the program or the test made).
 Engine& engine();
+
+// While it lives, `engine` is the current one: a second engine driven from the first's frame (the
+// web build's headless bot) reads its own game between its frames too.
+class CurrentEngine {
+public:
+    explicit CurrentEngine(Engine& engine);
+    ~CurrentEngine();
+    CurrentEngine(const CurrentEngine&) = delete;
+    CurrentEngine& operator=(const CurrentEngine&) = delete;
+
+private:
+    Engine* before_;
+};
 
 // Short forms used all over the game code.
 inline Scene& scene() { return engine().scene(); }

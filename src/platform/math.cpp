@@ -2,11 +2,45 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+
+#include "platform/portable_math.h"
 
 namespace simit {
 
 Quaternion angleAxis(float degrees, const Vector3& axis) {
-    return glm::angleAxis(degrees * kDeg2Rad, glm::normalize(axis));
+    const Vector3 a = glm::normalize(axis);
+    const float half = degrees * kDeg2Rad * 0.5f;
+    float s = 0, c = 1;
+    portable::sincos(half, s, c);
+    return {c, a.x * s, a.y * s, a.z * s};
+}
+
+Quaternion slerp(const Quaternion& from, const Quaternion& to, float k) {
+    Quaternion end = to;
+    float cosAngle = glm::dot(from, to);
+    if (cosAngle < 0) {  // the shorter way round
+        end = -to;
+        cosAngle = -cosAngle;
+    }
+    if (cosAngle > 1 - std::numeric_limits<float>::epsilon()) {  // nearly the same: a straight mix
+        return {from.w + (end.w - from.w) * k, from.x + (end.x - from.x) * k, from.y + (end.y - from.y) * k,
+                from.z + (end.z - from.z) * k};
+    }
+    const float angle = portable::acos(cosAngle);
+    const float a = portable::sin((1 - k) * angle), b = portable::sin(k * angle), d = portable::sin(angle);
+    return (from * a + end * b) / d;
+}
+
+Matrix4 perspective(float fieldOfView_rad, float aspect, float nearClip, float farClip) {
+    const float tanHalf = portable::tan(fieldOfView_rad / 2);
+    Matrix4 m(0.0f);
+    m[0][0] = 1 / (aspect * tanHalf);
+    m[1][1] = 1 / tanHalf;
+    m[2][2] = -(farClip + nearClip) / (farClip - nearClip);
+    m[2][3] = -1;
+    m[3][2] = -(2 * farClip * nearClip) / (farClip - nearClip);
+    return m;
 }
 
 namespace {
@@ -15,7 +49,8 @@ namespace {
 // angleAxis gives, without normalising an axis that is already unit length.
 Quaternion axisTurn(float degrees, int axis) {
     const float half = degrees * kDeg2Rad * 0.5f;
-    const float c = std::cos(half), s = std::sin(half);
+    float s = 0, c = 1;
+    portable::sincos(half, s, c);
     if (axis == 0) return {c, s, 0, 0};
     if (axis == 1) return {c, 0, s, 0};
     return {c, 0, 0, s};
@@ -55,12 +90,12 @@ Vector3 toEulerDegrees(const Quaternion& qIn) {
     const float sinX = -m[2][1];
     float x, y, z;
     if (std::fabs(sinX) < 0.9999f) {
-        x = std::asin(std::clamp(sinX, -1.0f, 1.0f));
-        y = std::atan2(m[2][0], m[2][2]);
-        z = std::atan2(m[0][1], m[1][1]);
+        x = portable::asin(std::clamp(sinX, -1.0f, 1.0f));
+        y = portable::atan2(m[2][0], m[2][2]);
+        z = portable::atan2(m[0][1], m[1][1]);
     } else {  // gimbal lock: fold z into y
         x = sinX > 0 ? kPi / 2 : -kPi / 2;
-        y = std::atan2(-m[0][2], m[0][0]);
+        y = portable::atan2(-m[0][2], m[0][0]);
         z = 0;
     }
     return {wrapDegrees(x * kRad2Deg), wrapDegrees(y * kRad2Deg), wrapDegrees(z * kRad2Deg)};

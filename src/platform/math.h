@@ -47,6 +47,11 @@ Quaternion lookRotation(const Vector3& forward, const Vector3& up = kUp);
 // Rotation of `degrees` about `axis` (unit length).
 Quaternion angleAxis(float degrees, const Vector3& axis);
 inline Quaternion identityRotation() { return Quaternion(1, 0, 0, 0); }
+// The rotation a fraction `k` of the shorter way from `from` to `to`.
+Quaternion slerp(const Quaternion& from, const Quaternion& to, float k);
+// OpenGL's right-handed projection, depth -1 to 1 (as glm::perspective, whose tangent is the C library's).
+Matrix4 perspective(float fieldOfView_rad, float aspect, float nearClip, float farClip);
+// These and every angle of the engine are computed with platform/portable_math.h: the same bits on every build.
 
 struct Ray {
     Vector3 origin;

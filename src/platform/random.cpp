@@ -19,4 +19,17 @@ float Random::range(float a, float b) {
     return a + (b - a) * t;
 }
 
+float Random::bell(float mean, float spread) {
+    float sum = 0;
+    for (int i = 0; i < 12; ++i) sum += value();
+    return mean + (sum - 6.0f) * spread;
+}
+
+std::uint64_t mixBits(std::uint64_t x) {
+    x += 0x9e3779b97f4a7c15ull;
+    x = (x ^ (x >> 30)) * 0xbf58476d1ce4e5b9ull;
+    x = (x ^ (x >> 27)) * 0x94d049bb133111ebull;
+    return x ^ (x >> 31);
+}
+
 }  // namespace simit

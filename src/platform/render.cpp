@@ -4,6 +4,7 @@
 
 #include "platform/game_object.h"
 #include "platform/physics.h"
+#include "platform/portable_math.h"
 
 namespace simit {
 
@@ -28,7 +29,7 @@ void Material::setFloat(std::string_view property, float v) {
 }
 
 Matrix4 Camera::projection(float aspect) const {
-    const Matrix4 centred = glm::perspective(fieldOfView * kDeg2Rad, aspect > 0 ? aspect : 1.0f, nearClip, farClip);
+    const Matrix4 centred = perspective(fieldOfView * kDeg2Rad, aspect > 0 ? aspect : 1.0f, nearClip, farClip);
     // A shift in clip space scaled by w: after the division it moves every point alike.
     return glm::translate(Matrix4(1.0f), Vector3(2 * lensShift.x, 2 * lensShift.y, 0)) * centred;
 }
@@ -54,7 +55,7 @@ Ray Camera::screenPointToRay(Vector2 pixel, Vector2 screenSize) const {
     const float h = screenSize.y > 0 ? screenSize.y : 1;
     const float ndcX = pixel.x / w * 2 - 1 - 2 * lensShift.x;
     const float ndcY = pixel.y / h * 2 - 1 - 2 * lensShift.y;
-    const float tanHalf = std::tan(fieldOfView * kDeg2Rad * 0.5f);
+    const float tanHalf = portable::tan(fieldOfView * kDeg2Rad * 0.5f);
     const Vector3 local(ndcX * tanHalf * (w / h), ndcY * tanHalf, 1.0f);
     const Transform& t = transform();
     return Ray{t.position(), glm::normalize(t.rotation() * local)};

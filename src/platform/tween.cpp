@@ -5,6 +5,7 @@
 
 #include "platform/component.h"
 #include "platform/game_object.h"
+#include "platform/portable_math.h"
 #include "platform/transform.h"
 
 namespace simit {
@@ -110,7 +111,7 @@ class RotateTween : public Tween {
 public:
     RotateTween(Transform& t, Quaternion to, float d) : Tween(t, d), t_(t), to_(to) {}
     void begin() override { from_ = t_.rotation(); }
-    void apply(float k) override { t_.setRotation(glm::slerp(from_, to_, k)); }
+    void apply(float k) override { t_.setRotation(slerp(from_, to_, k)); }
 
 private:
     Transform& t_;
@@ -148,7 +149,7 @@ public:
     void begin() override { from_ = t_.localScale(); }
     void apply(float k) override {
         // A decaying oscillation of `vibrato` half-waves: out first, back-swings shrunk by elasticity.
-        const float wave = std::sin(k * static_cast<float>(vibrato_) * kPi);
+        const float wave = portable::sin(k * static_cast<float>(vibrato_) * kPi);
         const float swing = wave >= 0 ? wave : wave * elasticity_;
         const float decay = 1 - k;
         t_.setLocalScale(k >= 1 ? from_ : from_ + punch_ * swing * decay);

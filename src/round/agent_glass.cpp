@@ -6,6 +6,7 @@
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/physics.h"
+#include "platform/portable_math.h"
 #include "round/game_controller.h"
 
 using namespace simit;
@@ -16,7 +17,7 @@ Vector3 AgentGlass::FindBasePositionForGlass() {
     const float u = simit::random().range(-GameData::SWING_ROTATION_AMOUNT, GameData::SWING_ROTATION_AMOUNT);
     const float a = d.directionRadian + u * 1.5f + kPi;
     const float r = GameData::RADIUS_RANGE * k;
-    return {d.posSimitWaiting.x + r * std::sin(a), 0, d.posSimitWaiting.z + r * std::cos(a)};
+    return {d.posSimitWaiting.x + r * portable::sin(a), 0, d.posSimitWaiting.z + r * portable::cos(a)};
 }
 
 Vector3 AgentGlass::FindMovePosition() {
@@ -26,7 +27,7 @@ Vector3 AgentGlass::FindMovePosition() {
     const float a = d.directionRadian + u * 0.8f + kPi;
     const float r = GameData::RADIUS_RANGE * k;
     const Vector3 p = transform().position();
-    return {p.x + r * std::sin(a), 0, p.z + r * std::cos(a)};
+    return {p.x + r * portable::sin(a), 0, p.z + r * portable::cos(a)};
 }
 
 void AgentGlass::PlaceStartingPosition() {

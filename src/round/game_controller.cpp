@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "platform/engine.h"
+#include "platform/portable_math.h"
 #include "round/agent_fork.h"
 #include "round/agent_karper.h"
 #include "round/agent_simit.h"
@@ -27,6 +28,8 @@ AgentSimit* GameController::simitInactive() const {
 }
 
 void GameController::onFrame() {
+    tape_.frameBegins(engine().time().deltaTime);
+    if (tape_.overdue()) ReplayLeftItsRecord();
     if (gameState == GameState::Moving) {
         UpdateTablePositions();
     } else if (gameState == GameState::Swinging) {
@@ -41,12 +44,20 @@ void GameController::HandleSwing() {
     gameData.elapsedTime += engine().time().deltaTime;
     constexpr float pi = 3.1415927f;
     gameData.directionDelta =
-        GameData::SWING_ROTATION_AMOUNT * std::sin(gameData.elapsedTime / gameData.timeAction * 0.5f * pi * 0.5f);
+        GameData::SWING_ROTATION_AMOUNT * portable::sin(gameData.elapsedTime / gameData.timeAction * 0.5f * pi * 0.5f);
     if (AgentSimit* active = simitActive())
         active->transform().setPosition(gameData.CirclePoint(gameData.directionRadian + gameData.directionDelta));
 }
 
 void GameController::CheckTap() {
+    if (tape_.playing()) {
+        if (tape_.due(Replay::Action::Tap)) {
+            tape_.take();
+            UserTapped();
+        }
+        return;
+    }
+    if (tape_.mode() == RunTape::Mode::Stopped) return;  // a skipped replay plays on untouched under the fade
     int count = 0;
     for (const Touch& t : engine().input().touches())
         if (t.phase != TouchPhase::Ended && t.phase != TouchPhase::Cancelled) ++count;
@@ -54,6 +65,9 @@ void GameController::CheckTap() {
 }
 
 void GameController::UserTapped() {
+    tape_.tapped(engine().time().deltaTime);
+    if (AgentSimit* active = simitActive())
+        tape_.trace().add(RunTrace::Event::Tapped, tape_.frame(), active->transform().position());
     didUserTapInTime = true;
     if (AgentFork* f = fork.get()) tweens().kill(f->transform());  // the fork halts where it is
     if (moments.forkStopped) moments.forkStopped(false);
@@ -88,11 +102,13 @@ void GameController::SimitActionCompleted() {
         gameData.indexActiveSimit = 1 - gameData.indexActiveSimit;
         simitInactive()->Deactivate();
         simitActive()->Activate();
+        tape_.trace().add(RunTrace::Event::Landed, tape_.frame(), gameData.posSimitWaiting);
         StartSwing();
         CheckGlassPositions();
         return;
     }
     // A miss: the bagel stays where it landed, the treat where it lies, the state at Moving.
+    if (!LossAllowed(Replay::Action::Missed)) return;
     if (moments.missed) moments.missed();
     AudioController::Instance().PlaySoundEffect("fail");
     EndGameSession();
@@ -112,6 +128,7 @@ void GameController::ActivateFork() {
         .onComplete([self] {
             GameController* gc = self.get();
             if (!gc || gc->didUserTapInTime) return;
+            if (!gc->LossAllowed(Replay::Action::Hunted)) return;
             gc->gameState = GameState::Hunted;
             if (gc->moments.forkStopped) gc->moments.forkStopped(true);
             AgentSimit* active = gc->simitActive();
@@ -127,6 +144,7 @@ void GameController::ActivateFork() {
 }
 
 void GameController::KarperCollected(GameObject& karperObject) {
+    tape_.trace().add(RunTrace::Event::Caught, tape_.frame(), karperObject.transform().position());
     didUserCollectedItem = true;
     ++catchesThisRun_;
     if (moments.caught) moments.caught(karperObject.transform().position());
@@ -160,6 +178,8 @@ void GameController::KarperCollected(GameObject& karperObject) {
             if (GameObject* b = gc->canvasKarper.get())
                 tweens().punchScale(b->transform(), Vector3(1200, 1200, 1200), 0.25f, 10, 1);
             gc->gameData.SCORE += 1;
+            gc->tape_.trace().add(RunTrace::Event::PointLanded, gc->tape_.frame(),
+                                  {static_cast<float>(gc->gameData.SCORE)});
             if (Text* label = gc->textScore.get()) label->text = std::to_string(gc->gameData.SCORE);
             if (gc->moments.pointLanded) gc->moments.pointLanded(gc->gameData.SCORE);
         });

@@ -9,15 +9,20 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
+#include "platform/random.h"
 #include "platform/render.h"
 #include "platform/resources.h"
 #include "platform/ui.h"
+#include "progress/replay.h"
 #include "round/game_data.h"
 #include "round/menu_screen.h"
 #include "round/round_moments.h"
+#include "round/run_tape.h"
 #include "services/event_manager.h"
 #include "services/singleton.h"
 
@@ -34,6 +39,9 @@ public:
     static constexpr float TABLE_WIDTH = 2.0f;
     static constexpr float TABLE_SCALE = 2000.0f;
     static constexpr float TABLE_DISTANCE = TABLE_WIDTH * TABLE_SCALE / 100;  // 40: the table grid's spacing
+    // A run is played in frames of exactly this many seconds on every build and display, so that
+    // its table's seed and the frames of its taps fix it (platform/engine.h: lockFrameTime).
+    static constexpr float PLAY_FRAME_TIME = 1.0f / 60.0f;
 
     // --- fields, in declaration order ("scene" fields are set by the start scene before creation) ---
     GameState gameState = GameState::Menu;
@@ -113,6 +121,21 @@ public:
     // players go through HideMenuWithAnimation).
     void StartRunNow();
 
+    // Replays and the day's table (game_controller_tape.cpp). The next run plays a new table of
+    // its own, drawn from the shared generator, unless one of these asks for another: that
+    // day's table (the same for every player), or a replay, which plays the recorded run
+    // again: its taps and its continue come from the replay, the player's touches only
+    // skip it, and it writes no progress, offers no continue and shows no advert.
+    void PlayTableOfDay(std::int32_t day);
+    void PlayReplay(Replay replay);
+    // A touch or a key skips the replay under way: the menu comes back.
+    void StopReplay();
+    bool isReplaying() const { return tape_.playing(); }
+    // The run under way, or the last one: its frames, its trace, what it recorded.
+    const RunTape& tape() const { return tape_; }
+    // The last run recorded to its end, as a replay (none when it could not be recorded).
+    const std::optional<Replay>& lastRun() const { return lastRun_; }
+
     // Read access for tests, tools and the bot.
     const std::vector<simit::Ref<simit::GameObject>>& tables() const { return listTables; }
     bool userTappedInTime() const { return didUserTapInTime; }
@@ -159,4 +182,22 @@ private:
     bool continueOfferInPlace_ = false;
     // Catches since the run started (continues included): the "collect" sound rises with them.
     int catchesThisRun_ = 0;
+
+    // Replays and tables (game_controller_tape.cpp).
+    void BeginTape();
+    // The recorded run goes to the replay store; nothing more is recorded or played in it.
+    void FinishRun();
+    // Whether the run may be lost here (a replay loses only where its run did); records the loss.
+    bool LossAllowed(Replay::Action loss);
+    // The replay's continue, at the routine step of its frame (where the adverts' rewards come).
+    void ReplayPump();
+    void ApplyContinue();
+    void EndReplay();
+    void ReplayLeftItsRecord();
+    std::optional<RunTape::Table> nextTable_;
+    std::optional<Replay> nextReplay_;
+    std::optional<Replay> lastRun_;
+    bool dayRunCounts_ = false;  // the run under way is its day's first: its score counts
+    simit::Random tableRandom_;  // the treats of the run's table
+    RunTape tape_;
 };

@@ -50,6 +50,9 @@ void GameController::onCreate() {
         if (GameController* gc = self.get()) gc->ContinueActivated();
     });
     EventManager::StartListening(EventType::REWARD_VIDEO_WATCHED, continueListener_);
+    engine().addPump([self] {
+        if (GameController* gc = self.get()) gc->ReplayPump();
+    });
 }
 
 void GameController::onFirstFrame() {
@@ -77,11 +80,13 @@ void GameController::StartRunNow() {
 }
 
 void GameController::StartNewGame() {
+    FinishRun();  // a run left without the menu (a test's next StartRunNow) is handed on first
+    BeginTape();
     continueUsed = false;
     catchesThisRun_ = 0;
     ContinuePanelHide(0);
     isFreeRound = true;
-    GameProgress::Instance().data.scoreLast = 0;
+    if (!tape_.playing()) GameProgress::Instance().data.scoreLast = 0;
     gameData.ResetParameters();
     if (Camera* cam = cameraMain.get()) cam->transform().setPosition({0, 20, 20});
 
@@ -108,10 +113,21 @@ void GameController::StartNewGame() {
     UpdateCameraPosition();
     StartSwing();
     if (moments.runStarted) moments.runStarted();
-    AdsController::Instance().CheckForInterstitial();
+    if (tape_.playing()) {
+        if (moments.replayStarted) moments.replayStarted();
+    } else {
+        AdsController::Instance().CheckForInterstitial();
+    }
+    engine().lockFrameTime(PLAY_FRAME_TIME);
+    engine().restartPhysicsSteps();  // the run's steps fall on the same frames whatever the menu's frames were
 }
 
 void GameController::EndGameSession() {
+    if (tape_.playing()) {
+        // A replay's run writes no progress and is offered no continue: its own comes from the replay.
+        if (tape_.finished()) EndReplay();
+        return;
+    }
     GameProgress& progress = GameProgress::Instance();
     auto& record = progress.data;
     const std::int32_t score = gameData.SCORE;
@@ -159,8 +175,16 @@ void GameController::ContinueReject() {
 }
 
 void GameController::ContinueActivated() {
+    // A replay's run takes no reward: its continue, if it had one, comes from the replay.
+    if (gameState != GameState::Menu && (tape_.playing() || tape_.mode() == RunTape::Mode::Stopped)) return;
+    ApplyContinue();
+}
+
+void GameController::ApplyContinue() {
     continueUsed = true;
     if (gameState == GameState::Menu) return;  // the menu's own reward video
+    tape_.continued();
+    tape_.trace().add(RunTrace::Event::Continued, tape_.frame());
     if (AgentFork* f = fork.get()) f->HideForContinue();
     isFreeRound = true;
     ContinuePanelHide(0.5f);
@@ -169,11 +193,14 @@ void GameController::ContinueActivated() {
 }
 
 void GameController::ShowMenuWithAnimation() {
+    FinishRun();
     Ref<GameController> self(this);
     HideEverything([self] {
         GameController* gc = self.get();
         if (!gc) return;
         gc->gameState = GameState::Menu;
+        gc->tape_.clear();
+        engine().lockFrameTime(0);  // the menu's frames follow the display
         gc->ShowMenuContents();
         gc->ShowEverything(nullptr);
     });

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "platform/portable_math.h"
+
 GameData::GameData() {
     TIME_FORMULA_BASE = 20.0f;
     TIME_FORMULA_RATIO = 0.35f;
@@ -19,7 +21,8 @@ void GameData::ResetParameters() {
 }
 
 void GameData::UpdateBaseDirection() {
-    directionRadian = std::atan2(posSimitMoving.x - posSimitWaiting.x, posSimitMoving.z - posSimitWaiting.z);
+    directionRadian =
+        simit::portable::atan2(posSimitMoving.x - posSimitWaiting.x, posSimitMoving.z - posSimitWaiting.z);
 }
 
 void GameData::UpdateTimeAction() {
@@ -29,6 +32,7 @@ void GameData::UpdateTimeAction() {
 }
 
 simit::Vector3 GameData::CirclePoint(float angle) const {
-    return {posSimitWaiting.x + RADIUS_RANGE * std::sin(angle), posSimitWaiting.y,
-            posSimitWaiting.z + RADIUS_RANGE * std::cos(angle)};
+    float s = 0, c = 1;
+    simit::portable::sincos(angle, s, c);
+    return {posSimitWaiting.x + RADIUS_RANGE * s, posSimitWaiting.y, posSimitWaiting.z + RADIUS_RANGE * c};
 }

@@ -23,4 +23,9 @@ struct RoundMoments {
     std::function<void(simit::Vector3 from, simit::Vector3 mark, float duration_s)> forkSent;
     // The hunt is over: halted by a tap (`reached` false) or arrived (`reached` true).
     std::function<void(bool reached)> forkStopped;
+    // A replay has begun to play (its run has been set up).
+    std::function<void()> replayStarted;
+    // A replay is over: played to its recorded end with its recorded `score` (`whole`), or it
+    // left its record, which this version cannot show (`whole` false); not called when skipped.
+    std::function<void(bool whole, int score)> replayEnded;
 };

@@ -14,8 +14,8 @@ struct Entry {
 };
 
 // In the order of GameText.
-const std::array<Entry, 20>& table() {
-    static const std::array<Entry, 20> texts = {{
+const std::array<Entry, 48>& table() {
+    static const std::array<Entry, 48> texts = {{
         {"Best: {}", "En iyi: {}"},
         {"Score: {}", "Skor: {}"},
         {"Simit", "Simit"},
@@ -37,11 +37,39 @@ const std::array<Entry, 20>& table() {
         {"Paused", "Duraklatıldı"},
         {"Tap or press a key to go on", "Devam etmek için dokun ya da bir tuşa bas"},
         {"No home folder is set: progress is kept in {}", "Ev klasörü tanımlı değil: ilerleme şurada saklanıyor: {}"},
+        {"Table of the day", "Günün masası"},
+        {"The day's first run counts: play it for real", "Günün ilk oyunu sayılır: gerçekten oyna"},
+        {"Your run: {}", "Oyunun: {}"},
+        {"best {}", "en iyi {}"},
+        {"Simit — table of {}", "Simit — {} masası"},
+        {"Play", "Oyna"},
+        {"Practice", "Alıştırma"},
+        {"Share", "Paylaş"},
+        {"Watch", "İzle"},
+        {"Paste code", "Kodu yapıştır"},
+        {"Replays", "Tekrarlar"},
+        {"Your best run: {} points", "En iyi oyunun: {} puan"},
+        {"No run of yours is kept yet", "Henüz saklanan bir oyunun yok"},
+        {"Paste a friend's replay code to watch their run", "Bir arkadaşının oyununu izlemek için kodunu yapıştır"},
+        {"Paste a replay code", "Bir tekrar kodu yapıştır"},
+        {"A run to watch", "İzlenecek bir oyun"},
+        {"Table of {}", "{} masası"},
+        {"A table of its own", "Kendine özgü bir masa"},
+        {"{} points", "{} puan"},
+        {"There is no replay code in that text", "Bu metinde tekrar kodu yok"},
+        {"That text is too long for a replay code", "Bu metin bir tekrar kodu için çok uzun"},
+        {"That is not a replay code", "Bu bir tekrar kodu değil"},
+        {"That replay code is damaged", "Bu tekrar kodu bozuk"},
+        {"That replay is from version {}: this version cannot show it", "Bu tekrar {} sürümünden: bu sürüm gösteremez"},
+        {"That replay is from another version: this one cannot show it", "Bu tekrar başka bir sürümden: bu sürüm gösteremez"},
+        {"This replay cannot be shown by this version", "Bu tekrar bu sürümle gösterilemiyor"},
+        {"Replay over: {} points, as played", "Tekrar bitti: oynandığı gibi {} puan"},
+        {"Replay · tap to skip", "Tekrar · geçmek için dokun"},
     }};
     return texts;
 }
 
-static_assert(static_cast<int>(GameText::ProgressKeptIn) + 1 == 20, "one table entry per text");
+static_assert(static_cast<int>(GameText::ReplayPlaying) + 1 == 48, "one table entry per text");
 
 // The language the current engine's game speaks.
 struct ChosenLanguage {

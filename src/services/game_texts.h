@@ -11,26 +11,55 @@
 #include <string_view>
 
 enum class GameText {
-    Best,             // "Best: {}"
-    Score,            // "Score: {}"
-    Title,            // the game's name on the first screen
+    Best,   // "Best: {}"
+    Score,  // "Score: {}"
+    Title,  // the game's name on the first screen
     ContinueTitle,
     ContinueInfo,
     ContinueAccept,
     ContinueReject,
     Advertisement,
     WatchToTheEnd,
-    Rate,             // the other-games panel's rate button
-    LinkCopied,       // a share put the texts on the clipboard
+    Rate,        // the other-games panel's rate button
+    LinkCopied,  // a share put the texts on the clipboard
     Shared,
     ShareFailed,
-    NotKnownYet,      // rate or share before the catalogue knows this game
+    NotKnownYet,  // rate or share before the catalogue knows this game
     StorePageOpened,
     StorePageFailed,  // "...:\n{}": the address that could not be opened, on a line of its own
     ProgressNotKept,  // the data folder cannot be written
     PausedTitle,      // the pause shown when the player comes back to a run
     PausedHint,
-    ProgressKeptIn,   // "... progress is kept in {}": no home folder, so the current folder holds it
+    ProgressKeptIn,  // "... progress is kept in {}": no home folder, so the current folder holds it
+    // The day's table and replays.
+    TableOfDayTitle,
+    TableOfDayFirstCounts,
+    TableOfDayCounted,  // "Your run: {}"
+    TableOfDayBest,     // "best {}"
+    ShareTableOfDay,    // "Simit — table of {}" (": 37" follows)
+    ButtonPlay,
+    ButtonPractice,
+    ButtonShare,
+    ButtonWatch,
+    ButtonPaste,
+    ReplaysTitle,
+    BestRunKept,  // "Your best run: {} points"
+    NoRunKept,
+    PasteHint,
+    PasteQuestion,  // the web page's question for a paste
+    OfferTitle,
+    OfferTableOfDay,  // "Table of {}"
+    OfferOwnTable,
+    OfferScore,  // "{} points"
+    ReplayNoCode,
+    ReplayTooLong,
+    ReplayMalformed,
+    ReplayDamaged,
+    ReplayOtherVersion,  // "... from version {} ..."
+    ReplayOtherGame,     // another version, which the code does not name
+    ReplayCannotBeShown,
+    ReplayShown,    // "Replay over: {} points, as played"
+    ReplayPlaying,  // over a replay while it plays
 };
 
 enum class TextLanguage { English, Turkish };

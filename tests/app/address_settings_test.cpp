@@ -33,17 +33,26 @@ TEST(AddressSettingsTest, BotOptionsAndSeedComeFromTheAddress) {
     EXPECT_TRUE(o.botDeclineContinue);
     EXPECT_TRUE(o.mute);
     EXPECT_EQ(log.count(LogLevel::Warning), 0u);  // a parameter that is not ours is left alone
+    const AddressOptions more =
+        applyAddress("?bot=1&headless=1&bot-reaction=2.5&bot-trace=1&table=2027-01-05&replay=SIMIT-1-abc", s);
+    EXPECT_TRUE(more.headless && more.botTrace);
+    EXPECT_EQ(more.botReactionFrames, 2.5f);
+    EXPECT_EQ(more.botTableDay, 20823);
+    EXPECT_EQ(more.replay, "SIMIT-1-abc") << "kept as given: the menu reads it within its caps";
+    EXPECT_EQ(log.count(LogLevel::Warning), 0u);
     EXPECT_EQ(seedFromAddress("?runs=2&seed=42"), 42u);
     EXPECT_FALSE(seedFromAddress("?seed=-1").has_value());
 }
 
-// A crafted link must not point a player's game at another server or other ads.
+// A crafted link must not point a player's game at another server or other ads, nor where its
+// shared replays lead.
 TEST(AddressSettingsTest, ALinkCannotSetWhatSendsThePlayerElsewhere) {
     const struct {
         const char* key;
-    } refused[] = {{"catalogue.base_url"},    {"catalogue.ca_file"},      {"store.android_web_prefix"},
-                   {"store.ios_web_prefix"},  {"ads.google.banner_id"},   {"ads.google.reward_id"},
-                   {"ads.vuno.game_id"},      {"http.max_body_bytes"},    {"some.new.key"}};
+    } refused[] = {{"catalogue.base_url"},   {"catalogue.ca_file"},    {"store.android_web_prefix"},
+                   {"store.ios_web_prefix"}, {"ads.google.banner_id"}, {"ads.google.reward_id"},
+                   {"ads.vuno.game_id"},     {"http.max_body_bytes"},  {"some.new.key"},
+                   {"replay.web_address"},   {"feel.vibration"}};
     for (const auto& c : refused) {
         SCOPED_TRACE(c.key);
         Settings s;
@@ -70,6 +79,10 @@ TEST(AddressSettingsTest, AllowedSettingsApplyAndTheRestGoesOnAfterABadOne) {
     EXPECT_TRUE(log.hasContaining(LogLevel::Warning, "set=nokey is not 'key=value'"));
     EXPECT_TRUE(log.hasContaining(LogLevel::Warning, "runs=many is not understood"));
     EXPECT_EQ(log.count(LogLevel::Warning), 3u);
+    // A long value that is not understood is logged by its start only.
+    applyAddress("?table=" + std::string(5000, '9') + "&bot-reaction=-1", s);
+    EXPECT_TRUE(log.hasContaining(LogLevel::Warning, "table=" + std::string(60, '9') + "... is not understood"));
+    EXPECT_TRUE(log.hasContaining(LogLevel::Warning, "bot-reaction=-1 is not understood"));
 }
 
 }  // namespace

@@ -67,6 +67,10 @@ TEST(CommandLine, BadArgumentsGetAUsageErrorNamingTheFlag) {
         {{"--size", "450x"}, {"--size needs WxH"}},
         {{"--size", "450x800x3"}, {"--size needs WxH"}},
         {{"--bot", "--runs", "3", "--oops"}, {"unrecognized option '--oops'"}},
+        {{"--bot", "--bot-table", "2027-02-30"}, {"--bot-table needs a date, for example 2027-01-05"}},
+        {{"--bot", "--bot-table"}, {"--bot-table needs a date, for example 2027-01-05"}},
+        {{"--replay"}, {"--replay needs a replay code or a file holding one"}},
+        {{"--replay="}, {"--replay needs a replay code or a file holding one"}},
     };
     for (const Case& c : cases) {
         std::string joined;
@@ -124,6 +128,8 @@ TEST(CommandLine, BotOptionsWithoutTheBotAreWarnings) {
         {{"--headless", "--bot-reaction=0", "--bot-decline-continue"},
          {"--bot-reaction does nothing without --bot", "--bot-decline-continue does nothing without --bot"}},
         {{"--bot-miss-after", "4", "--bot"}, {}},
+        {{"--bot-trace", "--bot-table", "2027-01-05"},
+         {"--bot-trace does nothing without --bot", "--bot-table does nothing without --bot"}},
         {{"--runs", "3", "--help"}, {}},
     };
     for (const Case& c : cases) {
@@ -161,6 +167,12 @@ TEST(CommandLine, EachFlagSetsItsOption) {
         {{"--bot-reaction", "0"}, [](const Options& o) { EXPECT_EQ(o.botReactionFrames, 0.0f); }},
         {{"--bot-reaction", "2.5"}, [](const Options& o) { EXPECT_EQ(o.botReactionFrames, 2.5f); }},
         {{"--bot-decline-continue"}, [](const Options& o) { EXPECT_TRUE(o.botDeclineContinue); }},
+        {{"--bot", "--bot-trace", "--bot-table=1969-12-31"},
+         [](const Options& o) {
+             EXPECT_TRUE(o.botTrace);
+             EXPECT_EQ(o.botTableDay, -1);
+         }},
+        {{"--replay", "SIMIT-1-xyz"}, [](const Options& o) { EXPECT_EQ(o.replay, "SIMIT-1-xyz"); }},
         {{"--fullscreen", "--mute", "--no-vsync", "--report-start"},
          [](const Options& o) { EXPECT_TRUE(o.fullscreen && o.mute && o.noVsync && o.reportStart); }},
         {{"--frames-in-flight", "0"}, [](const Options& o) { EXPECT_EQ(o.framesInFlight, 0); }},

@@ -31,5 +31,14 @@ while IFS= read -r hit; do report "game layer includes the assembly: $hit"; done
   grep -rnE '#include\s*"app/' "$src/round" "$src/front" "$src/progress" "$src/services" "$src/catalogue" --include='*.h' --include='*.cpp')
 while IFS= read -r hit; do report "catalogue reaches beyond services' single-instance base: $hit"; done < <(
   grep -rnE '#include\s*"(round|front)/' "$src/catalogue" --include='*.h' --include='*.cpp')
+# A seed plays the same on every build (platform/portable_math.h, platform/random.h): no
+# standard-library distribution anywhere, and no C library maths outside what only draws
+# (the renderer, the backends, the meshes built once at start).
+while IFS= read -r hit; do report "a standard-library distribution or generator's seed: $hit"; done < <(
+  grep -rnE 'std::[a-z_]+_distribution|std::random_device|[^a-z_]s?rand\(' "$src" --include='*.h' --include='*.cpp')
+while IFS= read -r hit; do report "the C library's maths where it decides play (use platform/portable_math.h): $hit"; done < <(
+  grep -rnE '(std::|[^a-z_.:])(sin|cos|tan|asin|acos|atan|atan2|pow|exp|log|log2|log10|sinh|cosh|tanh|hypot|cbrt)f?\(' \
+    "$src" --include='*.h' --include='*.cpp' |
+    grep -vE "^$src/(platform/(gl/|desktop/|web/|portable_math\.)|app/meshes/)" | grep -vE 'portable::|^[^:]+:[0-9]+:\s*//')
 [ $fail -eq 0 ] && echo "layering: ok"
 exit $fail

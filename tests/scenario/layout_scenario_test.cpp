@@ -252,8 +252,8 @@ TEST_P(LayoutScenario, MenuWithShopRewardAndOtherGamesUnderEitherBanner) {
         useNetwork(network);
         const std::string screen = network == AdsController::AdProvider::Google ? "menu (first network)" : "menu (second network)";
         const std::vector<Seen> list = controls(&gc->panelMENU->transform());
-        // Sound, rate, share, reward, other games and the eight shop tiles.
-        ASSERT_EQ(list.size(), 13u) << screen;
+        // Sound, rate, share, the day's table, replays, reward, other games and the eight shop tiles.
+        ASSERT_EQ(list.size(), 15u) << screen;
         expectControlsPlayable(list, screen);
         expectTextsReadable(gc->panelMENU->transform(), screen);
 
@@ -505,8 +505,8 @@ TEST_P(LayoutScenario, TurningTheWindowRearrangesEveryScreen) {
     const Rect whole{0, 0, fit().size.x, fit().size.y};
     for (const Seen& c : list)
         if (c.rect.overlaps(whole)) onScreen.push_back(c);
-    // The panel's controls lie below the screen; the menu's thirteen are all there.
-    EXPECT_EQ(onScreen.size(), 13u);
+    // The panel's controls lie below the screen; the menu's fifteen are all there.
+    EXPECT_EQ(onScreen.size(), 15u);
     expectControlsPlayable(onScreen, "menu after turning");
 
     ASSERT_TRUE(startRun());

@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # The seeded bot plays the whole game headless and must end on the line it
-# printed before the engine kept world placement, hook lists and active state
-# between frames: the same seed gives the same runs, frame for frame. A change
-# to the game's rules changes the line too; then record the new one here.
+# printed since every run draws its treats from a table of its own and the
+# draws and angles became the same on every build (the browser's bot prints
+# it too): the same seed gives the same runs, frame for frame. A change to the
+# game's rules changes the line too; then record the new one here.
 # (The bot waits for the fade cover to go before it plans a swing.)
 #   seeded_bot_line.sh SIMIT_BINARY
 set -euo pipefail
-expected="runs 20 best 116 mean 50.0"
+expected="runs 20 best 97 mean 52.4"
 data=$(mktemp -d)
 trap 'rm -rf "$data"' EXIT
 got=$("$1" --headless --bot --runs 20 --seed 7 --data-dir "$data" \

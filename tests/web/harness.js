@@ -226,6 +226,17 @@ async function screen(page) {
 
 // The menu once it is all there: the black cover gone and the simulated banner
 // in along the bottom (it loads after a delay). Returns the last shot.
+// Where the game says its control `name` is, in the screenshot's pixels; null when it
+// shows no such control.
+async function controlBox(page, name) {
+  return page.evaluate((wanted) => {
+    const report = window.Module.simitScreen && window.Module.simitScreen();
+    const c = report && report.controls.find((k) => k.name === wanted);
+    const px = window.devicePixelRatio;
+    return c ? { x: c.x * px, y: c.y * px, w: c.w * px, h: c.h * px } : null;
+  }, name);
+}
+
 async function menuShot(page, timeout = 20000) {
   const { KINDS, share } = require('./picture');
   const start = Date.now();
@@ -260,5 +271,5 @@ function gameSite() {
 
 module.exports = {
   WEB_DIR, build, SETTINGS_FILE, SOURCE_DIR, PHONE, PHONE_TURNED, PHONE_LIGHT, SHORT_RUNS, startStaticServer, startCatalogueServer, launchBrowser,
-  gameSite, openGame, waitForStart, waitForLine, readGameFile, statGameFile, dumpSave, touch, tapUntilSaved, screen, menuShot, sleep,
+  gameSite, openGame, waitForStart, waitForLine, readGameFile, statGameFile, dumpSave, touch, tapUntilSaved, screen, menuShot, controlBox, sleep,
 };

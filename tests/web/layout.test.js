@@ -24,6 +24,7 @@ for (const [name, viewport] of SHAPES) {
   test(`the menu lays out on ${name} (${viewport.width}x${viewport.height})`, async () => {
     const page = await H.openGame(live.browser, live.site.url, { viewport });
     const img = await H.menuShot(page);
+    const soundBox = await H.controlBox(page, 'buttonSound');
     await page.close();
     assert.equal(img.width, viewport.width * viewport.deviceScaleFactor);
     assert.equal(img.height, viewport.height * viewport.deviceScaleFactor);
@@ -38,7 +39,7 @@ for (const [name, viewport] of SHAPES) {
     assert.ok(P.inside(play, img, 4), 'the play button is not cut off: ' + JSON.stringify(play));
     assert.ok(play.y + play.h <= banner.y, 'the play button clears the banner');
 
-    const sound = P.findSoundButton(img);
+    const sound = soundBox && P.findSoundButton(img, soundBox);
     assert.ok(sound, 'the sound switch is a whole red disc');
     assert.ok(P.inside(sound, img, 4), 'the sound switch is not cut off');
     assert.ok(!overlap(play, sound), 'the play button and the sound switch apart');

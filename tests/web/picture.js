@@ -133,12 +133,15 @@ function findPlayButton(img) {
   return regions(img, KINDS.buttonRed).find((r) => isRound(r) && r.w > side / 8) || null;
 }
 
-// The sound switch: the topmost of the red round buttons, between a sixteenth and
-// an eighth of the short side (the coin in the total's badge is smaller).
-function findSoundButton(img) {
+// The sound switch as drawn: the red round button, between a sixteenth and an eighth
+// of the short side (the coin in the total's badge is smaller), under the middle of
+// `where`, the box the game reports for it in the picture's pixels (the menu has
+// other round buttons of the same red).
+function findSoundButton(img, where) {
   const side = Math.min(img.width, img.height);
-  const small = regions(img, KINDS.buttonRed).filter((r) => isRound(r) && r.w <= side / 8 && r.w > side / 16);
-  return small.sort((a, b) => a.y - b.y)[0] || null;
+  const cx = where.x + where.w / 2, cy = where.y + where.h / 2;
+  return regions(img, KINDS.buttonRed).find((r) => isRound(r) && r.w <= side / 8 && r.w > side / 16 &&
+    r.x <= cx && cx <= r.x + r.w && r.y <= cy && cy <= r.y + r.h) || null;
 }
 
 function inside(r, img, margin = 2) {

@@ -68,7 +68,7 @@ test('the sound switch survives a reload', async () => {
   const context = await live.browser.createBrowserContext();
   const page = await H.openGame(context, live.site.url);
   const on = await H.menuShot(page);
-  const button = P.findSoundButton(on);
+  const button = P.findSoundButton(on, await H.controlBox(page, 'buttonSound'));
   assert.ok(button, 'the sound switch is on the menu');
   const box = { x: button.x, y: button.y, w: button.w, h: button.h };
   const dpr = H.PHONE.deviceScaleFactor;

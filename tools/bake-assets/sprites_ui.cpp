@@ -1,4 +1,4 @@
-// Menu art: the sound, rate and share buttons, and under Sprites/ui the reward, other-games,
+// Menu art: the sound, rate, share, day's table and replay buttons, and under Sprites/ui the reward, other-games,
 // play, lock, check mark, score badge and treat icons plus the white, tintable button
 // and panel shapes.
 #include <array>
@@ -92,6 +92,41 @@ void rateAndShareButtons(Output& out) {
             return d;
         });
         out.png("Sprites/button_share", cv);
+    }
+}
+
+// The day's table and the replays, in the same style: a calendar page, and a play
+// triangle inside an arrow that turns back on itself.
+void tableAndReplayButtons(Output& out) {
+    {
+        Canvas cv(128, 128, 3);
+        roundButton(cv, kTeaRed);
+        whiteShape(cv, [](vec2 p) {
+            const vec2 c{0.5f, 0.53f};
+            float d = sdf::subtract(sdf::box(p, c, {0.2f, 0.18f}, 0.035f), sdf::box(p, c + vec2(0, 0.035f), {0.16f, 0.115f}, 0.01f));
+            for (float x : {0.41f, 0.59f}) d = std::min(d, sdf::box(p, {x, 0.34f}, {0.022f, 0.05f}, 0.015f));
+            for (int row = 0; row < 2; ++row)
+                for (int col = 0; col < 3; ++col)
+                    d = std::min(d, sdf::box(p, {0.41f + 0.09f * static_cast<float>(col), 0.53f + 0.08f * static_cast<float>(row)},
+                                             {0.028f, 0.024f}, 0.008f));
+            return d;
+        });
+        out.png("Sprites/button_table", cv);
+    }
+    {
+        Canvas cv(128, 128, 3);
+        roundButton(cv, kTeaRed);
+        const vec2 c{0.5f, 0.5f};
+        whiteShape(cv, [&](vec2 p) {
+            // Nearly a whole turn, open at the upper left, with its head there pointing on.
+            float d = sdf::arc(p, c, 0.22f, 0.028f, sdf::kPi * 0.25f, sdf::kPi * 0.78f);
+            const vec2 tip = c + 0.22f * vec2(std::cos(sdf::kPi * 1.03f), std::sin(sdf::kPi * 1.03f));
+            const std::array<vec2, 3> head{tip + vec2(-0.075f, 0.02f), tip + vec2(0.07f, 0.02f), tip + vec2(0.0f, -0.08f)};
+            d = std::min(d, sdf::polygon(p, head) - 0.006f);
+            const std::array<vec2, 3> tri{vec2{0.45f, 0.41f}, vec2{0.6f, 0.5f}, vec2{0.45f, 0.59f}};
+            return std::min(d, sdf::polygon(p, tri) - 0.012f);
+        });
+        out.png("Sprites/button_replays", cv);
     }
 }
 
@@ -273,6 +308,7 @@ void play(Output& out) {
 void bakeUiSprites(Output& out) {
     soundButtons(out);
     rateAndShareButtons(out);
+    tableAndReplayButtons(out);
     rewardButton(out);
     gamesGrid(out);
     plainButton(out);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/portable_math.h"
 #include "platform/transform.h"
 
 namespace simit::app {
@@ -26,17 +27,16 @@ void CrumbBurst::build(Scene& scene, Transform& parent, std::shared_ptr<Sprite> 
 }
 
 void CrumbBurst::burst(Vector3 where) {
-    std::uniform_real_distribution<float> unit(0.0f, 1.0f);
     age_s_ = 0;
     for (int i = 0; i < kCrumbs; ++i) {
         Crumb& c = crumbs_[static_cast<std::size_t>(i)];
         SpriteRenderer* r = c.sprite.get();
         if (!r) continue;
         // Evenly round the circle, each a little off, thrown up and out.
-        const float a = 2 * kPi * (static_cast<float>(i) + unit(rng_)) / kCrumbs;
-        const float out = 4 + 7 * unit(rng_);
-        c.velocity = {std::sin(a) * out, 7 + 8 * unit(rng_), std::cos(a) * out};
-        c.size = 1.4f + 1.2f * unit(rng_);
+        const float a = 2 * kPi * (static_cast<float>(i) + rng_.value()) / kCrumbs;
+        const float out = 4 + 7 * rng_.value();
+        c.velocity = {portable::sin(a) * out, 7 + 8 * rng_.value(), portable::cos(a) * out};
+        c.size = 1.4f + 1.2f * rng_.value();
         r->transform().setPosition(where);
         r->transform().setLocalScale(Vector3(c.size));
         r->color.a = 1;

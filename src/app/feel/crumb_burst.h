@@ -6,10 +6,10 @@
 #pragma once
 
 #include <array>
-#include <random>
 
 #include "platform/game_object.h"
 #include "platform/math.h"
+#include "platform/random.h"
 #include "platform/ref.h"
 #include "platform/render.h"
 #include "platform/scene.h"
@@ -37,7 +37,7 @@ private:
         float size = 1;
     };
     std::array<Crumb, kCrumbs> crumbs_{};
-    std::minstd_rand rng_{20261223u};
+    Random rng_{20261223u};
     float age_s_ = kLife_s;
 };
 

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "platform/game_object.h"
+#include "platform/portable_math.h"
 #include "platform/transform.h"
 
 namespace simit::app {
@@ -74,7 +75,8 @@ Vector3 ForkWarning::trembleOffset() const {
     if (!hunting_ || progress() < kLastStretch) return {0, 0, 0};
     const float k = (progress() - kLastStretch) / (1 - kLastStretch);
     const float a = 0.06f + 0.14f * k;
-    return {a * std::sin(age_s_ * 83), a * 0.5f * std::sin(age_s_ * 61 + 0.7f), a * std::sin(age_s_ * 97 + 2.1f)};
+    return {a * portable::sin(age_s_ * 83), a * 0.5f * portable::sin(age_s_ * 61 + 0.7f),
+            a * portable::sin(age_s_ * 97 + 2.1f)};
 }
 
 Rect ForkWarning::markArea() const {
@@ -110,7 +112,7 @@ void ForkWarning::step(float dt, const Screen& screen) {
     const Vector2 c = UiSystem::screenToCanvas({px, 0}, screen);
     const float width = UiSystem::fit(screen).size.x;
     const float x = std::clamp(c.x, kMarkWidth, width - kMarkWidth);
-    const float urgency = (0.9f + 0.5f * p) * (1 + 0.12f * std::sin(age_s_ * (6 + 16 * p)));
+    const float urgency = (0.9f + 0.5f * p) * (1 + 0.12f * portable::sin(age_s_ * (6 + 16 * p)));
     Transform& t = mark->transform();
     if (auto* r = mark->gameObject().getComponent<RectTransform>()) {
         // Where its table puts it (on the play panel, which stands on the banner), without this

@@ -8,6 +8,7 @@
 #include "front/menu_game_good.h"
 #include "platform/engine.h"
 #include "platform/game_object.h"
+#include "platform/portable_math.h"
 #include "platform/transform.h"
 #include "progress/game_progress.h"
 
@@ -38,11 +39,11 @@ void MenuFeel::build(Scene& scene, Transform& layer) {
         img.raycastTarget = false;
         img.enabled = false;
         const float a = 2 * kPi * static_cast<float>(i) / kPieces;
-        pieces_[i] = {&img, {std::cos(a), std::sin(a)}};
+        pieces_[i] = {&img, {portable::cos(a), portable::sin(a)}};
     }
 }
 
-float MenuFeel::playPulse() const { return 1 + kBreathDepth * std::sin(2 * kPi * clock_s_ / kBreath_s); }
+float MenuFeel::playPulse() const { return 1 + kBreathDepth * portable::sin(2 * kPi * clock_s_ / kBreath_s); }
 
 void MenuFeel::onFirstFrame() {
     if (GameObject* b = playButton.get()) playScale_ = b->transform().localScale();
@@ -105,7 +106,7 @@ void MenuFeel::stepCelebration(float dt) {
     const float k = std::min(age_s_ / kCelebration_s, 1.0f);
     if (tile) {
         // The tile pops up and settles.
-        const float bump = over ? 0 : std::sin(std::min(k * 2.5f, 1.0f) * kPi) * 0.18f;
+        const float bump = over ? 0 : portable::sin(std::min(k * 2.5f, 1.0f) * kPi) * 0.18f;
         tile->transform().setLocalScale(Vector3(1 + bump, 1 + bump, 1));
     }
     for (Piece& p : pieces_) {

@@ -6,6 +6,7 @@
 
 #include "platform/game_object.h"
 #include "platform/mesh.h"
+#include "platform/portable_math.h"
 #include "platform/transform.h"
 
 namespace simit::app {
@@ -49,7 +50,7 @@ Vector3 MissJolt::shakeOffset() const {
     if (age_s_ >= kShake_s) return {0, 0, 0};
     const float fade = 1 - age_s_ / kShake_s;
     const float a = kAmplitude * fade * fade;
-    return {a * std::sin(age_s_ * 71), a * 0.7f * std::sin(age_s_ * 53 + 1.3f), 0};
+    return {a * portable::sin(age_s_ * 71), a * 0.7f * portable::sin(age_s_ * 53 + 1.3f), 0};
 }
 
 void MissJolt::beforeDrawing(float dt) {

@@ -2,9 +2,11 @@
 
 #include "platform/engine.h"
 #include "platform/game_object.h"
+#include "platform/haptics.h"
 #include "platform/resources.h"
 #include "platform/transform.h"
 #include "round/game_controller.h"
+#include "services/audio_controller.h"
 
 namespace simit::app {
 
@@ -32,6 +34,11 @@ void RoundFeel::afterPlay(GameController& gc) {
     jolt.beforeDrawing(dt);
 }
 
+void RoundFeel::pulse(int duration_ms, float strength) const {
+    if (!vibration || AudioController::Instance().isMute() || GameController::Instance().isReplaying()) return;
+    if (Haptics* h = engine().get<Haptics>()) h->pulse(duration_ms, strength);
+}
+
 RoundFeel& addRoundFeel(Scene& scene, const RoundFeelParts& p) {
     RoundFeel& feel = scene.createObject("RoundFeel").addComponent<RoundFeel>();
     feel.burst.build(scene, p.playRoot.transform(), resources().sprite("Sprites/susam"));
@@ -55,22 +62,30 @@ RoundFeel& addRoundFeel(Scene& scene, const RoundFeelParts& p) {
         if (RoundFeel* r = f.get()) {
             r->burst.burst(where);
             r->plusOne.pop();
+            r->pulse(RoundFeel::kCatchPulse_ms, 0.45f);
         }
     };
     m.pointLanded = [f](int score) {
         if (RoundFeel* r = f.get()) {
             r->badge.pointLanded();
-            r->guide.pointLanded(score);
+            // A replay's points are not the player's: the guide retires on their own runs.
+            if (!GameController::Instance().isReplaying()) r->guide.pointLanded(score);
         }
     };
     m.missed = [f] {
-        if (RoundFeel* r = f.get()) r->jolt.start();
+        if (RoundFeel* r = f.get()) {
+            r->jolt.start();
+            r->pulse(RoundFeel::kLossPulse_ms, 1.0f);
+        }
     };
     m.forkSent = [f](Vector3, Vector3, float duration) {
         if (RoundFeel* r = f.get()) r->forkWarning.sent(duration);
     };
-    m.forkStopped = [f](bool) {
-        if (RoundFeel* r = f.get()) r->forkWarning.stopped();
+    m.forkStopped = [f](bool reached) {
+        if (RoundFeel* r = f.get()) {
+            r->forkWarning.stopped();
+            if (reached) r->pulse(RoundFeel::kLossPulse_ms, 1.0f);
+        }
     };
     return feel;
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/game_object.h"
+#include "platform/portable_math.h"
 #include "platform/transform.h"
 
 namespace simit::app {
@@ -37,7 +38,7 @@ void ScoreBadge::step(float dt, const Screen& screen) {
     if (t) {
         punch_s_ += dt;
         const float k = std::min(punch_s_ / kPunch_s, 1.0f);
-        const float bump = std::sin(k * kPi) * (1 - k * 0.5f);  // up fast, settle back
+        const float bump = portable::sin(k * kPi) * (1 - k * 0.5f);  // up fast, settle back
         t->transform().setLocalScale(Vector3(1 + 0.4f * bump, 1 + 0.4f * bump, 1));
         t->color = mix(Color::white(), kGlow, bump);
     }

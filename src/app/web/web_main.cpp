@@ -10,12 +10,15 @@
 #include "app/bot.h"
 #include "app/game_assembly.h"
 #include "app/settings.h"
+#include "front/menu_replays.h"
 #include "platform/files.h"
 #include "platform/log.h"
 #include "platform/paths.h"
 #include "platform/web/web_app.h"
 #include "platform/web/web_audio.h"
 #include "platform/web/web_data_folder.h"
+#include "platform/web/web_feel.h"
+#include "platform/web/web_packages.h"
 #include "platform/web/web_page.h"
 #include "platform/web/web_share.h"
 #include "platform/web/web_url_opener.h"
@@ -25,6 +28,33 @@ namespace {
 using namespace simit;
 using namespace simit::app;
 
+// ?bot=1&headless=1: the bot plays as the desktop's --headless --bot does, on an engine of its
+// own in frames of 1/60 s as fast as the page allows (a slice each animation frame), once every
+// asset has come, on a data folder in memory that is never stored: the same lines as the desktop.
+void startHeadlessBot(Engine& page, Settings settings, const BotOptions& bot) {
+    settings.folders = paths::get();
+    settings.folders.data = settings.folders.config = "/tmp/simit-bot";
+    if (const auto made = files::createDirectories(settings.folders.data); !made)
+        log::error("web: the headless bot's folder cannot be made: {}", made.message());
+    struct Run {
+        std::unique_ptr<BotSession> session;
+        bool done = false;
+    };
+    auto run = std::make_shared<Run>();
+    page.addPump([run, settings, bot] {
+        if (run->done) return;
+        if (!run->session) {
+            if (web::laterPackageProgress() < 1) return;
+            run->session = std::make_unique<BotSession>(bot, settings);
+        }
+        if (run->session->play(4000)) {
+            run->session->finish();
+            run->done = true;
+            run->session.reset();
+        }
+    });
+}
+
 void assemble(Engine& engine, const WebStart& start) {
     Settings settings;
     if (start.settingsServed && start.settingsText.size() > files::caps::kSettings)
@@ -33,6 +63,18 @@ void assemble(Engine& engine, const WebStart& start) {
         settings.loadText(start.settingsText, "settings.txt");
     const AddressOptions address = applyAddress(start.addressQuery, settings);
     settings.folders = paths::get();  // the web backend's, on the browser's storage
+    BotOptions bot;
+    bot.runs = address.runs;
+    bot.seed = address.seed.value_or(1);
+    bot.missAfter = address.botMissAfter;
+    bot.declineContinue = address.botDeclineContinue;
+    bot.reactionFrames = address.botReactionFrames;
+    bot.trace = address.botTrace;
+    bot.tableDay = address.botTableDay;
+    if (address.bot && address.headless) {
+        startHeadlessBot(engine, settings, bot);
+        return;
+    }
 
     GameSeams seams;
     // ?mute=1 keeps this visit silent without touching the saved sound switch.
@@ -48,13 +90,13 @@ void assemble(Engine& engine, const WebStart& start) {
     }
     seams.share = std::shared_ptr<ShareSheet>(makeWebShareSheet());
     seams.urlOpener = std::shared_ptr<UrlOpener>(makeWebUrlOpener());
+    seams.paste = std::shared_ptr<PasteBoard>(makeWebPasteBoard());
+    seams.haptics = std::shared_ptr<Haptics>(makeWebHaptics());
     assembleGame(engine, settings, std::move(seams));
+    // ?replay=CODE: the menu offers it once it is up (or says why it cannot).
+    if (!address.replay.empty())
+        if (MenuReplays* replays = engine.scene().findComponent<MenuReplays>()) replays->startCode = address.replay;
     if (address.bot) {
-        BotOptions bot;
-        bot.runs = address.runs;
-        bot.seed = address.seed.value_or(1);
-        bot.missAfter = address.botMissAfter;
-        bot.declineContinue = address.botDeclineContinue;
         // Its summary comes once the runs' record is stored in the browser.
         engine.scene().createObject("Bot").addComponent<BotPlayer>(bot, [] { return web::DataFolder::instance().stored(); });
         if (auto* hooks = engine.get<WebHooks>()) hooks->fixedFrameTime = 1.0f / 60.0f;  // it plays by frames

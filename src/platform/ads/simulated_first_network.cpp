@@ -160,7 +160,7 @@ bool SimulatedFirstNetwork::draw() {
         case Fill::Never: return false;
         case Fill::Random: break;
     }
-    return std::uniform_real_distribution<float>(0.0f, 1.0f)(rng_) < config_.fill;
+    return rng_.value() < config_.fill;
 }
 
 bool SimulatedFirstNetwork::showCard(bool rewarded, std::shared_ptr<void> ad, std::function<void()> onCountdownEnd,

@@ -9,7 +9,6 @@
 #pragma once
 
 #include <memory>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -17,6 +16,7 @@
 #include "platform/ads/main_thread_queue.h"
 #include "platform/ads/simulated_card.h"
 #include "platform/ads/simulated_config.h"
+#include "platform/random.h"
 
 namespace simit {
 class Engine;
@@ -78,7 +78,7 @@ private:
     };
     SimulatedAdsConfig config_;
     std::shared_ptr<MainThreadQueue> queue_;
-    std::mt19937_64 rng_;
+    Random rng_;
     double now_s_ = 0;
     double lastUpdate_s_ = 0;
     bool initialized_ = false;

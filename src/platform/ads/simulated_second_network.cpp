@@ -60,7 +60,7 @@ bool SimulatedSecondNetwork::draw() {
         case Fill::Never: return false;
         case Fill::Random: break;
     }
-    return std::uniform_real_distribution<float>(0.0f, 1.0f)(rng_) < config_.fill;
+    return rng_.value() < config_.fill;
 }
 
 void SimulatedSecondNetwork::show(const std::string& placementId) {

@@ -12,7 +12,6 @@
 
 #include <map>
 #include <memory>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -20,6 +19,7 @@
 #include "platform/ads/second_network.h"
 #include "platform/ads/simulated_card.h"
 #include "platform/ads/simulated_config.h"
+#include "platform/random.h"
 
 namespace simit {
 class Engine;
@@ -72,7 +72,7 @@ private:
 
     SimulatedAdsConfig config_;
     std::shared_ptr<MainThreadQueue> queue_;
-    std::mt19937_64 rng_;
+    Random rng_;
     std::vector<SecondNetworkListener*> listeners_;
     bool initializing_ = false;
     bool initialized_ = false;

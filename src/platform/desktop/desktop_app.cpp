@@ -149,8 +149,9 @@ int runDesktop(const DesktopOptions& options, std::function<void(Engine&)> assem
             const auto now = Clock::now();
             const float real = std::chrono::duration<float>(now - last).count();
             last = now;
-            const float dt = capture ? 1.0f / 60.0f : pause.frameTime(real);
-            engine.frame(dt);
+            // A capture's frames are 1/60 s each, however long drawing them takes.
+            if (capture) engine.frame(1.0f / 60.0f);
+            else engine.advance(pause.frameTime(real));
             ++frame;
             if (capture && frame >= std::max(1, options.frames)) {
                 if (!renderer.saveScreenshot(options.screenshotPath)) exitCode = 1;

@@ -127,7 +127,7 @@ EM_BOOL onAnimationFrame(double ms, void* data) {
         engine.setRenderer(app.renderer.get());
         engine.frame(fixed);
     } else {
-        engine.frame(app.hidden ? 0.0f : std::clamp(real, 0.0f, 0.1f));
+        engine.advance(app.hidden ? 0.0f : std::clamp(real, 0.0f, 0.1f));
     }
     if (++app.frames == 1) web::firstFrame();
     return EM_TRUE;
