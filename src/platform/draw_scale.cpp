@@ -4,9 +4,11 @@
 
 namespace simit {
 
-DrawScale::DrawScale(float lowest) : lowest_(std::clamp(lowest, 0.1f, 1.0f)) {
+DrawScale::DrawScale(float lowest, bool stepsMustHelp)
+    : lowest_(std::clamp(lowest, 0.1f, 1.0f)), stepsMustHelp_(stepsMustHelp) {
     for (float s = 1.0f; s > lowest_; s *= kStep) ++levels_;
     riseAfter_s_.assign(static_cast<std::size_t>(levels_) + 1, kOnTimeBeforeRise_s);
+    downWait_s_.assign(static_cast<std::size_t>(levels_) + 1, 0);
 }
 
 float DrawScale::scaleAt(int level) const {
@@ -21,8 +23,11 @@ void DrawScale::setRefresh(double period_s) {
     if (p == knownRefresh_s_) return;
     knownRefresh_s_ = p;
     std::fill(riseAfter_s_.begin(), riseAfter_s_.end(), kOnTimeBeforeRise_s);
+    std::fill(downWait_s_.begin(), downWait_s_.end(), 0);
     onTime_s_ = 0;
     trialLeft_s_ = 0;
+    downBlocked_s_ = 0;
+    downTrial_ = false;
     restart();
 }
 
@@ -42,8 +47,10 @@ DrawScale::Change DrawScale::frame(double interval_s) {
     if (count_ < kWindow) return Change::None;
     count_ = 0;
     const int before = level_;
+    tookBack_ = false;
     judge();
     if (level_ == before) return Change::None;
+    if (tookBack_) return Change::Back;
     return level_ > before ? Change::Down : Change::Up;
 }
 
@@ -61,16 +68,39 @@ void DrawScale::judge() {
         if (i > kLate * refresh) ++late;
     }
     refresh_s_ = refresh;
+    const double lateBefore = lateShare_;
     lateShare_ = static_cast<double>(late) / kWindow;
     const bool miss = late * 4 > kWindow;
     const bool onTime = late * 20 <= kWindow;
+    if (downBlocked_s_ > 0) downBlocked_s_ -= seconds;
 
+    if (downTrial_) {
+        // The first window after a step down: fewer pixels must have made frames come faster.
+        downTrial_ = false;
+        const std::size_t from = static_cast<std::size_t>(level_ - 1);
+        const bool helped = !miss || seconds < kFaster * windowBefore_s_ || lateShare_ < lateBefore - 0.1;
+        if (!helped) {
+            // They are held back by something else: back to the size before, which is not left again for a
+            // while, twice as long at each such try.
+            downWait_s_[from] = downWait_s_[from] > 0 ? downWait_s_[from] * 2 : kOnTimeBeforeRise_s;
+            downBlocked_s_ = downWait_s_[from];
+            onTime_s_ = 0;
+            tookBack_ = true;
+            changeTo(level_ - 1);
+            return;
+        }
+        downWait_s_[from] = 0;
+    }
     if (miss) {
         // A step up that could not hold as long as it waited: back down, and that size waits twice as long next time.
         if (trialLeft_s_ > 0) riseAfter_s_[static_cast<std::size_t>(level_)] *= 2;
         trialLeft_s_ = 0;
         onTime_s_ = 0;
-        if (level_ < levels_) changeTo(level_ + 1);
+        if (level_ < levels_ && downBlocked_s_ <= 0) {
+            windowBefore_s_ = seconds;
+            downTrial_ = stepsMustHelp_;
+            changeTo(level_ + 1);
+        }
         return;
     }
     if (trialLeft_s_ > 0) {

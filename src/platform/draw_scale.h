@@ -17,8 +17,13 @@
 // left out; a size reached by a step up must then hold as long as frames had
 // to be on time to earn it, and where it misses sooner it is left at once
 // and earned again only by twice as long on time (so a size the machine
-// cannot hold is tried ever more rarely). Plain logic on frame intervals:
-// tests drive it. Main thread.
+// cannot hold is tried ever more rarely). Where drawing smaller costs a pass
+// of its own (the desktop stretches its smaller scene over the window), a
+// step down must also make frames come faster: where it does not (the frames
+// are held back by something else, or the pass eats the gain) it is taken
+// back at once, and that size is not left again for a while, twice as long
+// after each such try. Plain logic on frame intervals: tests drive it. Main
+// thread.
 #pragma once
 
 #include <array>
@@ -34,11 +39,14 @@ public:
     static constexpr double kLongest_s = 0.25;      // a longer gap is a pause, not a slow frame
     static constexpr int kSettlingFrames = 10;      // left out after a change, while the new size takes hold
     static constexpr double kOnTimeBeforeRise_s = 3.0;  // on time this long before a step up
+    static constexpr double kFaster = 0.95;  // a step down must take a window's frames this much less time
 
-    enum class Change { None, Down, Up };
+    // Down, Up: a step; Back: a step down taken back, as it did not make frames faster.
+    enum class Change { None, Down, Up, Back };
 
     // lowest: the smallest scale allowed (1 keeps every pixel and does nothing).
-    explicit DrawScale(float lowest);
+    // stepsMustHelp: a step down that does not make frames faster is taken back.
+    explicit DrawScale(float lowest, bool stepsMustHelp = false);
 
     // The display's refresh period where the platform knows it; 0 (the
     // default) reads it from the frames. A new period starts a fresh window
@@ -65,6 +73,7 @@ private:
     float scaleAt(int level) const;
 
     float lowest_;
+    bool stepsMustHelp_;
     int levels_ = 0;  // steps down to `lowest`
     int level_ = 0;   // 0: every pixel
     float scale_ = 1.0f;
@@ -74,6 +83,11 @@ private:
     int settling_ = 0;
     double onTime_s_ = 0;    // on-time windows in a row since the last change
     double trialLeft_s_ = 0;  // after a step up: how long the new size must still hold
+    bool downTrial_ = false;  // a step down waits for its first window to show it helped
+    bool tookBack_ = false;
+    double windowBefore_s_ = 0;        // the window that asked for the step down
+    double downBlocked_s_ = 0;         // no step down for this long (one did not help)
+    std::vector<double> downWait_s_;   // by level: how long a step down from it that did not help holds it
     std::vector<double> riseAfter_s_;  // by level: the time on time needed before stepping up into it
     double lateShare_ = 0, refresh_s_ = 0, lastRiseAfter_s_ = 0;
 };

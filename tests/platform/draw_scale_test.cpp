@@ -118,7 +118,8 @@ struct Session {
     double seconds;
     float scale;        // at the end
     int mostChanges;    // over the whole session
-    int lastHalfMost;   // in its second half: where it settled, only the ever rarer tries of a bigger size
+    int lastHalfMost;   // in its second half: where it settled, only the ever rarer tries of another size
+    bool stepsMustHelp = false;  // as on the desktop, where drawing smaller costs a pass of its own
 };
 
 std::string traceOf(const std::vector<Step>& steps) {
@@ -166,13 +167,18 @@ TEST(DrawScale, StepsDownWhileFramesMissAndBackUpOnceTheyHoldTheRate) {
          {draggedAt10(kVsync, kFast), alternating(5, 10), true}, 58, s * s, 8, 2},
         {"dragged back to a 60 Hz display, which the whole size holds",
          {draggedAt10(kFast, kVsync), pixels(9), true, true}, 60, 1.0f, 8, 0},
+        {"steps that help, where each must", {at60, pixels(20), false, true}, 300, s, 14, 2, true},
+        {"a smaller size whose own pass costs more than it saves",
+         {at60, [](double, float scale) { return (6 + 14.0 * scale * scale + (scale < 1 ? 5 : 0)) / 1000; }, false, true},
+         300, 1.0f, 14, 2, true},
+        {"frames held back by something else than the pixels", {at60, steady(25), false, true}, 300, 1.0f, 14, 2, true},
         {"resized just after a step down",
          {at60, [](double t, float) { return t < 3 ? 0.025 : 0.008; }, false, true,
           [](double t) { return t >= 3 && t < 3.2 ? std::vector<double>{0.08} : std::vector<double>{}; }, true},
          60, 1.0f, 4, 0},
     };
     for (const Session& r : sessions) {
-        DrawScale d(0.5f);
+        DrawScale d(0.5f, r.stepsMustHelp);
         const std::vector<Step> steps = play(d, r.machine, r.seconds);
         const std::string trace = traceOf(steps);
         EXPECT_FLOAT_EQ(d.scale(), r.scale) << r.what << trace;
