@@ -187,6 +187,55 @@ TEST_P(RenderTest, ScreenshotIsAPngOfTheFrame) {
     EXPECT_EQ(std::vector<std::uint8_t>(t->rgba.begin(), t->rgba.end()), r.pixels);
 }
 
+// While frames miss, the scene is drawn smaller and stretched over the
+// window; the UI over it keeps every pixel, and at the whole size again the
+// frame is as it was.
+TEST_P(RenderTest, ASmallerSceneKeepsTheUiSharp) {
+    r.draw();
+    const std::vector<std::uint8_t> whole = r.pixels;
+    r.renderer->setSceneScale(0.6f);
+    r.draw();
+    const std::vector<std::uint8_t> smaller = r.pixels;
+    ASSERT_TRUE(writePngFile(SIMIT_BINARY_DIR "/render_test_scene_smaller_" + std::to_string(GetParam()) + ".png",
+                             r.width, r.height, smaller));
+    r.renderer->setSceneScale(1);
+    r.draw();
+    EXPECT_EQ(r.pixels, whole) << "back at the whole size, the frame is as before";
+
+    const Rect pr = panelRect->rect();
+    const float k = 360.0f / 400.0f;
+    // The panel's inside in window rows from the top, its rounded edge left out.
+    const int x0 = static_cast<int>(pr.x * k) + 12, x1 = static_cast<int>((pr.x + pr.width) * k) - 12;
+    const int y0 = 640 - static_cast<int>((pr.y + pr.height) * k) + 12, y1 = 640 - static_cast<int>(pr.y * k) - 12;
+    long uiDiffer = 0, sceneDiffer = 0, scenePixels = 0;
+    double sceneError = 0;
+    for (int y = 0; y < 640; ++y)
+        for (int x = 0; x < 360; ++x) {
+            const std::size_t i = (static_cast<std::size_t>(y) * 360 + static_cast<std::size_t>(x)) * 4;
+            const int d = std::max({std::abs(whole[i] - smaller[i]), std::abs(whole[i + 1] - smaller[i + 1]),
+                                    std::abs(whole[i + 2] - smaller[i + 2])});
+            if (x >= x0 && x < x1 && y >= y0 && y < y1) {
+                uiDiffer += d > 0 ? 1 : 0;
+            } else if (y > y1 + 40) {  // well below the panel: the scene alone
+                ++scenePixels;
+                sceneDiffer += d > 8 ? 1 : 0;
+                sceneError += static_cast<double>(d) * d;
+            }
+        }
+    EXPECT_EQ(uiDiffer, 0) << "the panel and its letters are drawn at every pixel";
+    ASSERT_GT(scenePixels, 100000);
+    EXPECT_GT(sceneDiffer, 0) << "the scene was drawn smaller";
+    // The same picture, only softer: the box's edges, the floor's light.
+    EXPECT_LT(std::sqrt(sceneError / static_cast<double>(scenePixels)), 6.0);
+    int green = 0;
+    for (int y = 250; y < 500; ++y)
+        for (int x = 180; x < 360; ++x) {
+            const std::uint8_t* p = &smaller[(static_cast<std::size_t>(y) * 360 + static_cast<std::size_t>(x)) * 4];
+            if (p[1] > p[0] + 40 && p[1] > p[2] + 40) ++green;
+        }
+    EXPECT_GT(green, 100);
+}
+
 INSTANTIATE_TEST_SUITE_P(Samples, RenderTest, ::testing::Values(0, 4));
 
 }  // namespace

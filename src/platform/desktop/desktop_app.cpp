@@ -11,6 +11,8 @@
 #include <thread>
 
 #include "platform/desktop/frame_pacer.h"
+#include "platform/desktop/frame_times.h"
+#include "platform/draw_scale.h"
 #include "platform/gl/frames_in_flight.h"
 #include "platform/gl/gl_renderer.h"
 #include "platform/gl/png_file.h"
@@ -62,6 +64,22 @@ void updateScreen(Engine& engine, const SdlWindow& window) {
     engine.screen().height = window.pixelHeight();
 }
 
+// The smallest share of the window's pixels each way the scene is drawn at while frames miss.
+constexpr float kLowestSceneScale = 0.5f;
+
+void logSceneScale(DrawScale::Change change, const DrawScale& rule) {
+    if (change == DrawScale::Change::Down)
+        log::info("desktop: frames miss the display's rate ({:.0f} % of a second's frames more than {:.1f} ms apart); "
+                  "the scene drawn at {:.2f} of the window's size",
+                  rule.lateShare() * 100, rule.refresh_s() * DrawScale::kLate * 1000, rule.scale());
+    else if (change == DrawScale::Change::Up)
+        log::info("desktop: frames on the display's rate for {:.1f} s; the scene drawn at {:.2f} of the window's size",
+                  rule.onTimeBeforeLastRise_s(), rule.scale());
+    else if (change == DrawScale::Change::Back)
+        log::info("desktop: drawing the scene smaller did not make frames faster; drawn at {:.2f} of the window's size "
+                  "again", rule.scale());
+}
+
 }  // namespace
 
 int runDesktop(const DesktopOptions& options, std::function<void(Engine&)> assembleGame) {
@@ -93,7 +111,7 @@ int runDesktop(const DesktopOptions& options, std::function<void(Engine&)> assem
     {
         // A software rasteriser pays for every sample in CPU time: it draws straight to the window.
         GlRenderer renderer({.assetsFolder = options.folders.assets, .samples = window->softwareRenderer() ? 0 : 4,
-                             .fonts = fonts});
+                             .fonts = fonts, .softwareRasteriser = window->softwareRenderer()});
         Engine engine(options.seed ? options.seed
                                    : static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
         paths::set(options.folders);
@@ -114,6 +132,11 @@ int runDesktop(const DesktopOptions& options, std::function<void(Engine&)> assem
         gl::FramesInFlight inFlight(options.framesInFlight);
         const bool paced = options.vsync && !capture;
         FramePacer pacer(window->refreshRate(), window->vsyncClaimed());
+        // The scene is drawn smaller while frames miss the display's rate (not for a screenshot, whose frames are fixed).
+        // Drawing it smaller costs a pass of its own (the stretch over the window): each step must pay for it.
+        DrawScale sceneScale(capture ? 1.0f : kLowestSceneScale, true);
+        sceneScale.setRefresh(1.0 / window->refreshRate());
+        FrameTimes times(options.frames);
         InputSurface surface;
         StickState stick;
         auto last = Clock::now();
@@ -124,6 +147,13 @@ int runDesktop(const DesktopOptions& options, std::function<void(Engine&)> assem
             surface = {window->width(), window->height(), window->pixelWidth(), window->pixelHeight()};
             SDL_Event e;
             while (SDL_PollEvent(&e)) {
+                if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED) {
+                    // Another monitor, perhaps of another rate: the pacing and the drawn size follow it.
+                    pacer = FramePacer(window->refreshRate(), window->vsyncClaimed());
+                    sceneScale.setRefresh(1.0 / window->refreshRate());
+                } else if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                    sceneScale.restart();  // its frames say nothing about the drawn size
+                }
                 switch (mapEvent(e, surface, engine.input(), &stick)) {
                 case DesktopAction::Quit: running = false; break;
                 case DesktopAction::ToggleFullscreen: window->toggleFullscreen(); break;
@@ -145,6 +175,18 @@ int runDesktop(const DesktopOptions& options, std::function<void(Engine&)> assem
             const float real = std::chrono::duration<float>(now - last).count();
             last = now;
             const float dt = capture ? 1.0f / 60.0f : pause.frameTime(real);
+            if (!capture && frame > 0) {
+                if (pause.paused()) {
+                    sceneScale.restart();  // the paused frames are slow on purpose
+                } else {
+                    const DrawScale::Change change = sceneScale.frame(real);
+                    if (change != DrawScale::Change::None) {
+                        renderer.setSceneScale(sceneScale.scale());
+                        logSceneScale(change, sceneScale);
+                    }
+                    times.add(real, change != DrawScale::Change::None);
+                }
+            }
             engine.frame(dt);
             ++frame;
             if (capture && frame >= std::max(1, options.frames)) {
@@ -179,6 +221,8 @@ int runDesktop(const DesktopOptions& options, std::function<void(Engine&)> assem
                           "sprites ({} left out) in {} scene draw calls",
                           frame, seconds, frame / seconds, r.meshesDrawn, r.meshesCulled, r.spritesDrawn,
                           r.spritesCulled, r.sceneDrawCalls);
+                log::info("desktop: {}; the scene drawn at {:.2f} of the window's size at the end", times.describe(),
+                          sceneScale.scale());
                 break;
             }
             if (paced) std::this_thread::sleep_until(pacer.nextFrame(Clock::now()));
