@@ -35,26 +35,24 @@ uniform float uUnlit;
 uniform vec3 uCamPos;
 uniform vec2 uFogRange;
 uniform vec3 uLightDir;
-uniform vec3 uFogColor;
 // What the fragment stage needs, folded so that it is one multiply-add per
-// channel:  colour = texel.rgb * vTint.rgb + texel.a * vShine + vFog,
+// channel:  colour = texel.rgb * vTint.rgb + texel.a * shine + fog colour * fog,
 // alpha = texel.a * vTint.a.  The tint carries the material's and the
-// vertex's colour, the light and the fog's share; the shine carries the
-// specular term, which shows where a texel is opaque.
-out vec2 vUv;
+// vertex's colour, the light and the fog's share; the shine (grey) carries
+// the specular term, which shows where a texel is opaque. Two vectors in
+// all: a software rasteriser keeps each one's terms for every triangle of
+// the frames it holds.
 out vec4 vTint;
-out vec3 vShine;
-out vec3 vFog;
+out vec4 vUvShineFog;  // xy: uv, z: shine, w: fog
 void main() {
     vec4 w = uModel * vec4(aPos, 1.0);
     // Texture rows are stored top first; mesh uvs count v from the bottom.
     vec2 uv = aUv * uUvRect.zw + uUvRect.xy;
-    vUv = vec2(uv.x, 1.0 - uv.y);
     vec3 toEye = uCamPos - w.xyz;
     float dist = length(toEye);
     vec3 v = toEye / max(dist, 1e-4);
     vec3 light = vec3(1.0);
-    vec3 specular = vec3(0.0);
+    float specular = 0.0;
     if (uUnlit < 0.5) {
         vec3 n = normalize(uNormal * aNormal);
         // The back of a one-sided surface is lit as its front.
@@ -64,23 +62,21 @@ void main() {
         vec3 ground = vec3(0.30, 0.24, 0.20);
         light = vec3(1.0, 0.96, 0.90) * (0.72 * ndl) + mix(ground, sky, 0.5 + 0.5 * n.y);
         vec3 h = normalize(uLightDir + v);
-        specular = vec3(pow(max(dot(n, h), 0.0), mix(8.0, 96.0, uGloss)) * uGloss * 0.55);
+        specular = pow(max(dot(n, h), 0.0), mix(8.0, 96.0, uGloss)) * uGloss * 0.55;
     }
     float fog = smoothstep(uFogRange.x, uFogRange.y, dist);
     vec4 tint = uColor * aColor;
     vTint = vec4(tint.rgb * light * (1.0 - fog), tint.a);
-    vShine = specular * tint.a * (1.0 - fog);
-    vFog = uFogColor * fog;
+    vUvShineFog = vec4(uv.x, 1.0 - uv.y, specular * tint.a * (1.0 - fog), fog);
     gl_Position = uViewProj * w;
 }
 )";
 
 const char* kMeshFs = R"(
-in vec2 vUv;
 in vec4 vTint;
-in vec3 vShine;
-in vec3 vFog;
+in vec4 vUvShineFog;
 uniform sampler2D uTex;
+uniform vec3 uFogColor;
 // The vignette's terms, worked out once a frame: xy turn a pixel's position
 // into -1..1 across the view, z and w scale its squared distance from the
 // centre, and the darkening is held to strength uVignetteMost.
@@ -88,8 +84,8 @@ uniform vec4 uVignette;
 uniform float uVignetteMost;
 out vec4 frag;
 void main() {
-    vec4 texel = texture(uTex, vUv);
-    vec3 c = texel.rgb * vTint.rgb + texel.a * vShine + vFog;
+    vec4 texel = texture(uTex, vUvShineFog.xy);
+    vec3 c = texel.rgb * vTint.rgb + texel.a * vUvShineFog.z + uFogColor * vUvShineFog.w;
     // A soft darkening toward the corners, folded in here to spare a full-screen pass.
     vec2 p = gl_FragCoord.xy * uVignette.xy - 1.0;
     c *= 1.0 - clamp(dot(p, p) * uVignette.z - uVignette.w, 0.0, uVignetteMost);
