@@ -236,6 +236,44 @@ TEST_P(RenderTest, ASmallerSceneKeepsTheUiSharp) {
     EXPECT_GT(green, 100);
 }
 
+// A closed mesh's back faces are left out: seen from outside it looks the
+// same (its front hides them), seen from inside nothing of it shows; an open
+// one shows its inside.
+TEST_P(RenderTest, AClosedMeshLeavesOutItsBackFaces) {
+    auto* cube = r.engine->scene().objects()[2]->getComponent<MeshRenderer>();
+    ASSERT_NE(cube, nullptr);
+    auto closedBox = std::make_shared<MeshData>(*cube->mesh);
+    closedBox->closed = true;
+    r.draw();
+    const std::vector<std::uint8_t> open = r.pixels;
+    cube->mesh = closedBox;
+    r.draw();
+    // From outside the front faces hide the back ones (multisampling may weigh a silhouette's edge a little otherwise).
+    int differ = 0;
+    for (std::size_t i = 0; i < open.size(); ++i) differ += std::abs(open[i] - r.pixels[i]) > 8 ? 1 : 0;
+    EXPECT_LT(differ, 16);
+
+    // From inside the box, looking at its far wall.
+    Transform& cam = r.engine->scene().objects()[0]->transform();
+    cam.setPosition({3, 1, 0});
+    cam.lookAt({3, 1, 5});
+    const auto green = [&] {
+        int n = 0;
+        for (int y = 0; y < r.height; y += 4)
+            for (int x = 0; x < r.width; x += 4) {
+                const std::uint8_t* p = r.at(x, y);
+                if (p[1] > p[0] + 40 && p[1] > p[2] + 40) ++n;
+            }
+        return n;
+    };
+    r.draw();
+    EXPECT_EQ(green(), 0) << "closed: no back face shows";
+    cube->mesh = std::make_shared<MeshData>(*closedBox);
+    const_cast<MeshData&>(*cube->mesh).closed = false;
+    r.draw();
+    EXPECT_GT(green(), 1000) << "open: its inside shows";
+}
+
 INSTANTIATE_TEST_SUITE_P(Samples, RenderTest, ::testing::Values(0, 4));
 
 }  // namespace

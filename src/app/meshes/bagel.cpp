@@ -67,6 +67,7 @@ MeshData bagel(BagelSkin skin, Detail detail) {
     const BagelPalette pal = bagelPalette(skin);
     MeshData mesh;
     mesh.name = "simit";
+    mesh.closed = true;
     MeshBuilder b(mesh);
     MeshRng rng(1000u + static_cast<unsigned>(skin));
 

@@ -115,6 +115,7 @@ MeshData plate(PlateSkin skin, Detail detail) {
     const PlatePalette pal = platePalette(skin);
     MeshData mesh;
     mesh.name = "tabak";
+    mesh.closed = true;  // it stands on its foot: from above, never seen from below
     MeshBuilder b(mesh);
     const std::vector<ProfilePoint> strip = profile(light);
     lathe(b, strip, light ? kSegmentsLight : kSegments, [&](const ProfilePoint& p, float angle) { return paint(skin, pal, p, angle); });

@@ -81,6 +81,7 @@ MeshData teaInGlass(Detail detail) {
     const int segments = detail == Detail::Light ? kSegmentsLight : kSegments;
     MeshData mesh;
     mesh.name = "cay";
+    mesh.closed = true;  // the glass around it is see-through and stays two-sided
     MeshBuilder b(mesh);
     const Color tea = Color::rgb8(150, 38, 10);
     const Color surface = Color::rgb8(176, 58, 16);

@@ -342,6 +342,7 @@ const GlRenderer::GpuMesh* GlRenderer::meshFor(const std::shared_ptr<const MeshD
     g.vertices = gl::makeBuffer();
     g.indices = gl::makeBuffer();
     g.count = static_cast<GLsizei>(m->indices.size());
+    g.closed = m->closed;
     // The bounds from the vertices themselves: culling must not trust a builder to have kept them.
     if (!m->vertices.empty()) {
         g.lo = g.hi = m->vertices.front().position;
@@ -504,7 +505,11 @@ void GlRenderer::drawMesh(const MeshRenderer& r, const Matrix4& model) {
     glUniform1f(mu_.gloss, m.glossiness);
     glUniform1f(mu_.unlit, m.unlit || m.shader == "Unlit" ? 1.0f : 0.0f);
     glBindVertexArray(g->vao.get());
+    // A closed mesh's back faces are hidden behind its front: left out before a
+    // software rasteriser sets them up and keeps them for the frame.
+    if (g->closed) glEnable(GL_CULL_FACE);
     glDrawElements(GL_TRIANGLES, g->count, GL_UNSIGNED_INT, nullptr);
+    if (g->closed) glDisable(GL_CULL_FACE);
     ++stats_.meshesDrawn;
     ++stats_.sceneDrawCalls;
 }
@@ -557,7 +562,8 @@ void GlRenderer::drawScene(Engine& engine, int width, int height, float aspect) 
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
-    glDisable(GL_CULL_FACE);  // two-sided: procedural meshes and sprites are seen from either side
+    glDisable(GL_CULL_FACE);  // two-sided but for closed meshes: most are seen from either side
+    glCullFace(GL_BACK);
     glFrontFace(GL_CW);       // the view's z flip mirrors the winding
     glDisable(GL_BLEND);
     glUseProgram(meshProgram_.get());

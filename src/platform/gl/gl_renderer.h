@@ -2,6 +2,7 @@
 // UI canvas over it, into the current context's default framebuffer of the
 // engine's screen size.
 //   scene  opaque meshes ("Standard": main texture × colour × vertex colour,
+//          two-sided unless the mesh says it is closed,
 //          a soft light from above, a little ambient, glossiness as a
 //          specular term, fog toward the far floor, a soft vignette), then transparent meshes
 //          and sprites back to front (sprites by sorting order first)
@@ -94,6 +95,7 @@ private:
         gl::VertexArray vao;
         gl::Buffer vertices, indices;
         GLsizei count = 0;
+        bool closed = false;               // its back faces are left out
         Vector3 lo{0, 0, 0}, hi{0, 0, 0};  // bounds of the vertices, local units
     };
     struct GpuTexture {
