@@ -176,6 +176,34 @@ TEST_P(RenderTest, TextureChangesReachTheScreen) {
     EXPECT_EQ(r.renderer->cachedTextures(), 1u);
 }
 
+// Where pictures are let go after the upload (the desktop), the driver's copy
+// keeps drawing them, and new pixels with a new version are uploaded.
+TEST_P(RenderTest, PicturesLetGoAfterTheUploadStillDraw) {
+    r.engine->setRenderer(nullptr);
+    r.renderer = std::make_unique<GlRenderer>(
+        RendererOptions{.assetsFolder = SIMIT_BINARY_DIR "/assets", .samples = GetParam(), .keepPictures = false});
+    r.engine->setRenderer(r.renderer.get());
+    auto* floor = r.engine->scene().objects()[1]->getComponent<MeshRenderer>();
+    ASSERT_NE(floor, nullptr);
+    Texture& t = *floor->material.mainTexture;
+    r.draw();
+    EXPECT_TRUE(t.rgba.empty()) << "the pixels are the driver's alone";
+    EXPECT_EQ(t.width, 4);
+    r.draw();
+    const std::uint8_t* f = r.at(180, 560);
+    EXPECT_GT(f[0], f[2]) << "still the warm floor";
+    t.rgba.assign(64, 0);
+    for (std::size_t i = 0; i < t.rgba.size(); i += 4) {
+        t.rgba[i + 2] = 220;
+        t.rgba[i + 3] = 255;
+    }
+    ++t.version;
+    r.draw();
+    f = r.at(180, 560);
+    EXPECT_GT(f[2], f[0]) << "the new pixels";
+    EXPECT_TRUE(t.rgba.empty());
+}
+
 TEST_P(RenderTest, ScreenshotIsAPngOfTheFrame) {
     r.draw();
     const std::string path = SIMIT_BINARY_DIR "/render_test_screenshot.png";

@@ -301,14 +301,16 @@ void GlRenderer::prepareTarget(int width, int height) {
 }
 
 GLuint GlRenderer::textureFor(const std::shared_ptr<Texture>& t) {
-    if (!t || t->empty() || t->rgba.size() < static_cast<std::size_t>(t->width) * static_cast<std::size_t>(t->height) * 4)
-        return white_.get();
+    if (!t || t->empty()) return white_.get();
     auto it = textures_.find(t.get());
     // A texture made at the address of one that is gone gets a fresh copy.
     if (it != textures_.end() && it->second.source.lock() != t) {
         textures_.erase(it);
         it = textures_.end();
     }
+    if (it != textures_.end() && it->second.version == t->version) return it->second.texture.get();
+    const bool whole = t->rgba.size() >= static_cast<std::size_t>(t->width) * static_cast<std::size_t>(t->height) * 4;
+    if (!whole) return it != textures_.end() ? it->second.texture.get() : white_.get();
     if (it == textures_.end()) {
         GpuTexture g;
         g.source = t;
@@ -316,14 +318,17 @@ GLuint GlRenderer::textureFor(const std::shared_ptr<Texture>& t) {
         it = textures_.emplace(t.get(), std::move(g)).first;
     }
     GpuTexture& g = it->second;
-    if (g.version != t->version) {
-        g.version = t->version;
-        gl::uploadMipmapped(g.texture.get(), 4, t->width, t->height, t->rgba.data());
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        const GLint wrap = t->repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+    g.version = t->version;
+    gl::uploadMipmapped(g.texture.get(), 4, t->width, t->height, t->rgba.data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    const GLint wrap = t->repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+    if (!options_.keepPictures) {
+        // The driver has its own copy now; new pixels come with a new version.
+        t->rgba.clear();
+        t->rgba.shrink_to_fit();
     }
     return g.texture.get();
 }

@@ -9,7 +9,7 @@
 //   UI     images (sprite or plain colour, rounded
 //          corners) and text labels in the canvas's drawing order
 // GPU copies: textures keyed by the Texture's address and re-uploaded when its
-// version changes, meshes uploaded once per MeshData; copies whose source is
+// version changes (their pixels let go after the upload unless kept), meshes uploaded once per MeshData; copies whose source is
 // gone are dropped. A shader that fails to build logs once and draws nothing.
 // Meshes and sprites wholly outside the view are left out (by their bounds,
 // frustum.h). Sprites (crumbs, shadows, effects) go into one streamed vertex
@@ -59,6 +59,10 @@ struct RendererOptions {
     // the smaller levels are never seen, and there the trilinear filter costs
     // about a fifth of a play frame. Sprites and the UI keep their filtering.
     bool softwareRasteriser = false;
+    // false: a texture's pixels are let go once the driver has its copy
+    // (their width and height stay; new pixels come with a new version). Kept
+    // where the context can be lost and everything made anew (a browser's).
+    bool keepPictures = true;
 };
 
 // What the last frame drew.
