@@ -12,7 +12,8 @@ namespace simit::meshes {
 namespace {
 
 constexpr int kSegments = 80;       // enough for twelve petals round the rim
-constexpr int kSegmentsLight = 48;  // four to a petal, six to a tulip (fewer would show on the rim's curve)
+constexpr int kSegmentsLight = 48;  // four to a petal, six to a tulip (fewer would show on the curve of a big rim)
+constexpr int kSegmentsSmall = 24;  // the curve of a rim a few dozen pixels across, for the skins without motifs round
 enum Part { kUnder = 0, kTop = 1 };
 
 std::vector<ProfilePoint> profile(bool light) {
@@ -111,14 +112,17 @@ Color paint(PlateSkin skin, const PlatePalette& pal, const ProfilePoint& p, floa
 }  // namespace
 
 MeshData plate(PlateSkin skin, Detail detail) {
-    const bool light = detail == Detail::Light;
+    const bool light = detail != Detail::Full;
     const PlatePalette pal = platePalette(skin);
     MeshData mesh;
     mesh.name = "tabak";
     mesh.closed = true;  // it stands on its foot: from above, never seen from below
     MeshBuilder b(mesh);
     const std::vector<ProfilePoint> strip = profile(light);
-    lathe(b, strip, light ? kSegmentsLight : kSegments, [&](const ProfilePoint& p, float angle) { return paint(skin, pal, p, angle); });
+    // The petals and tulips keep four and six segments each even small: fewer blur them into smudges.
+    const bool motifsRound = skin == PlateSkin::Iznik || skin == PlateSkin::Tulip;
+    const int segments = detail == Detail::Small && !motifsRound ? kSegmentsSmall : light ? kSegmentsLight : kSegments;
+    lathe(b, strip, segments, [&](const ProfilePoint& p, float angle) { return paint(skin, pal, p, angle); });
     mesh.computeBounds();
     return mesh;
 }
