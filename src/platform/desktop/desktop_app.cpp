@@ -111,7 +111,8 @@ int runDesktop(const DesktopOptions& options, std::function<void(Engine&)> assem
     {
         // A software rasteriser pays for every sample in CPU time: it draws straight to the window.
         GlRenderer renderer({.assetsFolder = options.folders.assets, .samples = window->softwareRenderer() ? 0 : 4,
-                             .fonts = fonts, .softwareRasteriser = window->softwareRenderer(),
+                             // Handed over: once the renderer has uploaded them, nothing holds the baked fonts.
+                             .fonts = std::move(fonts), .softwareRasteriser = window->softwareRenderer(),
                              .keepPictures = false});
         Engine engine(options.seed ? options.seed
                                    : static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));

@@ -40,9 +40,14 @@ BakedFont bakeFont(const std::vector<std::string>& candidates) {
     std::vector<unsigned char> ttf;
     std::string used;
     for (const auto& path : candidates) {
-        std::ifstream in(path, std::ios::binary);
+        std::ifstream in(path, std::ios::binary | std::ios::ate);
         if (!in) continue;
-        ttf.assign(std::istreambuf_iterator<char>(in), {});
+        // Read in one piece at its size (growing a buffer byte by byte would hold several copies at once).
+        const std::streamoff size = in.tellg();
+        if (size <= 0) continue;
+        ttf.resize(static_cast<std::size_t>(size));
+        in.seekg(0);
+        if (!in.read(reinterpret_cast<char*>(ttf.data()), size)) ttf.clear();
         if (!ttf.empty()) { used = path; break; }
     }
     if (ttf.empty()) {
