@@ -8,6 +8,9 @@
 #include <chrono>
 #include <cstdio>
 #include <future>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <thread>
 
 #include "platform/desktop/frame_pacer.h"
@@ -88,6 +91,12 @@ int runDesktop(const DesktopOptions& options, std::function<void(Engine&)> assem
     using Clock = std::chrono::steady_clock;
     const auto entered = Clock::now();
     Clock::time_point windowOpen, rendererMade, assembled;
+#ifdef __GLIBC__
+    // One heap for every thread: what the start-up workers decode and free
+    // (pictures, fonts, music) is then reused by the driver and the game
+    // instead of staying in a heap of the worker's own.
+    mallopt(M_ARENA_MAX, 1);
+#endif
     // The fonts are rasterised, and the pictures and music decoded, while SDL and the driver start up.
     std::shared_future<BakedFonts> fonts = std::async(std::launch::async, bakeFonts, options.folders.assets).share();
     auto decoders = std::make_unique<JobPool>(JobPoolSettings{.workers = 2, .handoffsPerPump = 0});
