@@ -47,7 +47,8 @@ struct WebApp {
 WebApp* g_app = nullptr;
 
 void makeRenderer(WebApp& app) {
-    app.renderer = std::make_unique<GlRenderer>(RendererOptions{.assetsFolder = paths::assets(), .samples = 0});
+    app.renderer = std::make_unique<GlRenderer>(RendererOptions{
+        .assetsFolder = paths::assets(), .samples = 0, .softwareRasteriser = app.canvas->softwareRenderer()});
     app.engine->setRenderer(app.renderer.get());
 }
 
