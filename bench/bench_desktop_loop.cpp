@@ -9,6 +9,7 @@
 // size, on all cores and pinned to two (CPUs 0 and 1, as `taskset -c 0,1`
 // would). Each program runs in its own process, so each peak is its own.
 //   bench_desktop_loop [--frames N] [--sizes 720x1280,1080x1920] [--cpus all,2]
+// GAME=path/to/simit measures another build of the game against the same floors.
 // Modes of the game's loop measured:
 //   unbounded  --no-vsync --frames-in-flight 0  (the loop as it was: the driver queues at will)
 //   fences-1   --no-vsync --frames-in-flight 1  (one frame left to the driver, as fast as they come)
@@ -112,7 +113,8 @@ Figures floor2Run(const std::string& size, int frames, bool twoCores, const std:
 }
 
 Figures gameRun(const std::string& size, int frames, bool twoCores, const std::string& mode, const std::string& tmp) {
-    std::vector<std::string> args{SIMIT_EXE, "--bot", "--runs", "1000", "--seed", "7", "--mute", "--size", size,
+    const char* game = std::getenv("GAME");
+    std::vector<std::string> args{game && *game ? game : SIMIT_EXE, "--bot", "--runs", "1000", "--seed", "7", "--mute", "--size", size,
                                   "--frames", std::to_string(frames), "--data-dir", tmp + "/data-" + mode};
     if (mode == "unbounded") args.insert(args.end(), {"--no-vsync", "--frames-in-flight", "0"});
     if (mode == "fences-1") args.insert(args.end(), {"--no-vsync", "--frames-in-flight", "1"});

@@ -7,6 +7,9 @@
 // and CPU time (every thread: the rasteriser's too) per frame, each as a
 // ratio to the whole size in the same run.
 //   bench_desktop_play_frame [--size 1080x1920] [--blocks 15] [--per-block 8] [--scales 1,0.85,0.72,0.61,0.5]
+//                            [--moment "later in play"]
+// (under valgrind --tool=cachegrind, one moment, --scales 1 and two block
+// counts give the instructions a frame takes: the difference over the frames between them)
 // Pin it as the game is pinned for the two-core figures: taskset -c 0,1 bench_desktop_play_frame ...
 #include <time.h>
 #include <unistd.h>
@@ -60,11 +63,13 @@ std::vector<float> parseScales(const std::string& s) {
 int main(int argc, char** argv) {
     int width = 1080, height = 1920, blocks = 15, perBlock = 8;
     std::vector<float> scales{1.0f, 0.85f, 0.72f, 0.61f, 0.5f};
+    std::string onlyMoment;
     for (int i = 1; i + 1 < argc; i += 2) {
         if (!std::strcmp(argv[i], "--size")) parseWindowSize(argv[i + 1], width, height);
         else if (!std::strcmp(argv[i], "--blocks")) blocks = std::max(1, std::atoi(argv[i + 1]));
         else if (!std::strcmp(argv[i], "--per-block")) perBlock = std::max(1, std::atoi(argv[i + 1]));
         else if (!std::strcmp(argv[i], "--scales")) scales = parseScales(argv[i + 1]);
+        else if (!std::strcmp(argv[i], "--moment")) onlyMoment = argv[i + 1];
     }
     if (scales.empty() || scales.front() != 1.0f) scales.insert(scales.begin(), 1.0f);
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
@@ -76,7 +81,9 @@ int main(int argc, char** argv) {
     {
         auto window = SdlWindow::open({.width = width, .height = height, .rememberPlacement = false, .vsync = false});
         if (!window) return 1;
-        GlRenderer renderer({.assetsFolder = SIMIT_BINARY_DIR "/assets", .samples = window->softwareRenderer() ? 0 : 4});
+        // As the game's window makes it.
+        GlRenderer renderer({.assetsFolder = SIMIT_BINARY_DIR "/assets", .samples = window->softwareRenderer() ? 0 : 4,
+                             .softwareRasteriser = window->softwareRenderer(), .keepPictures = false});
         Engine engine(7);
         engine.setRenderer(&renderer);
         engine.screen().width = window->pixelWidth();
@@ -101,6 +108,7 @@ int main(int argc, char** argv) {
             int frame;
         } moments[] = {{"menu", 60}, {"first swing", 240}, {"later in play", 700}, {"after a miss", 1500}};
         for (const auto& m : moments) {
+            if (!onlyMoment.empty() && onlyMoment != m.name) continue;
             // The frames in between are played without drawing.
             engine.setRenderer(nullptr);
             for (; frame < m.frame - 1; ++frame) engine.frame(1.0f / 60);
