@@ -1,14 +1,18 @@
 // The longest frame of the real game while the other-games panel opens, with
-// the desktop's renderer on the offscreen driver, against three catalogues
+// the desktop's renderer on the offscreen driver, against four catalogues
 // served from a loopback server: the development catalogue (the reference),
-// the same catalogue whose every picture is 4096 × 4096 (a 116 KB reply), and
-// a catalogue of 20,000 entries (2.4 MB). Each case is one whole session on a
-// fresh data folder: launch, the catalogue's download, the panel opened (its
-// pictures downloaded), closed, and opened again (its pictures from disk).
+// the same catalogue whose every picture is 4096 × 4096 (a 116 KB reply), a
+// catalogue of 20,000 entries (2.4 MB), and 100 games whose texts in 100
+// languages make an 8 MB reply (all of it kept in the cache; the cards show
+// short texts). Each case is one whole session on a fresh data folder:
+// launch, the catalogue's download, the panel opened (its pictures
+// downloaded), closed, opened again (its pictures from disk), and a second
+// launch in the same week (the cache read, no download).
 // Counters: the longest frame of each phase in milliseconds (the session's
 // first frame, with the scene's first-frame work, falls in the launch), and the
-// longest frame of the session and of the panel's openings as ratios to the
-// development catalogue's in the same mode (headless, or rendered).
+// longest frame of the session, of the panel's openings and of the second
+// launch as ratios to the development catalogue's in the same mode (headless,
+// or rendered).
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
@@ -102,6 +106,24 @@ Catalogue longCatalogue() {
     return c;
 }
 
+// The most games a panel keeps, each with texts in 100 languages besides
+// English, so that the reply, and the cache it leaves, hold 8 MB while every
+// card shows a short English text.
+Catalogue eightMegabytes() {
+    Catalogue c = longCatalogue();
+    std::string languages;
+    for (int l = 0; l < 100; ++l)
+        languages += fmt::format(R"(,"x{}":{{"name":"Game","detail":"{}"}})", l, std::string(800, 'x'));
+    std::string raw = "[" + entry("simit", 0);
+    for (int i = 1; i <= 100; ++i) {
+        std::string e = entry("game-" + std::to_string(i), i);
+        e.insert(e.size() - 2, languages);  // inside "data", after "en"
+        raw += "," + e;
+    }
+    c.rawdata = raw + "]";
+    return c;
+}
+
 // The main thread's own CPU time: unlike the wall clock, it does not grow when
 // a busy machine takes the CPU away, and it leaves out the workers' part.
 double threadCpuMs() {
@@ -116,6 +138,7 @@ struct Longest {
 
 struct Phases {
     double launchMs = 0, firstOpenMs = 0, secondOpenMs = 0;
+    double relaunchMs = 0;  // a later start on the same folder, which reads the cache
     double openCpuMs = 0;  // the longest main-thread CPU time of a frame during the openings
     std::size_t cards = 0, pictures = 0;  // after the second opening: cards made, pictures on them
     double longest() const { return std::max({launchMs, firstOpenMs, secondOpenMs}); }
@@ -127,25 +150,32 @@ struct Phases {
 double gReferenceMs[2] = {0, 0};
 double gReferenceOpenMs[2] = {0, 0};
 double gReferenceOpenCpuMs[2] = {0, 0};
+double gReferenceRelaunchMs[2] = {0, 0};
 
 class Session {
 public:
-    Session(const Catalogue& catalogue, bool rendered) {
+    Session(const Catalogue& catalogue, bool rendered) : rendered_(rendered) {
         server_.on("/rawdata", test::LoopbackReply::text(catalogue.rawdata));
         server_.on("/image", [picture = catalogue.picture](const test::LoopbackRequest& r) {
             const std::string body = picture(r.query);
             return body.empty() ? test::LoopbackReply::text("none", 404) : test::LoopbackReply::text(body);
         });
         files::createDirectories(folder_.file("data"));
-        engine_ = std::make_unique<Engine>(1);
-        engine_->screen() = {720, 1280, 320};
         if (rendered) {
             setenv("SDL_VIDEODRIVER", "offscreen", 1);
             window_ = SdlWindow::open({.width = 720, .height = 1280, .rememberPlacement = false, .vsync = false});
-            if (!window_) {
-                engine_.reset();
-                return;
-            }
+            if (!window_) return;
+        }
+        launch();
+    }
+    // A launch of the game on the session's folder: the first one downloads, a later one reads the cache.
+    void launch() {
+        game_ = {};
+        engine_.reset();
+        renderer_.reset();
+        engine_ = std::make_unique<Engine>(1);
+        engine_->screen() = {720, 1280, 320};
+        if (window_) {
             renderer_ = std::make_unique<GlRenderer>(RendererOptions{.samples = 0});
             engine_->setRenderer(renderer_.get());
             engine_->screen() = {window_->pixelWidth(), window_->pixelHeight(), 320};
@@ -162,6 +192,7 @@ public:
         window_.reset();
     }
     bool ready() const { return engine_ && game_.menu; }
+    bool windowMissing() const { return rendered_ && !window_; }
 
     Phases run() {
         Phases p;
@@ -181,6 +212,10 @@ public:
             ++p.cards;
             p.pictures += card && card->imageGame && card->imageGame->gameObject().activeSelf();
         }
+        // A later start in the same week: no download, the cache is read.
+        launch();
+        auto& again = Pexa::GameList::PexaGameList::Instance();
+        p.relaunchMs = framesUntil([&] { return again.isLoadingCompleted && engine_->time().time > 2; }).wallMs;
         return p;
     }
 
@@ -218,20 +253,23 @@ private:
     std::unique_ptr<Engine> engine_;
     app::Game game_;
     double openedAt_ = 0;
+    bool rendered_ = false;
 };
 
 void report(benchmark::State& state, const Phases& p, double referenceMs, double referenceOpenMs,
-            double referenceOpenCpuMs) {
+            double referenceOpenCpuMs, double referenceRelaunchMs) {
     state.counters["launch_longest_ms"] = p.launchMs;
     state.counters["first_open_longest_ms"] = p.firstOpenMs;
     state.counters["second_open_longest_ms"] = p.secondOpenMs;
     state.counters["longest_ms"] = p.longest();
     state.counters["open_cpu_longest_ms"] = p.openCpuMs;
+    state.counters["relaunch_longest_ms"] = p.relaunchMs;
     state.counters["cards"] = static_cast<double>(p.cards);
     state.counters["pictures"] = static_cast<double>(p.pictures);
     if (referenceMs > 0) state.counters["longest_vs_dev"] = p.longest() / referenceMs;
     if (referenceOpenMs > 0) state.counters["open_longest_vs_dev"] = p.openLongest() / referenceOpenMs;
     if (referenceOpenCpuMs > 0) state.counters["open_cpu_vs_dev"] = p.openCpuMs / referenceOpenCpuMs;
+    if (referenceRelaunchMs > 0) state.counters["relaunch_vs_dev"] = p.relaunchMs / referenceRelaunchMs;
 }
 
 // Argument: 1 with the renderer on the offscreen driver (Mesa's software
@@ -241,7 +279,7 @@ void runCase(benchmark::State& state, const Catalogue& catalogue, bool reference
     const bool rendered = state.range(0) != 0;
     for (auto _ : state) {
         Session session(catalogue, rendered);
-        if (!session.ready()) {
+        if (session.windowMissing() || !session.ready()) {
             state.SkipWithError("no offscreen OpenGL context");
             return;
         }
@@ -250,14 +288,17 @@ void runCase(benchmark::State& state, const Catalogue& catalogue, bool reference
             gReferenceMs[rendered] = p.longest();
             gReferenceOpenMs[rendered] = p.openLongest();
             gReferenceOpenCpuMs[rendered] = p.openCpuMs;
+            gReferenceRelaunchMs[rendered] = p.relaunchMs;
         }
-        report(state, p, gReferenceMs[rendered], gReferenceOpenMs[rendered], gReferenceOpenCpuMs[rendered]);
+        report(state, p, gReferenceMs[rendered], gReferenceOpenMs[rendered], gReferenceOpenCpuMs[rendered],
+               gReferenceRelaunchMs[rendered]);
     }
 }
 
 void BM_PanelOpens_DevCatalogue(benchmark::State& state) { runCase(state, devCatalogue(), true); }
 void BM_PanelOpens_4096Picture(benchmark::State& state) { runCase(state, hugePicture(), false); }
 void BM_PanelOpens_20000Entries(benchmark::State& state) { runCase(state, longCatalogue(), false); }
+void BM_PanelOpens_8MBReply(benchmark::State& state) { runCase(state, eightMegabytes(), false); }
 
 }  // namespace
 
@@ -265,8 +306,10 @@ void BM_PanelOpens_20000Entries(benchmark::State& state) { runCase(state, longCa
 BENCHMARK(BM_PanelOpens_DevCatalogue)->Arg(0)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PanelOpens_4096Picture)->Arg(0)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PanelOpens_20000Entries)->Arg(0)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PanelOpens_8MBReply)->Arg(0)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PanelOpens_DevCatalogue)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PanelOpens_4096Picture)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PanelOpens_20000Entries)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PanelOpens_8MBReply)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 BENCHMARK_MAIN();

@@ -122,26 +122,6 @@ function(simit_layer name dir)
   target_link_libraries(${name} PUBLIC ${L_DEPS} PRIVATE simit_warnings ${L_PRIVATE_DEPS})
 endfunction()
 
-# The project's shared folder (the save-format peer and its golden files) stands
-# beside the checkout, or beside the local checkout this one was cloned from (a
-# fresh clone in a temporary folder, as a CI check makes); SIMIT_SHARED_DIR
-# points elsewhere when neither has it.
-if(DEFINED ENV{SIMIT_SHARED_DIR})
-  set(SIMIT_SHARED_DIR "$ENV{SIMIT_SHARED_DIR}")
-else()
-  get_filename_component(SIMIT_SHARED_DIR "${PROJECT_SOURCE_DIR}/../shared" ABSOLUTE)
-  if(NOT EXISTS "${SIMIT_SHARED_DIR}/fixtures/save")
-    execute_process(COMMAND git -C "${PROJECT_SOURCE_DIR}" config --get remote.origin.url
-                    OUTPUT_VARIABLE origin OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
-    if(origin AND IS_DIRECTORY "${origin}" AND EXISTS "${origin}/../shared/fixtures/save")
-      get_filename_component(SIMIT_SHARED_DIR "${origin}/../shared" ABSOLUTE)
-    endif()
-  endif()
-endif()
-if(SIMIT_TESTS AND NOT EXISTS "${SIMIT_SHARED_DIR}/fixtures/save")
-  message(WARNING "No shared folder at ${SIMIT_SHARED_DIR}: the save-format tests will fail. Set SIMIT_SHARED_DIR.")
-endif()
-
 # One test executable per folder under tests/, discovered by CTest.
 function(simit_tests name dir)
   cmake_parse_arguments(T "" "" "DEPS;LABELS" ${ARGN})
@@ -154,7 +134,7 @@ function(simit_tests name dir)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   target_compile_definitions(${name} PRIVATE
     SIMIT_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
-    SIMIT_SHARED_DIR="${SIMIT_SHARED_DIR}"
+    SIMIT_FIXTURES_DIR="${PROJECT_SOURCE_DIR}/tests/fixtures"
     SIMIT_BINARY_DIR="${PROJECT_BINARY_DIR}")
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS "${T_LABELS}")
 endfunction()

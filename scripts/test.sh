@@ -4,11 +4,12 @@
 # the same tests once more under AddressSanitizer and UndefinedBehaviorSanitizer.
 # Installs the Debian packages it needs first. Usage: scripts/test.sh [--quick]
 #   --quick   only the normal build
+# SIMIT_JOBS caps the compilers and tests run at once (default: one per core).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 
-jobs=$(nproc)
+jobs=${SIMIT_JOBS:-$(nproc)}
 export SDL_VIDEODRIVER=offscreen
 export SDL_AUDIODRIVER=dummy
 export CTEST_OUTPUT_ON_FAILURE=1

@@ -17,14 +17,15 @@ using kit::at;
 using kit::fill;
 using kit::span;
 
-// The banner along the bottom edge (its height follows the ads service), and the card over
-// the whole screen: the title in the middle, the countdown and the close control at the top,
-// inside the safe area.
+// The banner along the bottom edge of the safe area, as the networks place theirs (its height
+// follows the ads service), and the card over the whole screen: the title in the middle, the
+// countdown and the close control at the top, inside the safe area.
 std::vector<kit::Widget> overlayTable() {
     const Color grey = Color::rgb8(220, 220, 220);
     return {
-        {.name = "banner", .tall = span({0, 0}, {1, 0}, {0, 0}, {0, 50}), .picture = kit::Picture{.color = Color::rgb8(235, 235, 228)},
-         .hidden = true},
+        {.name = "bannerSafe", .tall = fill()},
+        {.name = "banner", .parent = "bannerSafe", .tall = span({0, 0}, {1, 0}, {0, 0}, {0, 50}),
+         .picture = kit::Picture{.color = Color::rgb8(235, 235, 228)}, .hidden = true},
         {.name = "banner/text", .parent = "banner", .tall = fill(),
          .caption = kit::Caption{.text = GameTexts::get(GameText::Advertisement), .size = 14, .color = Color::rgb8(90, 90, 90)}},
         {.name = "card", .tall = fill(), .picture = kit::Picture{.color = Color::rgb8(18, 18, 24, 250)}, .hidden = true},
@@ -35,8 +36,8 @@ std::vector<kit::Widget> overlayTable() {
          .caption = kit::Caption{.size = 16, .color = Color::rgb8(200, 200, 210)}},
         {.name = "countdown", .parent = "safe", .tall = at({0, 1}, {39, -34}, {50, 40}),
          .caption = kit::Caption{.size = 22, .color = grey, .bold = true}},
-        {.name = "close", .parent = "safe", .tall = at({1, 1}, {-36, -36}, {48, 48}),
-         .picture = kit::Picture{.color = Color::rgb8(70, 70, 80), .cornerRadius = 24},
+        {.name = "close", .parent = "safe", .tall = at({1, 1}, {-38, -38}, {kit::kSmallestControl, kit::kSmallestControl}),
+         .picture = kit::Picture{.color = Color::rgb8(70, 70, 80), .cornerRadius = kit::kSmallestControl / 2},
          .onClick = [] { ads::pressCardClose(engine()); }, .back = true},
         {.name = "close/x", .parent = "close", .tall = fill(), .caption = kit::Caption{.text = "X", .size = 24, .bold = true}},
     };
@@ -50,7 +51,7 @@ void AdOverlay::onFrame() {
     if (GameObject* b = banner.get()) {
         b->setActive(strip.visible && strip.height > 0);
         if (auto* rt = b->getComponent<RectTransform>())
-            rt->offsetMax.y = UiSystem::fromWidthUnits(strip.height, e.screen().size(), e.screen().safeArea);
+            rt->offsetMax.y = UiSystem::fromWidthUnits(strip.height, e.screen());
     }
     const ads::AdCard* shown = ads::shownCard(e);
     const bool on = shown && shown->shown;
@@ -68,6 +69,7 @@ AdOverlay& buildAdOverlay(Scene& scene) {
     root.addComponent<RectTransform>().stretch();
     const kit::Sheet sheet = kit::build(scene, root.transform(), overlayTable());
     sheet.object("safe").addComponent<SafeArea>();
+    sheet.object("bannerSafe").addComponent<SafeArea>();
     RectTransform& banner = sheet.rect("banner");
     RectTransform& card = sheet.rect("card");
     RectTransform& close = sheet.rect("close");

@@ -11,7 +11,7 @@ namespace simit::app {
 
 float BannerClearance::bannerHeight() {
     const Screen& screen = engine().screen();
-    return UiSystem::fromWidthUnits(AdsController::adHeight(), screen.size(), screen.safeArea);
+    return UiSystem::fromWidthUnits(AdsController::adHeight(), screen);
 }
 
 void BannerClearance::onFrame() {

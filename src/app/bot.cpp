@@ -30,7 +30,7 @@ Vector3 swingPoint(const GameData& d, float elapsed) {
 }
 
 Vector2 screenPointOf(Engine& engine, const RectTransform& rt) {
-    return UiSystem::canvasToScreen(rt.rect().center(), engine.screen().size(), engine.screen().safeArea);
+    return UiSystem::canvasToScreen(rt.rect().center(), engine.screen());
 }
 
 }  // namespace
@@ -131,7 +131,9 @@ void Bot::beforeFrame(Engine& engine, GameController& gc) {
     }
     if (handleAdCard(engine)) return;
     if (Image* cover = gc.darkCover.get(); cover && cover->gameObject().activeSelf()) {
-        plannedRound_ = -2;  // the fade cover holds every touch: plan the swing again once it has gone
+        // It plays as a player who waits for the screen to clear (a tap under the cover would
+        // already leap): the swing is planned again once the cover has gone.
+        plannedRound_ = -2;
         return;
     }
     if (gc.gameState == State::Menu) {
@@ -158,6 +160,13 @@ void Bot::afterFrame(Engine&, GameController& gc) {
         inRun_ = false;
         scores_.push_back(gc.gameData.SCORE);
     }
+}
+
+bool Bot::cutRunShort(const GameController& gc) {
+    if (!inRun_) return false;
+    inRun_ = false;
+    scores_.push_back(gc.gameData.SCORE);
+    return true;
 }
 
 namespace {
@@ -206,8 +215,8 @@ int runBot(const BotOptions& options, const Settings& settings) {
         return 1;
     }
     Bot bot(options);
-    // A generous budget: an hour of play per run.
-    const long long budget = 60LL * 60 * 60 * std::max(options.runs, 1);
+    // Unless one is given, a generous budget: an hour of play per run.
+    const long long budget = options.frameLimit ? *options.frameLimit : 60LL * 60 * 60 * std::max(options.runs, 1);
     long long frames = 0;
     while (!bot.finished() && frames < budget) {
         bot.beforeFrame(engine, *gc);
@@ -217,10 +226,22 @@ int runBot(const BotOptions& options, const Settings& settings) {
         if (bot.scores().size() != played) printRun(bot);
         ++frames;
     }
+    const bool limitReached = !bot.finished();
+    bool stuck = false;
+    if (limitReached) {
+        const std::size_t played = bot.scores().size();
+        if (bot.cutRunShort(*gc))
+            std::printf("run %zu score %d (unfinished: the frame limit came first)\n", bot.scores().size(),
+                        bot.scores().back());
+        else
+            stuck = !options.frameLimit;
+        if (!stuck)
+            log::info("The bot stopped at the frame limit ({} frames) with {} of {} runs played", frames, played,
+                      options.runs);
+    }
     printSummary(bot);
-    if (!bot.finished())
-        log::error("bot stopped after {} frames with {} of {} runs played", frames, bot.scores().size(), options.runs);
-    return bot.finished() ? 0 : 1;
+    if (stuck) log::error("bot stopped after {} frames with {} of {} runs played", frames, bot.scores().size(), options.runs);
+    return stuck ? 1 : 0;
 }
 
 }  // namespace simit::app

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -29,6 +30,7 @@ struct BotOptions {
     int missAfter = -1;            // miss on purpose once the run's score reaches this (-1: never)
     bool declineContinue = false;  // reject the continue offer instead of accepting it
     float reactionFrames = 2.0f;   // spread of the tap's timing error, in frames (0: a perfect player)
+    std::optional<long long> frameLimit;  // runBot: frames before play stops (none: an hour of play per run)
 };
 
 class Bot {
@@ -41,6 +43,8 @@ public:
     void afterFrame(Engine& engine, GameController& gc);
 
     bool finished() const { return static_cast<int>(scores_.size()) >= options_.runs; }
+    // Play stops in the middle of a run: its score so far counts as the run's. False when no run was on.
+    bool cutRunShort(const GameController& gc);
     const std::vector<int>& scores() const { return scores_; }
     int continuesAccepted() const { return continues_; }
 
@@ -91,8 +95,10 @@ private:
 
 // Makes an engine, assembles the whole game and plays `runs` runs in headless
 // frames of 1/60 s; prints "run <n> score <s>" per run and then
-// "runs <n> best <b> mean <m>" on standard output. Returns 0, or 1 when the
-// runs did not finish within the frame budget.
+// "runs <n> best <b> mean <m>" on standard output. At the frame limit a run
+// still going (a perfect player's) ends there: its line says so and its score
+// counts. Returns 0, or 1 when the limit came while no run was being played
+// and none was asked for (the bot could not get a run going).
 int runBot(const BotOptions& options, const Settings& settings = Settings());
 
 }  // namespace simit::app

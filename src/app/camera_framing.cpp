@@ -122,18 +122,18 @@ std::vector<Sphere> playFieldInWorld(Vector3 waiting, Vector3 moving) {
 
 Rect CameraFraming::playTarget() const {
     const Screen& screen = engine().screen();
-    const float ppu = UiSystem::fit(screen.size(), screen.safeArea).pixelsPerUnit;
+    const float ppu = UiSystem::fit(screen).pixelsPerUnit;
     const RectTransform* area = playArea.get();
     if (!area) return {0, 0, screen.size().x, screen.size().y};
     Rect r = area->rect();
     // On a wide canvas the score stands in the top left corner, beside the field.
-    if (!kit::isWide(UiSystem::fit(screen.size(), screen.safeArea).size)) r.height = std::max(0.0f, r.height - scoreBand);
+    if (!kit::isWide(UiSystem::fit(screen).size)) r.height = std::max(0.0f, r.height - scoreBand);
     return toPixels(inset(r, kMargin), ppu);
 }
 
 Rect CameraFraming::menuTarget() const {
     const Screen& screen = engine().screen();
-    const float ppu = UiSystem::fit(screen.size(), screen.safeArea).pixelsPerUnit;
+    const float ppu = UiSystem::fit(screen).pixelsPerUnit;
     const RectTransform* stage = menuStage.get();
     if (!stage) return {0, 0, screen.size().x, screen.size().y};
     return toPixels(stage->rect(), ppu);

@@ -1,6 +1,7 @@
 #include "app/catalogue_templates.h"
 
 #include "platform/game_object.h"
+#include "app/list_view_fit.h"
 #include "app/ui_kit.h"
 #include "platform/ui.h"
 #include "services/game_texts.h"
@@ -27,7 +28,7 @@ std::vector<kit::Widget> button(const std::string& name, const std::string& pare
                                 std::string caption = {}) {
     kit::Widget back{.name = name, .parent = parent, .tall = tall, .wide = wide,
                      .picture = kit::Picture{.cornerRadius = 8}, .onClick = std::move(onClick)};
-    kit::Widget text = label(name + "/Label", name, 13, TextAlign::Center, true);
+    kit::Widget text = label(name + "/Label", name, 14, TextAlign::Center, true);
     text.caption->text = std::move(caption);
     text.caption->wrap = false;
     return {back, text};
@@ -48,17 +49,20 @@ GameObject& buildGameCard(Scene& scene) {
     auto& card = root.addComponent<PG::PanelPexaGameDetail>();
     const Ref<PG::PanelPexaGameDetail> self(card);
 
-    // Picture on the left two fifths; title, detail and the two buttons on the right.
+    // Picture on the left two fifths; title, detail and the two buttons on the right, the
+    // buttons a thumb's height along the bottom whatever size the card is drawn at.
+    constexpr float kButtonsTop = 8 + kit::kSmallestControl;
     const kit::Sheet sheet = kit::build(scene, root.transform(), joined({
         {{.name = "Picture", .tall = span({0, 0}, {0.4f, 1}, {8, 8}, {-4, -8}),
           .picture = kit::Picture{.catchesTaps = false}},
-         {.name = "Title", .tall = span({0.4f, 0.7f}, {1, 1}, {4, 0}, {-6, -6})},
-         label("Title/Text", "Title", 15, TextAlign::Left, true),
-         {.name = "Detail", .tall = span({0.4f, 0.3f}, {1, 0.7f}, {4, 0}, {-6, 0})},
-         label("Detail/Text", "Detail", 10, TextAlign::Left)},
-        button("ButtonShare", "", span({0.4f, 0}, {0.7f, 0.3f}, {4, 8}, {-3, -2}), std::nullopt,
+         {.name = "Title", .tall = span({0.4f, 1}, {1, 1}, {4, -46}, {-6, -6})},
+         label("Title/Text", "Title", 17, TextAlign::Left, true),
+         // As large as the menu's smallest labels, so it reads on a phone.
+         {.name = "Detail", .tall = span({0.4f, 0}, {1, 1}, {4, kButtonsTop + 4}, {-6, -46})},
+         label("Detail/Text", "Detail", kit::kSmallestText, TextAlign::Left)},
+        button("ButtonShare", "", span({0.4f, 0}, {0.7f, 0}, {4, 8}, {-3, kButtonsTop}), std::nullopt,
                [self] { if (self) self->TappedButtonShare(); }),
-        button("ButtonDownload", "", span({0.7f, 0}, {1, 0.3f}, {3, 8}, {-8, -2}), std::nullopt,
+        button("ButtonDownload", "", span({0.7f, 0}, {1, 0}, {3, 8}, {-8, kButtonsTop}), std::nullopt,
                [self] { if (self) self->TappedButtonDownload(); }),
     }));
     card.imageGame = &sheet.image("Picture");
@@ -85,15 +89,20 @@ GameObject& buildGameRow(Scene& scene) {
 // On a wide canvas the panel's contents stand in a column this wide (two cards a row).
 constexpr float kWideColumn = 820;
 
-// A band of the panel from height fraction `from` to `to`, inset `inset` at the sides;
-// on a wide canvas within the middle column.
-kit::Place band(float from, float to, float inset, float bottomOffset = 0, float topOffset = 0) {
-    return span({0, from}, {1, to}, {inset, bottomOffset}, {-inset, topOffset});
+// A band across the panel from `bottom` units over the edge `from` (0 the panel's bottom,
+// 1 its top) to `top` units over the edge `to`, inset `inset` at the sides; on a wide canvas
+// within the middle column. The bands at the top and the bottom keep their heights, so the
+// buttons are a thumb's size however short the panel; the list takes what is left.
+kit::Place band(float from, float bottom, float to, float top, float inset) {
+    return span({0, from}, {1, to}, {inset, bottom}, {-inset, top});
 }
-kit::Place wideBand(float from, float to, float inset, float bottomOffset = 0, float topOffset = 0) {
-    return span({0.5f, from}, {0.5f, to}, {-kWideColumn / 2 + inset, bottomOffset},
-                {kWideColumn / 2 - inset, topOffset});
+kit::Place wideBand(float from, float bottom, float to, float top, float inset) {
+    return span({0.5f, from}, {0.5f, to}, {-kWideColumn / 2 + inset, bottom}, {kWideColumn / 2 - inset, top});
 }
+// Heights of the bands, canvas units: the buttons', the rating text's, the title's.
+constexpr float kButtonsTop = 10 + 60;
+constexpr float kRateInfoTop = kButtonsTop + 70;
+constexpr float kTitleHeight = 66;
 
 }  // namespace
 
@@ -118,17 +127,23 @@ PG::PanelPexaGameList& buildCatalogueListPanel(Scene& scene, Transform& canvas, 
     // scrolling list, the rating text, the back and rate buttons.
     const kit::Sheet sheet = kit::build(scene, root.transform(), joined({
         {{.name = "basePanel", .tall = fill(), .picture = kit::Picture{}},
-         {.name = "Title", .parent = "basePanel", .tall = band(0.9f, 1, 10, 0, -6), .wide = wideBand(0.9f, 1, 10, 0, -6)},
+         {.name = "Title", .parent = "basePanel", .tall = band(1, -kTitleHeight, 1, -6, 10),
+          .wide = wideBand(1, -kTitleHeight, 1, -6, 10)},
          label("Title/Text", "Title", 24, TextAlign::Center, true),
-         {.name = "ScrollArea", .parent = "basePanel", .tall = band(0.22f, 0.9f, 10), .wide = wideBand(0.22f, 0.9f, 10)},
+         // The list's band; the scroll area inside it shows whole rows of cards (ListViewFit).
+         {.name = "ListBand", .parent = "basePanel", .tall = band(0, kRateInfoTop + 4, 1, -kTitleHeight, 10),
+          .wide = wideBand(0, kRateInfoTop + 4, 1, -kTitleHeight, 10)},
+         {.name = "ScrollArea", .parent = "ListBand", .tall = fill()},
          {.name = "Content", .parent = "ScrollArea", .tall = {.anchorMin = {0, 1}, .anchorMax = {1, 1}, .pivot = {0.5f, 1}}},
-         {.name = "RateInfo", .parent = "basePanel", .tall = band(0.11f, 0.22f, 16), .wide = wideBand(0.11f, 0.22f, 16)},
-         label("RateInfo/Text", "RateInfo", 13, TextAlign::Center)},
-        button("ButtonBack", "basePanel", span({0, 0.015f}, {0.5f, 0.1f}, {16, 0}, {-6, 0}),
-               span({0.5f, 0.015f}, {0.5f, 0.1f}, {-kWideColumn / 2 + 16, 0}, {-6, 0}),
-               [self] { if (self) self->HidePanel(); }, "<"),
-        button("ButtonRate", "basePanel", span({0.5f, 0.015f}, {1, 0.1f}, {6, 0}, {-16, 0}),
-               span({0.5f, 0.015f}, {0.5f, 0.1f}, {6, 0}, {kWideColumn / 2 - 16, 0}),
+         {.name = "RateInfo", .parent = "basePanel", .tall = band(0, kButtonsTop + 4, 0, kRateInfoTop, 16),
+          .wide = wideBand(0, kButtonsTop + 4, 0, kRateInfoTop, 16)},
+         label("RateInfo/Text", "RateInfo", kit::kSmallestText, TextAlign::Center)},
+        button("ButtonBack", "basePanel", span({0, 0}, {0.5f, 0}, {16, 10}, {-6, kButtonsTop}),
+               span({0.5f, 0}, {0.5f, 0}, {-kWideColumn / 2 + 16, 10}, {-6, kButtonsTop}),
+               // While the panel slides a press would restart the slide from the far end: it waits.
+               [self] { if (self && self->isOpen()) self->HidePanel(); }, "<"),
+        button("ButtonRate", "basePanel", span({0.5f, 0}, {1, 0}, {6, 10}, {-16, kButtonsTop}),
+               span({0.5f, 0}, {0.5f, 0}, {6, 10}, {kWideColumn / 2 - 16, kButtonsTop}),
                [self] { if (self) self->RateGame(); }, GameTexts::get(GameText::Rate)),
     }));
     panel.basePanel = &sheet.object("basePanel");
@@ -147,6 +162,11 @@ PG::PanelPexaGameList& buildCatalogueListPanel(Scene& scene, Transform& canvas, 
     column.spacing = 0;
     sheet.object("ScrollArea").addComponent<ScrollRect>().content = &content;
     panel.scrollAreaContainer = &content;
+    auto& fit = root.addComponent<ListViewFit>();
+    fit.band = &sheet.rect("ListBand");
+    fit.view = &sheet.rect("ScrollArea");
+    fit.panel = &sheet.rect("basePanel");
+    fit.cardAspect = kGameCardAspect;
 
     if (ownAssembly) scene.endAssembly();
     return panel;

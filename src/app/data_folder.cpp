@@ -7,13 +7,31 @@
 
 namespace simit::app {
 
+namespace {
+
+// Held in place of a lock that could not be taken: nothing under the folder is written.
+class WritesRefused : public FolderLock {
+public:
+    WritesRefused(const std::string& folder, const std::string& why)
+        : refusal_(folder, "its lock could not be taken (" + why + ")") {}
+
+private:
+    files::WriteRefusal refusal_;
+};
+
+bool refuseWrites(const std::string& folder, const std::string& why, std::unique_ptr<FolderLock>& held) {
+    log::error("The data folder {} cannot be locked for this launch ({}); the game plays but writes nothing there",
+               folder, why);
+    held = std::make_unique<WritesRefused>(folder, why);
+    return true;
+}
+
+}  // namespace
+
 bool holdDataFolder(FolderLocker& locker, const std::string& folder, std::unique_ptr<FolderLock>& held) {
     if (!files::isDirectory(folder)) {
-        if (const auto made = files::createDirectories(folder); !made) {
-            log::warning("The data folder {} cannot be made ({}); this launch runs without its lock", folder,
-                         made.message());
-            return true;
-        }
+        if (const auto made = files::createDirectories(folder); !made)
+            return refuseWrites(folder, "it cannot be made: " + made.message(), held);
     }
     Result<std::unique_ptr<FolderLock>> lock = locker.lock(folder);
     if (lock) {
@@ -26,8 +44,7 @@ bool holdDataFolder(FolderLocker& locker, const std::string& folder, std::unique
                      lock.message().c_str());
         return false;
     }
-    log::warning("The data folder cannot be locked ({}); this launch runs without its lock", lock.message());
-    return true;
+    return refuseWrites(folder, lock.message(), held);
 }
 
 }  // namespace simit::app

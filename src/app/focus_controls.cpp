@@ -26,8 +26,8 @@ void OverWorldObject::onFrame() {
         if (button) button->interactable = false;
         return;
     }
-    const Vector2 at = UiSystem::screenToCanvas({c.x, c.y}, screen);
-    const float half = std::max(4.0f, UiSystem::screenToCanvas({std::fabs(edge.x - c.x), 0}, screen).x);
+    const Vector2 at = UiSystem::screenToCanvas({c.x, c.y}, e.screen());
+    const float half = std::max(4.0f, UiSystem::screenToCanvas({std::fabs(edge.x - c.x), 0}, e.screen()).x);
     Vector2 origin{0, 0};
     if (auto* parent = t ? gameObject().transform().parent() : nullptr)
         if (auto* prt = parent->gameObject().getComponent<RectTransform>()) origin = {prt->rect().x, prt->rect().y};

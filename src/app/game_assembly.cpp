@@ -8,6 +8,7 @@
 #include "app/feel/menu_feel.h"
 #include "app/catalogue_templates.h"
 #include "app/menu_scene.h"
+#include "app/pause_overlay.h"
 #include "app/templates.h"
 #include "catalogue/catalogue_config.h"
 #include "catalogue/pexa_game_list.h"
@@ -56,7 +57,9 @@ std::shared_ptr<Texture> loadTexture(const std::string& file) {
 void provideSeams(Engine& engine, const Settings& s, GameSeams seams) {
     engine.provide<AudioBackend>(seams.audio ? seams.audio : std::make_shared<HeadlessAudio>());
     engine.provide<ShareSheet>(seams.share ? seams.share : std::make_shared<HeadlessShareSheet>());
-    engine.provide<UrlOpener>(seams.urlOpener ? seams.urlOpener : std::make_shared<HeadlessUrlOpener>());
+    std::shared_ptr<UrlOpener> opener = seams.urlOpener ? seams.urlOpener : std::make_shared<HeadlessUrlOpener>();
+    engine.provide<UrlOpener>(opener);
+    engine.addPump([opener] { opener->poll(); });
 
     std::shared_ptr<HttpClient> client = makeTransferClient(s.catalogue.http);
     engine.provide<HttpClient>(client);
@@ -73,8 +76,17 @@ void provideSeams(Engine& engine, const Settings& s, GameSeams seams) {
 std::string findAssets() {
     if (const char* env = std::getenv("SIMIT_ASSETS"); env && *env) return env;
     const std::string exe = executableFolder();
-    for (const std::string& candidate : {exe + "/../share/simit/assets", exe + "/assets", exe + "/../assets"})
-        if (files::isDirectory(candidate)) return std::filesystem::weakly_canonical(candidate).string();
+    // Installed: the assets folder where the install put it beside the program's folder
+    // (share/simit/assets from bin, or as the build's install folders say); in a build tree, beside it.
+#ifndef SIMIT_INSTALLED_ASSETS
+#define SIMIT_INSTALLED_ASSETS "../share/simit/assets"
+#endif
+    for (const std::string& candidate : {exe + "/" SIMIT_INSTALLED_ASSETS, exe + "/assets", exe + "/../assets"}) {
+        if (!files::isDirectory(candidate)) continue;
+        std::error_code ec;
+        const auto tidy = std::filesystem::weakly_canonical(candidate, ec);
+        return ec ? candidate : tidy.string();
+    }
     return exe + "/assets";
 }
 
@@ -83,7 +95,10 @@ paths::Folders foldersFor(const Options& o) {
     if (!o.dataDir.empty()) {
         f.data = o.dataDir;
         f.config = o.dataDir;
+        f.dataInCurrentFolder = f.configInCurrentFolder = false;
     }
+    if (f.dataInCurrentFolder) log::warning("HOME is not set: progress is kept in {}", f.data);
+    if (f.configInCurrentFolder) log::warning("HOME is not set: preferences are kept in {}", f.config);
     f.assets = findAssets();
     files::createDirectories(f.data);
     files::createDirectories(f.config);
@@ -128,6 +143,7 @@ Game assembleGame(Engine& engine, const Settings& settings, GameSeams seams) {
         game.play = buildPlayScene(scene);
         game.menu = &buildMenuScene(scene, game.play, detail);
         addMenuFeel(scene, *game.menu, *game.play.panelMENU);
+        buildPauseOverlay(scene);
         buildAdOverlay(scene);
     });
     return game;

@@ -5,6 +5,7 @@
 #include "app/camera_framing.h"
 #include "app/catalogue_templates.h"
 #include "app/focus_controls.h"
+#include "app/play_wait.h"
 #include "app/meshes/meshes.h"
 #include "app/meshes/skins.h"
 #include "app/ui_kit.h"
@@ -64,33 +65,40 @@ kit::Caption titleCaption() {
 
 // The menu, as two areas: the play area (the 3D stage with the round buttons about it) and the
 // shop area (scores over the two shop rows). On a tall canvas both are the same middle column,
-// the scores at the top and the shop at the bottom; on a wide one they stand side by side.
+// the scores at the top and the shop at the bottom; on a wide one they stand side by side, made
+// to fit a canvas as short as UiSystem::kSmallestWideHeight above the banner: the small round
+// buttons in a row along the top, the scores beside each other over the shop. Every control is
+// at least kit::kSmallestControl across in both places.
 std::vector<kit::Widget> menuTable() {
     auto menu = [](void (MenuController::*act)()) {
         return [act] { (MenuController::Instance().*act)(); };
     };
     const kit::Place column = kit::column(400);
+    const Vector2 round{kit::kSmallestControl, kit::kSmallestControl};
     return {
         //  name                     tall place                                  wide place
         {.name = "areaPlay", .tall = column, .wide = span({0, 0}, {0.5f, 1})},
         {.name = "areaShop", .tall = column, .wide = span({0.5f, 0}, {1, 1})},
 
-        // The game's name: beside the total on a tall canvas, over the stage on a wide one.
+        // The game's name: beside the total on a tall canvas, over the stage right of the round
+        // buttons on a wide one.
         {.name = "title", .parent = "areaPlay", .tall = at({0, 1}, {58, -110}, {100, 40}),
-         .wide = at({0.5f, 1}, {0, -40}, {240, 56}), .caption = titleCaption()},
-        // On a wide canvas the scores and the shop stand as one block in the middle of their half.
+         .wide = span({0, 1}, {1, 1}, {204, -72}, {-24, -16}), .caption = titleCaption()},
+        // On a wide canvas the scores and the shop stand as one block in the middle of their half,
+        // the best and last scores on the left over the shop, the total on the right.
         {.name = "textScoreBest", .parent = "areaShop", .tall = at({0.5f, 1}, {0, -34}, {360, 40}),
-         .wide = at({0.5f, 0.5f}, {0, 142}, {360, 40}), .caption = caption(30, kCream, true)},
+         .wide = at({0.5f, 0.5f}, {-90, 122}, {208, 40}), .caption = caption(30, kCream, true)},
         {.name = "textScoreLast", .parent = "areaShop", .tall = at({0.5f, 1}, {0, -70}, {360, 30}),
-         .wide = at({0.5f, 0.5f}, {0, 106}, {360, 30}), .caption = caption(22, kCream)},
+         .wide = at({0.5f, 0.5f}, {-90, 86}, {208, 30}), .caption = caption(22, kCream)},
         {.name = "total", .parent = "areaShop", .tall = at({0.5f, 1}, {0, -110}, {170, 42}),
-         .wide = at({0.5f, 0.5f}, {0, 66}, {170, 42}), .picture = kit::Picture{.color = kWood, .cornerRadius = 21}},
-        {.name = "coin", .parent = "total", .tall = at({0, 0.5f}, {22, 0}, {34, 34}), .picture = decoration("Sprites/ui/badge")},
+         .wide = at({0.5f, 0.5f}, {109, 104}, {170, 42}), .picture = kit::Picture{.color = kWood, .cornerRadius = 21}},
+        // The points are counted in treats: the one a catch collects marks them.
+        {.name = "coin", .parent = "total", .tall = at({0, 0.5f}, {22, 0}, {34, 34}), .picture = decoration("Sprites/ui/treat")},
         {.name = "textScoreTotal", .parent = "total", .tall = at({0.5f, 0.5f}, {14, 0}, {120, 40}),
          .caption = caption(26, kGold, true)},
 
         {.name = "shop", .parent = "areaShop", .tall = span({0, 0}, {1, 0}, {6, 10}, {-6, 206}),
-         .wide = span({0.5f, 0.5f}, {0.5f, 0.5f}, {-194, -176}, {194, 20}),
+         .wide = span({0.5f, 0.5f}, {0.5f, 0.5f}, {-194, -134}, {194, 62}),
          .picture = kit::Picture{.color = Color::rgb8(40, 24, 16, 150), .cornerRadius = 14}},
         {.name = "rowSimits", .parent = "shop", .tall = span({0, 1}, {1, 1}, {10, -90}, {-10, -6})},
         {.name = "rowPlates", .parent = "shop", .tall = span({0, 0}, {1, 0}, {10, 6}, {-10, 90})},
@@ -99,14 +107,14 @@ std::vector<kit::Widget> menuTable() {
         {.name = "stage", .parent = "areaPlay", .tall = span({0, 0}, {1, 1}, {96, 214}, {-96, -138}),
          .wide = span({0, 0}, {1, 1}, {100, 24}, {-24, -76})},
 
-        {.name = "buttonSound", .parent = "areaPlay", .tall = at({1, 1}, {-34, -170}, {54, 54}),
-         .wide = at({0, 1}, {44, -44}, {54, 54}), .picture = sprite("Sprites/ui/badge"),
+        {.name = "buttonSound", .parent = "areaPlay", .tall = at({1, 1}, {-34, -170}, round),
+         .wide = at({0, 1}, {44, -44}, round), .picture = sprite("Sprites/ui/badge"),
          .onClick = menu(&MenuController::ToggleSound)},
-        {.name = "buttonRate", .parent = "areaPlay", .tall = at({1, 1}, {-34, -230}, {54, 54}),
-         .wide = at({0, 1}, {44, -106}, {54, 54}), .picture = sprite("Sprites/button_rate"),
+        {.name = "buttonRate", .parent = "areaPlay", .tall = at({1, 1}, {-34, -230}, round),
+         .wide = at({0, 1}, {106, -44}, round), .picture = sprite("Sprites/button_rate"),
          .onClick = menu(&MenuController::RateGame)},
-        {.name = "buttonShare", .parent = "areaPlay", .tall = at({1, 1}, {-34, -290}, {54, 54}),
-         .wide = at({0, 1}, {44, -168}, {54, 54}), .picture = sprite("Sprites/button_share"),
+        {.name = "buttonShare", .parent = "areaPlay", .tall = at({1, 1}, {-34, -290}, round),
+         .wide = at({0, 1}, {168, -44}, round), .picture = sprite("Sprites/button_share"),
          .onClick = menu(&MenuController::ShareGame)},
 
         {.name = "panelReward", .parent = "areaPlay", .tall = at({0, 1}, {50, -180}, {84, 84}),
@@ -205,7 +213,15 @@ MenuController& buildMenuScene(Scene& scene, const PlayScene& play, meshes::Deta
     menu.templateGameGood = resources().loadTemplate(kTemplateGameGood);
     menu.textScoreLast = &sheet.text("textScoreLast");
     menu.textScoreBest = &sheet.text("textScoreBest");
+    // On one line each, inside the narrower boxes of the wide block too.
+    for (Text* score : {menu.textScoreLast.get(), menu.textScoreBest.get()}) {
+        score->wrap = false;
+        score->shrinkToFit = true;
+    }
     menu.textScoreTotal = &sheet.text("textScoreTotal");
+    // Up to the ten digits of the largest total, on one line inside its plate.
+    menu.textScoreTotal->wrap = false;
+    menu.textScoreTotal->shrinkToFit = true;
     menu.rotatingSimit = &simit;
     menu.panelPexaGameList = &pexaPanel;
     menu.containerButtonPexaGames = &sheet.object("containerButtonPexaGames");
@@ -217,9 +233,11 @@ MenuController& buildMenuScene(Scene& scene, const PlayScene& play, meshes::Deta
     menu.textRewardAmount = &sheet.text("textRewardAmount");
     menu.imageRewardButton = &sheet.image("panelReward");
     menu.textNotice = &notices.text("textNotice");
+    menu.textNotice->shrinkToFit = true;  // an address that could not be opened fits the plate's width
     if (GameController* gc = play.controller.get()) gc->menu = menu.screen();
     // Keys and pads reach the 3D play button through a focus-only button over it.
     buildWorldObjectButton(scene, panelObject.transform(), playButton, 1.2f, [] { MenuController::Instance().StartTheGame(); });
+    buildPlayWait(scene, panelObject.transform(), playButton);
     if (CameraFraming* framing = play.framing.get()) framing->menuStage = &sheet.rect("stage");
     return menu;
 }

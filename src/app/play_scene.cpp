@@ -130,7 +130,8 @@ std::vector<kit::Widget> screenTable() {
          .onClick = act(&GameController::ContinueReject), .back = true},
         buttonLabel("buttonReject/label", "buttonReject", GameTexts::get(GameText::ContinueReject)),
         {.name = "panelMENU", .tall = fill()},
-        // While it is shown it holds every touch.
+        // While it is shown no control or panel under it can be touched or focused; a touch
+        // that would reach none goes to the round (a leap while a run fades in).
         {.name = "darkCover", .tall = fill(), .picture = kit::Picture{.color = Color::black()}},
     };
 }
@@ -143,6 +144,7 @@ Ui makeUi(Scene& scene) {
     // The two screens keep clear of the notch and the rounded corners; the cover hides all.
     sheet.object("panelGAME").addComponent<SafeArea>();
     sheet.object("panelMENU").addComponent<SafeArea>();
+    sheet.image("darkCover").coversOnlyControls = true;
     return {&canvas,
             &sheet.object("panelGAME"),
             &sheet.object("panelMENU"),

@@ -27,7 +27,7 @@ int runHeadless(const Options& o, const Settings& settings) {
     Engine engine(o.seed.value_or(1));
     engine.screen() = {720, 1280, 320};
     assembleGame(engine, settings);
-    const long frames = o.frames.value_or(600);
+    const long frames = o.frames.value_or(kHeadlessFrames);
     for (long i = 0; i < frames; ++i) engine.frame(1.0f / 60.0f);
     std::printf("frames %ld time %.2f\n", frames, engine.time().time);
     return 0;
@@ -40,7 +40,7 @@ int runWindowed(const Options& o, const Settings& settings) {
     d.height = o.height;
     d.fullscreen = o.fullscreen;
     d.screenshotPath = o.screenshot;
-    d.frames = static_cast<int>(o.frames.value_or(o.screenshot.empty() ? 0 : 120));
+    d.frames = static_cast<int>(o.frames.value_or(o.screenshot.empty() ? 0 : kScreenshotFrames));
     d.seed = o.seed.value_or(0);
     d.vsync = !o.noVsync;
     d.framesInFlight = o.framesInFlight;
@@ -79,7 +79,7 @@ int run(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     const Result<Options> parsed = parseCommandLine(args);
     if (!parsed) {
-        std::fprintf(stderr, "simit: %s\n%s", parsed.message().c_str(), usage().c_str());
+        std::fprintf(stderr, "simit: %s\n%s\n", parsed.message().c_str(), kTryHelp);
         return 2;
     }
     const Options& o = *parsed;
@@ -87,10 +87,15 @@ int run(int argc, char** argv) {
         std::fputs(usage().c_str(), stdout);
         return 0;
     }
+    if (o.helpSettings) {
+        std::fputs(Settings::help().c_str(), stdout);
+        return 0;
+    }
     if (o.version) {
         std::printf("simit %s\n", SIMIT_VERSION);
         return 0;
     }
+    for (const std::string& w : o.warnings) log::warning("{}", w);
     Settings settings;
     if (!o.settingsFile.empty() && !settings.loadFile(o.settingsFile)) return 2;
     for (const std::string& kv : o.sets) settings.setFromCommandLine(kv);
@@ -106,6 +111,7 @@ int run(int argc, char** argv) {
         b.missAfter = o.botMissAfter;
         b.reactionFrames = o.botReactionFrames;
         b.declineContinue = o.botDeclineContinue;
+        if (o.frames) b.frameLimit = *o.frames;
         return runBot(b, settings);
     }
     if (o.headless) return runHeadless(o, settings);

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <limits>
-#include <sstream>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -78,8 +77,8 @@ std::string_view forceText(ads::Fill f) {
     }
 
 // Every key the program reads, in the order of a settings file's sections.
-const std::array<Key, 18>& keys() {
-    static const std::array<Key, 18> table{{
+const std::array<Key, 19>& keys() {
+    static const std::array<Key, 19> table{{
         // Catalogue service and store links (the catalogue's own addresses are data).
         SIMIT_TEXT_KEY("catalogue.base_url", catalogue.baseUrl),
         SIMIT_TEXT_KEY("catalogue.ca_file", catalogue.http.caFile),
@@ -110,7 +109,16 @@ const std::array<Key, 18>& keys() {
         SIMIT_NUMBER_KEY("http.total_timeout_ms", catalogue.http.totalTimeout_ms),
         SIMIT_NUMBER_KEY("http.max_body_bytes", catalogue.http.maxBodyBytes),
         SIMIT_NUMBER_KEY("http.max_redirects", catalogue.http.maxRedirects),
-        // The largest picture side a card needs; a larger picture is refused before it is decoded.
+        // Whether a redirect may lead away from the catalogue's host and port (never from https to http).
+        Key{"http.redirects_leave_host",
+            [](Settings& s, std::string_view v) {
+                if (v != "true" && v != "false") return false;
+                s.catalogue.http.redirectsLeaveHost = v == "true";
+                return true;
+            },
+            [](const Settings& s) { return std::string(s.catalogue.http.redirectsLeaveHost ? "true" : "false"); },
+            [] { return std::string("true or false"); }},
+        // The largest picture side a card needs; a larger picture is shrunk to it when it is stored.
         SIMIT_NUMBER_KEY("images.max_side", catalogue.maxImageSide),
         // Checked against the system's locale when the game is assembled.
         SIMIT_TEXT_KEY("language", language),
@@ -125,6 +133,40 @@ const Key* findKey(std::string_view name) {
     for (const Key& k : keys())
         if (k.name == name) return &k;
     return nullptr;
+}
+
+// The values a number setting may take where that is narrower than what its
+// type holds: beyond them the game would wait forever, refuse every reply or
+// picture, or follow a redirect chain without end.
+struct Range {
+    std::string_view key;
+    double least, most;
+};
+constexpr Range kRanges[] = {
+    {"ads.simulated.delay", 0, 60},
+    {"ads.simulated.fill", 0, 1},
+    {"http.connect_timeout_ms", 1, 600000},
+    {"http.total_timeout_ms", 1, 3600000},
+    {"http.max_body_bytes", 1, 1 << 30},
+    {"http.max_redirects", 0, 20},
+    {"images.max_side", 16, 4096},
+};
+
+const Range* rangeOf(std::string_view key) {
+    for (const Range& r : kRanges)
+        if (r.key == key) return &r;
+    return nullptr;
+}
+
+// "a number from 1 to 600000": what a ranged setting must be.
+std::string rangeWanted(const Range& r) {
+    return fmt::format("a number from {} to {}", r.least, r.most);
+}
+
+// Whether `value` is a number outside the key's range (one that does not parse is the key's own reader's to refuse).
+bool outOfRange(const Range& r, std::string_view value) {
+    double v = 0;
+    return parseNumber(value, v) && !(v >= r.least && v <= r.most);
 }
 
 std::size_t editDistance(std::string_view a, std::string_view b) {
@@ -166,8 +208,20 @@ void Settings::set(const std::string& key, std::string_view value) {
         return;
     }
     const std::string before = known->show(*this);
-    if (!known->read(*this, value))
-        log::warning("Setting {} = '{}' is not {}; using {}", key, value, known->wants(), before);
+    const Range* range = rangeOf(key);
+    if ((range && outOfRange(*range, value)) || !known->read(*this, value))
+        log::warning("Setting {} = '{}' is not {}; using {}", key, value, range ? rangeWanted(*range) : known->wants(),
+                     before);
+}
+
+std::vector<Settings::KeyInfo> Settings::keyInfo() {
+    const Settings defaults;
+    std::vector<KeyInfo> info;
+    for (const Key& k : keys()) {
+        const Range* range = rangeOf(k.name);
+        info.push_back({std::string(k.name), range ? rangeWanted(*range) : k.wants(), k.show(defaults)});
+    }
+    return info;
 }
 
 bool Settings::setFromCommandLine(std::string_view kv) {
@@ -199,14 +253,23 @@ bool Settings::loadFile(const std::string& path) {
 }
 
 void Settings::loadText(std::string_view text, const std::string& path) {
-    std::istringstream in{std::string(text)};
-    std::string line;
     int n = 0;
-    while (std::getline(in, line)) {
+    while (!text.empty()) {
+        const std::size_t end = text.find('\n');
+        const std::string line(text.substr(0, end));
+        text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
         ++n;
         const std::string t = trim(line);
         if (t.empty() || t[0] == '#') continue;
-        if (!setFromArgument(t)) log::warning("Settings file {} line {}: not a 'key = value' line, skipped", path, n);
+        if (!setFromArgument(t)) {
+            log::warning("Settings file {} line {}: not a 'key = value' line, skipped", path, n);
+            continue;
+        }
+        const std::string key = trim(std::string_view(t).substr(0, t.find('=')));
+        if (!isKnown(key))
+            log::warning("Settings file {} line {}: {}: there is no such setting (did you mean {}?); it is kept but "
+                         "nothing reads it",
+                         path, n, key, nearestKnown(key));
     }
 }
 

@@ -4,16 +4,17 @@
 // only place they are written). Read from a settings file ("key = value"
 // lines, '#' comments) and from --set KEY=VALUE on the command line, which
 // wins; each value is parsed once, as it is read. Unknown keys are kept as
-// text (a later version may read them), but --set warns about one and names
-// the nearest known key (a typo is the likelier cause); a malformed line is
-// logged and skipped, and a value that does not parse is logged and leaves
-// the setting as it was.
+// text (a later version may read them), but a warning, from --set or a
+// settings file alike, names the nearest known key (a typo is the likelier
+// cause); a malformed line is logged and skipped, and a value that does not
+// parse is logged and leaves the setting as it was.
 // Built once at start-up on the main thread, then read-only.
 #pragma once
 
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "catalogue/catalogue_config.h"
 #include "platform/ads/simulated_config.h"
@@ -55,6 +56,17 @@ public:
 
     // A key's value as settings text (a known key's current value, an unknown key's kept text).
     std::string get(const std::string& key, const std::string& fallback = "") const;
+
+    // Every key this program reads, in the table's order: its name, what its value must
+    // be and its default, as settings text.
+    struct KeyInfo {
+        std::string name;
+        std::string wants;
+        std::string defaultValue;
+    };
+    static std::vector<KeyInfo> keyInfo();
+    // What --help-settings prints: every key with its type, default and meaning (settings_help.cpp).
+    static std::string help();
 
 private:
     std::map<std::string, std::string> unknown_;

@@ -34,7 +34,7 @@ bool isWide(Vector2 canvasSize) { return canvasSize.x >= canvasSize.y * 1.25f; }
 
 Vector2 canvasSizeNow() {
     const Screen& screen = engine().screen();
-    return UiSystem::fit(screen.size(), screen.safeArea).size;
+    return UiSystem::fit(screen).size;
 }
 
 namespace {

@@ -20,6 +20,13 @@
 
 namespace simit::app::kit {
 
+// A thumb's size, which every screen keeps to: a control (a row with onClick) is at least
+// kSmallestControl units on its short side wherever it is placed, tall or wide, and a text at
+// least kSmallestText units. The canvas never draws a unit smaller than 0.8 points where a
+// layout fits (UiSystem::fit), so on a phone that is 44.8 and 11.2 points (CSS pixels).
+inline constexpr float kSmallestControl = 56;
+inline constexpr float kSmallestText = 14;
+
 // Where a rectangle sits in its parent: anchors (fractions of the parent's rectangle) and
 // offsets from them (canvas units).
 struct Place {

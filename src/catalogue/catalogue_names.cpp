@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "catalogue/language.h"
 #include "platform/files.h"
 #include "platform/http.h"
 
@@ -29,6 +30,32 @@ std::optional<std::string> pictureNameTooLong(std::string_view id, std::string_v
 
 std::string picturePath(std::string_view folder, std::string_view id, std::string_view lang) {
     return simit::files::join(folder, fmt::format("{}_{}.png", id, lang));
+}
+
+std::string refusalPath(std::string_view folder, std::string_view id, std::string_view lang) {
+    return simit::files::join(folder, fmt::format("{}_{}.refused", id, lang));
+}
+
+std::optional<StoredName> storedName(std::string_view fileName) {
+    StoredName name;
+    std::string_view stem;
+    for (const auto& [tail, kind] : {std::pair{std::string_view(".png"), StoredName::Kind::Picture},
+                                     std::pair{std::string_view(".refused"), StoredName::Kind::Refusal}}) {
+        if (fileName.size() > tail.size() && fileName.ends_with(tail)) {
+            stem = fileName.substr(0, fileName.size() - tail.size());
+            name.kind = kind;
+        }
+    }
+    const std::size_t underscore = stem.rfind('_');
+    if (stem.empty() || underscore == std::string_view::npos || underscore == 0) return std::nullopt;
+    const std::string_view id = stem.substr(0, underscore), lang = stem.substr(underscore + 1);
+    bool knownCode = false;
+    for (const LANGUAGE l : {LANGUAGE::NONE, LANGUAGE::EN, LANGUAGE::TR, LANGUAGE::FR, LANGUAGE::IT, LANGUAGE::AZ})
+        knownCode = knownCode || describe(l) == lang;
+    if (!knownCode || unsafeNameReason(id)) return std::nullopt;
+    name.id = std::string(id);
+    name.lang = std::string(lang);
+    return name;
 }
 
 std::string pictureUrl(std::string_view baseUrl, std::string_view id, std::string_view lang) {

@@ -24,6 +24,20 @@ std::optional<std::string> pictureNameTooLong(std::string_view id, std::string_v
 
 // "{id}_{lang}.png" inside `folder`.
 std::string picturePath(std::string_view folder, std::string_view id, std::string_view lang);
+// "{id}_{lang}.refused" inside `folder`: the note that this week's picture was refused.
+std::string refusalPath(std::string_view folder, std::string_view id, std::string_view lang);
+
+// A file name the catalogue itself writes in its picture folder: a picture
+// or a refusal note of an id that may name a file, in one of the catalogue's
+// language codes (the only codes a picture is asked for in). Anything else
+// (another file, a name it could never have made) is nullopt.
+struct StoredName {
+    enum class Kind { Picture, Refusal };
+    std::string id;
+    std::string lang;
+    Kind kind = Kind::Picture;
+};
+std::optional<StoredName> storedName(std::string_view fileName);
 // The base address, then "/image?_id=...&lang=..." with both values percent-encoded.
 std::string pictureUrl(std::string_view baseUrl, std::string_view id, std::string_view lang);
 

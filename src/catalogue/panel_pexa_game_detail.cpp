@@ -37,24 +37,32 @@ std::string storeWebPage(const std::string& link) {
     return link;
 }
 
-bool openStoreLink(const std::string& link) {
+bool openStoreLink(const std::string& link, StoreLinkDone done) {
+    auto refuse = [&](const std::string& address) {
+        if (done) done(false, address);
+        return false;
+    };
     if (!isOpenableStoreLink(link)) {
         simit::log::error("The store link \"{}\" is not opened: only market:, itms-apps: and https: links are", link);
-        return false;
+        return refuse(link);
     }
     simit::UrlOpener* opener = simit::engine().get<simit::UrlOpener>();
     if (!opener) {
         simit::log::warning("No URL opener is provided; {} is not opened", link);
-        return false;
+        return refuse(link);
     }
-    if (opener->opensStoreApps()) return opener->open(link);
+    auto tell = [done](std::string address) -> simit::OpenDone {
+        if (!done) return {};
+        return [done, address = std::move(address)](bool opened) { done(opened, address); };
+    };
+    if (opener->opensStoreApps()) return opener->open(link, tell(link));
     const std::string page = storeWebPage(link);
     if (!isOpenableStoreLink(page) || page.rfind("https:", 0) != 0) {
         simit::log::error("No store app here, and {} has no secure web page (check the store web prefixes)", link);
-        return false;
+        return refuse(page);
     }
     simit::log::info("No store app here: opening the store's web page {}", page);
-    return opener->open(page);
+    return opener->open(page, tell(page));
 }
 
 void PanelPexaGameDetail::onCreate() { background = gameObject().getComponent<simit::Image>(); }

@@ -6,6 +6,7 @@
 // thread only.
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include "catalogue/panel_pexa_base.h"
@@ -50,8 +51,11 @@ private:
 // Opens a store link with the platform's handler; where no store app can
 // take "market:" or "itms-apps:" links (a desktop, a browser) the store's web
 // page is opened instead, through the store web prefixes of the settings.
-// False (with a log line) when nothing was opened.
-bool openStoreLink(const std::string& link);
+// False (with a log line) when nothing was opened. `done` hears once, on the
+// main thread, whether the address (the link or its web page) was opened:
+// at once when nothing could be started, else when the opener answers.
+using StoreLinkDone = std::function<void(bool opened, const std::string& address)>;
+bool openStoreLink(const std::string& link, StoreLinkDone done = {});
 // The web page of a store link: its app scheme replaced by the store web prefix.
 std::string storeWebPage(const std::string& link);
 

@@ -1,6 +1,7 @@
 #include "catalogue/panel_pexa_game_list.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "catalogue/language_support.h"
 #include "platform/engine.h"
@@ -26,7 +27,7 @@ void paint(const simit::Ref<simit::Text>& text, const simit::Color* color) {
 
 void layoutNow() {
     const simit::Screen& screen = simit::engine().screen();
-    simit::UiSystem::layout(simit::scene(), screen.size(), true, screen.safeArea);
+    simit::UiSystem::layout(simit::scene(), screen, true);
 }
 
 }  // namespace
@@ -152,7 +153,10 @@ void PanelPexaGameList::addRow(std::size_t cardsPerRow, std::size_t cardsWanted)
 }
 
 void PanelPexaGameList::onFrame() {
-    if (filledCards >= shownIds.size()) return;
+    if (filledCards >= shownIds.size()) {
+        fitContentToRows();
+        return;
+    }
     if (filledCards >= gameDetailList.size()) {
         const std::size_t before = gameDetailList.size();
         addCards(kCardsPerFrame);
@@ -189,18 +193,25 @@ void PanelPexaGameList::fillCards() {
                            if (PanelPexaGameDetail* c = target.get()) c->ShowPicture(std::move(texture));
                        });
     }
-    // The content is as tall as its rows: cards side by side in one row count once.
+    fitContentToRows();
+}
+
+void PanelPexaGameList::fitContentToRows() {
+    // The content is as tall as its rows (a row is its cards with the row's margin about them):
+    // cards side by side in one row count once, and the last card scrolls wholly into view.
     float contentHeight = 0;
     const simit::Transform* lastRow = nullptr;
     for (std::size_t i = 0; i < filledCards; ++i) {
         PanelPexaGameDetail* card = gameDetailList[i].get();
         if (!card) continue;
-        const auto* rt = card->gameObject().getComponent<simit::RectTransform>();
         const simit::Transform* row = card->transform().parent();
-        contentHeight += rt && (row == nullptr || row != lastRow) ? rt->rect().height : 0;
+        if (row && row == lastRow) continue;
         lastRow = row;
+        const auto* rowRect = row ? row->gameObject().getComponent<simit::RectTransform>() : nullptr;
+        const auto* rt = rowRect ? rowRect : card->gameObject().getComponent<simit::RectTransform>();
+        if (rt) contentHeight += rt->rect().height;
     }
-    if (scrollAreaContainer)
+    if (scrollAreaContainer && std::abs(scrollAreaContainer->sizeDelta().y - contentHeight) > 0.01f)
         scrollAreaContainer->setSizeDelta({scrollAreaContainer->sizeDelta().x, contentHeight});
 }
 

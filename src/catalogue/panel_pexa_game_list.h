@@ -78,7 +78,8 @@ protected:
     void onCreate() override;
     void onFirstFrame() override;
     void onPhysicsStep() override;
-    // Makes and fills the cards a long list still lacks, a few a frame.
+    // Makes and fills the cards a long list still lacks, a few a frame, and keeps the
+    // content as tall as its rows are now (the view may have changed its width since).
     void onFrame() override;
 
 private:
@@ -88,6 +89,7 @@ private:
     void addCards(std::size_t howMany);
     // Fills the cards made since the last fill, asks for their pictures, and sets the content's height.
     void fillCards();
+    void fitContentToRows();
 };
 
 // The language a ShowGames text names: exact and case-sensitive "en"/"EN" ... "az"/"AZ", else NONE.

@@ -2,8 +2,10 @@
 
 #include "catalogue/catalogue_config.h"
 #include "catalogue/catalogue_http.h"
+#include "catalogue/cache_jobs.h"
 #include "catalogue/catalogue_names.h"
 #include "catalogue/panel_pexa_base.h"
+#include "catalogue/picture_files.h"
 #include "catalogue/picture_jobs.h"
 #include "catalogue/picture_reply.h"
 #include "catalogue/week_id.h"
@@ -20,13 +22,6 @@ namespace sf = simit::files;
 namespace slog = simit::log;
 
 namespace {
-
-// The cache file, read within its cap.
-simit::Result<CacheFile> readCache(const std::string& path) {
-    const auto text = sf::readText(path, sf::caps::kCatalogueCache);
-    if (!text) return text.error();
-    return readCacheFile(*text);
-}
 
 // The first kMaxGames entries other than the host's, and the host's own wherever it stands.
 GameMap keptGames(GameMap games, const std::optional<std::string>& hostId, std::size_t& dropped) {
@@ -58,15 +53,6 @@ struct TransferSlot {
 
 }  // namespace
 
-namespace {
-// The cache's folders, for the current engine's game.
-struct CacheFolders {
-    std::string data;
-    std::string json;
-    std::string images;
-};
-}  // namespace
-
 std::string& PexaGameList::dataPath() { return simit::perEngine<CacheFolders>().data; }
 std::string& PexaGameList::jsonPath() { return simit::perEngine<CacheFolders>().json; }
 std::string& PexaGameList::imageFolderPath() { return simit::perEngine<CacheFolders>().images; }
@@ -81,14 +67,39 @@ std::vector<std::string> PexaGameList::gameIdList() const {
 }
 
 void PexaGameList::onFirstFrame() {
+    if (catalogueConfig().baseUrl.empty()) {
+        // No service to ask: no request and no cache folders; the list never loads, so the
+        // menu's other-games button stays hidden.
+        slog::info("The other-games panel is off until catalogue.base_url is set");
+        return;
+    }
     dataPath() = sf::join(simit::paths::persistentData(), "pexagames");
     imageFolderPath() = sf::join(dataPath(), "images");
     jsonPath() = sf::join(dataPath(), "games.json");
     slog::info(dataPath());
     CheckFolders();
-    simit::Result<CacheFile> cache = readCacheAtStart();
+    simit::startRoutine(*this, StartUp());
+}
+
+bool PexaGameList::downloadDue(std::int32_t lastCheck, std::int32_t week) {
+    // 0 is the fresh file's week: no download has been stored yet (even with a clock in 1970's first week).
+    return lastCheck == 0 || lastCheck != week;
+}
+
+simit::Routine PexaGameList::StartUp() {
+    // A small cache is read at once, so the list is ready within the start-up
+    // step; a large one on a worker, so that no frame waits for it.
+    simit::Pending<simit::Result<CacheFile>> reading;
+    if (auto small = readSmallCache(jsonPath())) {
+        reading.completer().complete(*std::move(small));
+    } else {
+        std::function<simit::Result<CacheFile>()> read = [path = jsonPath()] { return readCache(path); };
+        reading = simit::runJob<simit::Result<CacheFile>>(simit::JobPool::of(simit::engine()), std::move(read));
+    }
+    simit::Result<CacheFile> cache = co_await reading;
+    if (!cache) cache = cacheUnreadableAtStart(std::move(cache));
     lastCheck = cache ? cache->lastcheck : 0;
-    if (lastCheck == WEEK_ID()) ListGames(std::move(cache));
+    if (!downloadDue(lastCheck, WEEK_ID())) ListGames(std::move(cache));
     else simit::startRoutine(*this, DownloadWholeDataAsJSON());
 }
 
@@ -104,7 +115,7 @@ void PexaGameList::CheckFolders() {
             slog::error("Cannot create {}: {}", imageFolderPath(), made.message());
     }
     // Writes cut short by a kill leave their temporary files; ours only, by their exact pattern.
-    const auto cacheSwept = sf::removeStaleTemporaries(dataPath(), "games.json");
+    const auto cacheSwept = sf::removeStaleTemporariesOf(jsonPath());
     const auto picturesSwept = sf::removeStaleTemporaries(imageFolderPath(), "*.png");
     if (!cacheSwept || !picturesSwept)
         slog::warning("Leftover temporary catalogue files cannot be cleared: {}",
@@ -116,9 +127,7 @@ void PexaGameList::CheckFolders() {
     }
 }
 
-simit::Result<CacheFile> PexaGameList::readCacheAtStart() {
-    simit::Result<CacheFile> cache = readCache(jsonPath());
-    if (cache) return cache;
+simit::Result<CacheFile> PexaGameList::cacheUnreadableAtStart(simit::Result<CacheFile> cache) {
     if (cache.code() == simit::ErrorCode::CannotRead) {
         // Perhaps a good cache this launch cannot see: left as it is, and not written over.
         slog::error("The catalogue cache {} cannot be read ({}); it is left as it is this launch", jsonPath(),
@@ -139,11 +148,12 @@ simit::Result<CacheFile> PexaGameList::readCacheAtStart() {
 
 simit::Routine PexaGameList::DownloadWholeDataAsJSON() {
     simit::HttpResponse reply = co_await httpGet(catalogueConfig().baseUrl + "/rawdata");
+    bool write = false;
+    const std::int32_t week = WEEK_ID();
     if (!reply.ok()) {
         slog::info("ERROR: " + reply.error);
         if (reply.failure == simit::HttpFailure::BodyTooLarge) slog::error("The catalogue reply is over the size limit and was refused");
     } else {
-        const std::int32_t week = WEEK_ID();
         // A reply can be megabytes: it is parsed, and cut to what is kept, on a
         // worker, not in a frame. (Named, not temporaries of the co_await:
         // GCC 12 destroys those twice.)
@@ -168,20 +178,32 @@ simit::Routine PexaGameList::DownloadWholeDataAsJSON() {
             if (dropped > 0)
                 slog::warning("The catalogue lists {} games; the {} beyond the first {} are dropped",
                               gameDataList.size() + dropped, dropped, kMaxGames);
-            if (lastCheck != week) SaveGameListAsJSON();
+            write = downloadDue(lastCheck, week);
         }
     }
-    LoadGameDataFromDisk();
+    // Written (after a new week's download), pruned and read back on a worker: a cache can be megabytes.
+    simit::Pending<SavedCatalogue> storing = write ? SaveGameListAsJSON(week) : LoadGameDataFromDisk();
+    SavedCatalogue saved = co_await storing;
+    if (!saved.written) slog::error("Cannot write the catalogue cache {}: {}", jsonPath(), saved.written.message());
+    if (!saved.pruned)
+        slog::warning("Pictures of games no longer listed cannot all be removed: {}", saved.pruned.message());
+    else if (*saved.pruned > 0) slog::info("Removed {} stored pictures of games no longer listed", *saved.pruned);
+    ListGames(std::move(saved.reread));
 }
 
-void PexaGameList::SaveGameListAsJSON() {
-    if (keepOffCache) return;
-    if (const auto written = sf::writeAtomic(jsonPath(), writeCacheFile(WEEK_ID(), gameDataList)); !written)
-        slog::error("Cannot write the catalogue cache {}: {}", jsonPath(), written.message());
+simit::Pending<SavedCatalogue> PexaGameList::SaveGameListAsJSON(std::int32_t week) {
+    std::function<SavedCatalogue()> store = [folders = simit::perEngine<CacheFolders>(), week, games = gameDataList,
+                                             write = !keepOffCache] {
+        return saveAndReread(folders, week, games, write);
+    };
+    return simit::runJob<SavedCatalogue>(simit::JobPool::of(simit::engine()), std::move(store));
 }
 
-void PexaGameList::LoadGameDataFromDisk() {
-    ListGames(readCache(jsonPath()));
+simit::Pending<SavedCatalogue> PexaGameList::LoadGameDataFromDisk() {
+    std::function<SavedCatalogue()> read = [folders = simit::perEngine<CacheFolders>()] {
+        return saveAndReread(folders, 0, {}, false);
+    };
+    return simit::runJob<SavedCatalogue>(simit::JobPool::of(simit::engine()), std::move(read));
 }
 
 void PexaGameList::ListGames(simit::Result<CacheFile> cache) {
@@ -222,19 +244,35 @@ simit::Routine PexaGameList::DownloadImageAsJSON(std::string id, std::string lan
         slog::error("The picture of \"{}\" in \"{}\" is not fetched: the id cannot name a file ({})", id, lang, *why);
         co_return;
     }
+    const std::string key = id + "_" + lang;
+    const std::int32_t week = WEEK_ID();
+    if (const auto known = refusedPictures.find(key); known != refusedPictures.end() && known->second.week == week) {
+        slog::info("The picture of \"{}\" in \"{}\" was refused this week ({}); it is tried again next week", id, lang,
+                   known->second.why);
+        co_return;
+    }
     simit::JobPool& pool = simit::JobPool::of(simit::engine());
-    const int maxSide = catalogueConfig().maxImageSide;
-    const std::string path = picturePath(imageFolderPath(), id, lang);
-    if (sf::exists(path)) {
-        std::function<simit::Result<Picture>()> readBack = [path, maxSide] { return readStoredPicture(path, maxSide); };
-        simit::Pending<simit::Result<Picture>> reading = simit::runJob<simit::Result<Picture>>(pool, std::move(readBack));
-        simit::Result<Picture> stored = co_await reading;
-        if (stored) {
-            if (callback) callback(std::move(stored->texture));
+    const PictureFiles files{picturePath(imageFolderPath(), id, lang), refusalPath(imageFolderPath(), id, lang), week,
+                             catalogueConfig().maxImageSide};
+    const std::string& path = files.picture;
+    {
+        std::function<StoredLook()> look = [files] { return lookStored(files); };
+        simit::Pending<StoredLook> looking = simit::runJob<StoredLook>(pool, std::move(look));
+        StoredLook stored = co_await looking;
+        if (stored.picture && *stored.picture) {
+            if (callback) callback(std::move((*stored.picture)->texture));
+            co_return;
+        }
+        if (stored.refusedThisWeek) {
+            slog::info("The picture of \"{}\" in \"{}\" was refused this week ({}); it is tried again next week", id,
+                       lang, *stored.refusedThisWeek);
+            refusedPictures[key] = {week, *stored.refusedThisWeek};
             co_return;
         }
         // A damaged file is fetched again and replaced.
-        slog::warning("The stored picture {} cannot be used ({}); fetching it again", path, stored.message());
+        if (stored.picture)
+            slog::warning("The stored picture {} cannot be used ({}); fetching it again", path,
+                          stored.picture->message());
     }
     // A few transfers at a time: a long catalogue does not start hundreds at once.
     while (*picturesInFlight >= kPictureTransfersAtOnce) co_await simit::nextFrame();
@@ -248,16 +286,30 @@ simit::Routine PexaGameList::DownloadImageAsJSON(std::string id, std::string lan
     }
     if (!reply.ok()) {
         slog::info("ERROR: " + reply.error);
-        if (reply.failure == simit::HttpFailure::BodyTooLarge) slog::error("The picture reply for {} is over the size limit and was refused", path);
+        if (reply.failure == simit::HttpFailure::BodyTooLarge) {
+            // Over the byte cap: the same reply would be refused again, so it is not asked for again this week.
+            slog::error("The picture reply for {} is over the size limit and was refused; it is tried again next week",
+                        path);
+            const std::string why = "the reply is over the size limit";
+            refusedPictures[key] = {week, why};
+            std::function<simit::Result<void>()> note = [files, why] {
+                return rememberRefusal(files.refusalNote, files.weekId, why);
+            };
+            pool.submit<simit::Result<void>>(std::move(note), {});
+        }
         co_return;
     }
-    std::function<StoredReply()> decode = [body = std::move(reply.body), maxSide, path] {
-        return decodeAndStoreReply(body, maxSide, path);
+    std::function<StoredReply()> decode = [body = std::move(reply.body), files] {
+        return decodeAndStoreReply(body, files);
     };
     simit::Pending<StoredReply> decoding = simit::runJob<StoredReply>(pool, std::move(decode));
     StoredReply picture = co_await decoding;
     if (!picture.picture) {
-        slog::error("The picture for {} was refused: {}", path, picture.picture.message());
+        const bool lasts = refusalLasts(picture.picture.error());
+        slog::error("The picture for {} was refused: {}{}", path, picture.picture.message(),
+                    lasts ? "; it is tried again next week" : "");
+        if (lasts) refusedPictures[key] = {week, picture.picture.message()};
+        if (!picture.written) slog::warning("The refusal of {} cannot be noted: {}", path, picture.written.message());
         co_return;
     }
     if (!picture.written) slog::error("Cannot write the picture {}: {}", path, picture.written.message());

@@ -7,14 +7,22 @@
 // `gameDataList`. Pictures come one request each ("<base>/image?_id=&lang="),
 // are stored as PNG in <data>/pexagames/images and served from disk from then on.
 //
+// A picture larger than a card draws is shrunk to the card's size and
+// stored so; at each new week's download the stored pictures of games the
+// catalogue no longer lists are removed.
+//
 // Failures never stop the game: a failed or refused download keeps the cache
 // and its week (the next start tries again); an unusable cache file is set
 // aside and replaced by a fresh one (one that cannot be read at all is left
 // alone); a picture that cannot be fetched, decoded or named safely leaves its
-// callback uncalled. Every case is logged. A catalogue longer than kMaxGames
-// keeps its first kMaxGames games, with a warning saying how many went.
+// callback uncalled, and one refused for its own fault (over a cap, not a
+// picture) is noted and not fetched again that week. Every case is logged. A
+// catalogue longer than kMaxGames keeps its first kMaxGames games, with a
+// warning saying how many went.
 // Main thread only; transfers go through the engine's HTTP seam, heavy work
-// (parsing a reply, pictures) through the engine's image workers.
+// (parsing a reply, writing and reading the cache, pictures) through the
+// engine's image workers. A cache small enough to be read inside a frame is
+// read in the start-up step itself, so its games are listed before it ends.
 #pragma once
 
 #include <cstddef>
@@ -22,8 +30,10 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
+#include "catalogue/cache_jobs.h"
 #include "catalogue/catalogue_format.h"
 #include "catalogue/pexa_game_data.h"
 #include "platform/render.h"
@@ -69,19 +79,34 @@ private:
     static std::int32_t WEEK_ID();
     static void CheckFolders();
 
-    void LoadGameDataFromDisk();
+    // The rest of the start-up step: the cache read (see above), then the
+    // games listed or the download started.
+    simit::Routine StartUp();
+    // Whether the cache's week asks for a download.
+    static bool downloadDue(std::int32_t lastCheck, std::int32_t week);
+    // Reads the cache back on a worker.
+    simit::Pending<SavedCatalogue> LoadGameDataFromDisk();
     // Lists the games of a cache already read (the one read at start is parsed once).
     void ListGames(simit::Result<CacheFile> cache);
     simit::Routine DownloadWholeDataAsJSON();
-    void SaveGameListAsJSON();
+    // Writes gameDataList as the cache of `week`, prunes the pictures and reads it back, on a worker.
+    simit::Pending<SavedCatalogue> SaveGameListAsJSON(std::int32_t week);
     simit::Routine DownloadImageAsJSON(std::string id, std::string lang, TextureCallback callback);
-    // Reads the cache file; an unusable one is set aside and replaced by a
-    // fresh one, one this launch cannot read is left as it is.
-    simit::Result<CacheFile> readCacheAtStart();
+    // A cache that could not be read at start: an unusable one is set aside
+    // and replaced by a fresh one, one this launch cannot read is left as it is.
+    simit::Result<CacheFile> cacheUnreadableAtStart(simit::Result<CacheFile> cache);
+
+    struct Refused {
+        std::int32_t week = 0;
+        std::string why;
+    };
 
     std::int32_t lastCheck = 0;
     std::shared_ptr<int> picturesInFlight = std::make_shared<int>(0);
     bool keepOffCache = false;  // the cache file could not be read: it is not written over this launch
+    // Pictures refused this launch for their own fault, by "{id}_{lang}" (the
+    // note on disk may not be writable): not fetched again in their week.
+    std::unordered_map<std::string, Refused> refusedPictures;
 
     static std::string& dataPath();
     static std::string& jsonPath();

@@ -4,6 +4,7 @@
 
 #include "platform/base64.h"
 #include "platform/image.h"
+#include "platform/image_scale.h"
 #include "platform/json.h"
 
 namespace Pexa::GameList {
@@ -21,13 +22,13 @@ std::shared_ptr<simit::Texture> toTexture(simit::PixelImage&& image) {
 
 }  // namespace
 
-simit::Result<Picture> decodePictureFile(std::span<const std::uint8_t> bytes, int maxSide) {
-    simit::Result<simit::PixelImage> decoded = simit::decodeImage(bytes, maxSide);
+simit::Result<Picture> decodePictureFile(std::span<const std::uint8_t> bytes, int drawSide) {
+    simit::Result<simit::PixelImage> decoded = simit::decodeImage(bytes, kPictureDecodeMaxSide);
     if (!decoded) return decoded.error();
-    return Picture{toTexture(*std::move(decoded)), {}};
+    return Picture{toTexture(simit::scaledToFit(*std::move(decoded), drawSide)), {}};
 }
 
-simit::Result<Picture> decodePictureReply(std::string_view body, int maxSide) {
+simit::Result<Picture> decodePictureReply(std::string_view body, int drawSide) {
     // Each layer's failure keeps its code and says which layer failed.
     const auto failed = [](const simit::Error& why, std::string_view what) {
         return simit::Error{why.code, fmt::format("{} ({})", what, why.message)};
@@ -43,11 +44,12 @@ simit::Result<Picture> decodePictureReply(std::string_view body, int maxSide) {
     const std::string_view inner(reinterpret_cast<const char*>(outer->data()), outer->size());
     const auto file = simit::base64::decode(inner);
     if (!file) return failed(file.error(), "the picture's inner base64 is invalid");
-    simit::Result<simit::PixelImage> decoded = simit::decodeImage(*file, maxSide);
+    simit::Result<simit::PixelImage> decoded = simit::decodeImage(*file, kPictureDecodeMaxSide);
     if (!decoded) return failed(decoded.error(), "the picture cannot be decoded");
-    auto png = simit::encodePng(*decoded);
+    simit::PixelImage drawn = simit::scaledToFit(*std::move(decoded), drawSide);
+    auto png = simit::encodePng(drawn);
     if (!png) return failed(png.error(), "the picture cannot be encoded as PNG");
-    return Picture{toTexture(*std::move(decoded)), *std::move(png)};
+    return Picture{toTexture(std::move(drawn)), *std::move(png)};
 }
 
 }  // namespace Pexa::GameList

@@ -1,5 +1,6 @@
 #include "front/menu_controller.h"
 
+#include <algorithm>
 #include <string>
 
 #include "catalogue/panel_pexa_game_detail.h"
@@ -7,6 +8,7 @@
 #include "catalogue/pexa_game_list.h"
 #include "platform/engine.h"
 #include "platform/log.h"
+#include "platform/paths.h"
 #include "platform/render.h"
 #include "platform/share.h"
 #include "progress/game_progress.h"
@@ -83,7 +85,9 @@ void MenuController::onFirstFrame() {
 
 void MenuController::onFrame() {
     Input& in = input();
-    if (in.touchCount() == 0 || in.touch(0).phase != TouchPhase::Began) return;
+    // Only the beginning of the first touch counts: a finger that lands while another is held
+    // (on the table, or on a control the UI took) does not start a run.
+    if (in.touchCount() == 0 || in.touch(0).phase != TouchPhase::Began || in.othersHeld(in.touch(0).fingerId)) return;
     Camera* cam = engine().mainCamera();
     if (!cam) return;
     const Ray ray = cam->screenPointToRay(in.touch(0).position, engine().screen().size());
@@ -118,7 +122,11 @@ void MenuController::ActivateMenu() {
     menuEnabled = true;
     if (!savingTold_ && GameProgress::Instance().saveFailed()) {
         savingTold_ = true;  // once: every later save fails the same way and says so in the log
+        folderTold_ = true;  // where it is not kept matters less
         ShowNotice(GameTexts::get(GameText::ProgressNotKept));
+    } else if (!folderTold_ && paths::get().dataInCurrentFolder) {
+        folderTold_ = true;  // once: the player may not look for it here
+        ShowNotice(GameTexts::format(GameText::ProgressKeptIn, paths::persistentData()));
     }
     UpdateTexts();
     const auto& d = GameProgress::Instance().data;
@@ -157,6 +165,7 @@ void MenuController::GiveRewardAndHideRewardButton() {
 
 void MenuController::StartTheGame() {
     if (!menuEnabled) return;
+    if (holdStart && holdStart()) return;
     AudioController::Instance().PlaySoundEffect("tap");
     GameController::Instance().HideMenuWithAnimation();
     menuEnabled = false;
@@ -187,8 +196,13 @@ void MenuController::RateGame() {
         ShowNotice(GameTexts::get(GameText::NotKnownYet));
         return;
     }
-    const bool opened = Pexa::GameList::openStoreLink(panel->gameList->thisGameData->android);
-    ShowNotice(GameTexts::get(opened ? GameText::StorePageOpened : GameText::StorePageFailed));
+    // The notice waits for the opener's answer: "opening" only once the page is on its way.
+    Ref<MenuController> self(this);
+    Pexa::GameList::openStoreLink(panel->gameList->thisGameData->android, [self](bool opened, const std::string& address) {
+        if (MenuController* m = self.get())
+            m->ShowNotice(opened ? GameTexts::get(GameText::StorePageOpened)
+                                 : GameTexts::format(GameText::StorePageFailed, address));
+    });
 }
 
 void MenuController::TellShareResult(ShareResult result, const std::string& target) {
@@ -197,14 +211,22 @@ void MenuController::TellShareResult(ShareResult result, const std::string& targ
 }
 
 void MenuController::ShowNotice(const std::string& message) {
+    simit::log::info("Notice: {}", message);  // what the player is told, for a log read later
     Text* t = textNotice.get();
     if (!t) return;
     t->text = message;
     t->gameObject().setActive(true);
+    // One line of the plate per line of the notice, and a few seconds more to read each one.
+    const auto extraLines = static_cast<float>(std::count(message.begin(), message.end(), '\n'));
+    if (!noticeHeight_) {
+        if (auto* rt = t->gameObject().getComponent<RectTransform>()) noticeHeight_ = rt->sizeDelta().y;
+    }
+    if (auto* rt = t->gameObject().getComponent<RectTransform>(); rt && noticeHeight_)
+        rt->setSizeDelta({rt->sizeDelta().x, *noticeHeight_ + extraLines * t->fontSize * 1.25f});
     tweens().kill(static_cast<const Referable&>(*t));
     t->color.a = 1;
     Ref<Text> label(t);
-    tweens().fade(*t, t->color, 0.0f, 0.5f).setDelay(3.0f).onComplete([label] {
+    tweens().fade(*t, t->color, 0.0f, 0.5f).setDelay(3.0f * (1 + extraLines)).onComplete([label] {
         if (Text* l = label.get()) l->gameObject().setActive(false);
     });
 }
@@ -280,7 +302,7 @@ void MenuController::RearrangeContentForBanner() {
     if (auto* rt = gameObject().getComponent<RectTransform>()) {
         // The ads service measures on a canvas as wide as the screen; ours may be wider.
         const Screen& screen = engine().screen();
-        rt->offsetMin = {0, UiSystem::fromWidthUnits(AdsController::adHeight(), screen.size(), screen.safeArea)};
+        rt->offsetMin = {0, UiSystem::fromWidthUnits(AdsController::adHeight(), screen)};
     }
 }
 

@@ -5,6 +5,8 @@
 // a 3D object with a collider starts a run. Main thread only.
 #pragma once
 
+#include <functional>
+#include <optional>
 #include <vector>
 
 #include "front/menu_game_good.h"
@@ -29,6 +31,9 @@ public:
     simit::Ref<simit::Text> textScoreLast;
     simit::Ref<simit::Text> textScoreBest;
     simit::Ref<simit::Text> textScoreTotal;
+    // Set by the scene: asked before a run starts; true when the start must wait for files
+    // still on their way (it then starts the run itself once they are there).
+    std::function<bool()> holdStart;
     simit::Ref<simit::GameObject> rotatingSimit;
     simit::Ref<Pexa::GameList::PanelPexaGameList> panelPexaGameList;
     simit::Ref<simit::GameObject> containerButtonPexaGames;
@@ -92,6 +97,8 @@ private:
     int counter_ = 0;  // the integer the total's count-up tweens
     simit::Referable counterOwner_;  // the count-up's tween target, so that it can be stopped alone
     bool savingTold_ = false;        // the player has been told that progress cannot be saved
+    std::optional<float> noticeHeight_;  // the notice plate's height for one line, as the scene made it
+    bool folderTold_ = false;        // ... or where it is kept, when that is the current folder
     EventManager::ListenerNull rewardWatchedListener_;
     EventManager::ListenerNull rewardReadyListener_;
 };

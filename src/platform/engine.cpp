@@ -68,7 +68,7 @@ void Engine::assemble(const std::function<void(Scene&)>& build) {
 
 void Engine::frame(float dt) {
     const CurrentWhile current(this);
-    if (dt < 0) dt = 0;
+    if (dt < 0 || timeHeld_) dt = 0;
     time_.deltaTime = dt;
     time_.time += dt;
     ++time_.frameCount;
@@ -76,9 +76,9 @@ void Engine::frame(float dt) {
 
     input_.gather();
     // A touch hits what the player saw: the layout of the last frame drawn.
-    if (!laidOut_) UiSystem::layout(*scene_, screen_.size(), false, screen_.safeArea);
-    UiSystem::handleInput(*scene_, input_, screen_.size(), screen_.safeArea);
-    UiSystem::handleNavigation(*scene_, input_, screen_.size(), screen_.safeArea, focus_);
+    if (!laidOut_) UiSystem::layout(*scene_, screen_, false);
+    UiSystem::handleInput(*scene_, input_, screen_);
+    UiSystem::handleNavigation(*scene_, input_, screen_, focus_);
     input_.hideClaimed();
     if (inputGate_ && inputGate_()) input_.clearFrame();
 
@@ -99,7 +99,7 @@ void Engine::frame(float dt) {
     for (auto& pump : pumps_) pump();
     routines_.resumeDue();
     scene_->flushDestroys();
-    UiSystem::layout(*scene_, screen_.size(), false, screen_.safeArea);
+    UiSystem::layout(*scene_, screen_, false);
     UiSystem::placeFocusRing(focus_);
     laidOut_ = true;
     if (renderer_) renderer_->render(*this);

@@ -32,17 +32,6 @@
 
 namespace simit {
 
-struct Screen {
-    int width = 720;    // pixels
-    int height = 1280;  // pixels
-    float dpi = 320;
-    Insets safeArea;  // pixels kept by the system along each edge
-    // Drawn by a software rasteriser, where every vertex and pixel costs CPU
-    // time: the game builds its round meshes with fewer segments.
-    bool softwareRenderer = false;
-    Vector2 size() const { return {static_cast<float>(width), static_cast<float>(height)}; }
-};
-
 class Camera;
 
 // Draws a frame; the desktop's OpenGL renderer implements it, headless runs have none.
@@ -95,6 +84,15 @@ public:
     // Work run at the routine step of every frame (a transfer client's pump).
     void addPump(std::function<void()> pump) { pumps_.push_back(std::move(pump)); }
 
+    // The player has left the game (the window lost its focus or was minimised, the page
+    // was hidden) and, later, is back: the backend says so. Its frames carry no time meanwhile.
+    void setAway(bool away) { away_ = away; }
+    bool away() const { return away_; }
+    // While held, every frame carries no time whatever the backend passes: the game stands
+    // still (under the pause shown on a player's return) and still answers touches and keys.
+    void holdTime(bool held) { timeHeld_ = held; }
+    bool timeHeld() const { return timeHeld_; }
+
     // Runs one whole frame of `dt` seconds. dt 0 renders without moving time.
     void frame(float dt);
     // Builds the start scene: creation hooks wait for the whole scene, then run in order.
@@ -117,6 +115,8 @@ private:
     Ref<Camera> mainCamera_;
     double physicsAccumulator_ = 0;
     bool laidOut_ = false;
+    bool away_ = false;
+    bool timeHeld_ = false;
     std::unordered_map<std::type_index, std::shared_ptr<void>> seams_;
     std::vector<std::function<void()>> pumps_;
     std::function<bool()> inputGate_;

@@ -9,7 +9,9 @@
 #include <ctime>
 #include <algorithm>
 #include <filesystem>
+#include <mutex>
 #include <optional>
+#include <vector>
 
 namespace simit::files {
 
@@ -26,7 +28,40 @@ std::function<void(const std::string&)>& changeListener() {
 void changed(const std::string& path) {
     if (changeListener()) changeListener()(path);
 }
+
+struct Refusal {
+    std::uint64_t id;
+    fs::path folder;
+    std::string why;
+};
+std::mutex g_refusalsMutex;
+std::vector<Refusal> g_refusals;
+std::uint64_t g_nextRefusal = 1;
+
+// The refusal that covers `path`, if one does.
+std::optional<Error> refused(const std::string& path) {
+    const std::lock_guard hold(g_refusalsMutex);
+    if (g_refusals.empty()) return std::nullopt;
+    const fs::path p = fs::path(path).lexically_normal();
+    for (const Refusal& r : g_refusals) {
+        const auto [end, rest] = std::mismatch(r.folder.begin(), r.folder.end(), p.begin(), p.end());
+        if (end == r.folder.end() || (std::next(end) == r.folder.end() && end->empty()))
+            return cannotWrite(path + " is not written during this launch: " + r.why);
+    }
+    return std::nullopt;
+}
 }  // namespace
+
+WriteRefusal::WriteRefusal(std::string folder, std::string why) {
+    const std::lock_guard hold(g_refusalsMutex);
+    id_ = g_nextRefusal++;
+    g_refusals.push_back({id_, fs::path(folder).lexically_normal(), std::move(why)});
+}
+
+WriteRefusal::~WriteRefusal() {
+    const std::lock_guard hold(g_refusalsMutex);
+    std::erase_if(g_refusals, [this](const Refusal& r) { return r.id == id_; });
+}
 
 bool exists(const std::string& path) {
     std::error_code ec;
@@ -39,13 +74,20 @@ bool isDirectory(const std::string& path) {
 }
 
 Result<void> createDirectories(const std::string& path) {
+    if (isDirectory(path)) return {};
+    if (auto refusal = refused(path)) return *std::move(refusal);
     std::error_code ec;
     fs::create_directories(path, ec);
-    if (fs::is_directory(path)) return {};
+    std::error_code statError;
+    if (fs::is_directory(path, statError)) return {};
+    if (!ec) ec = statError;
     return cannotWrite(ec ? ec.message() : "not a folder");
 }
 
-Result<std::vector<std::uint8_t>> readFile(const std::string& path, std::size_t maxBytes) {
+namespace {
+// Reads a regular file of at most `maxBytes`; one over the cap is TooLarge,
+// or, with `keepHead`, its first `maxBytes` bytes with `more` set.
+Result<FileHead> readRegular(const std::string& path, std::size_t maxBytes, bool keepHead) {
     auto failWith = [](ErrorCode code, std::string why) { return Error{code, std::move(why)}; };
     // Non-blocking, so that opening a FIFO with no writer returns at once.
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
@@ -73,13 +115,15 @@ Result<std::vector<std::uint8_t>> readFile(const std::string& path, std::size_t 
         return failWith(ErrorCode::TooLarge,
                         "it holds " + std::to_string(bytes) + " bytes, over the cap of " + std::to_string(maxBytes));
     };
-    if (size > maxBytes) return tooLarge(size);
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
+    if (size > maxBytes && !keepHead) return tooLarge(size);
+    FileHead head;
+    std::vector<std::uint8_t>& bytes = head.bytes;
+    bytes.resize(static_cast<std::size_t>(std::min<std::uintmax_t>(size, maxBytes + 1)));
     std::size_t done = 0;
     for (;;) {
         if (done == bytes.size()) {
             // The file may have grown since fstat: read on, within the cap.
-            if (bytes.size() >= maxBytes + 1) return tooLarge(done);
+            if (bytes.size() >= maxBytes + 1) break;
             bytes.resize(std::min<std::size_t>(maxBytes + 1, std::max<std::size_t>(bytes.size() * 2, 4096)));
         }
         const ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
@@ -90,9 +134,24 @@ Result<std::vector<std::uint8_t>> readFile(const std::string& path, std::size_t 
         if (n == 0) break;
         done += static_cast<std::size_t>(n);
     }
-    if (done > maxBytes) return tooLarge(done);
+    if (done > maxBytes) {
+        if (!keepHead) return tooLarge(std::max<std::uintmax_t>(done, size));
+        head.more = true;
+        done = maxBytes;
+    }
     bytes.resize(done);
-    return bytes;
+    return head;
+}
+}  // namespace
+
+Result<std::vector<std::uint8_t>> readFile(const std::string& path, std::size_t maxBytes) {
+    auto read = readRegular(path, maxBytes, false);
+    if (!read) return read.error();
+    return std::move(read->bytes);
+}
+
+Result<FileHead> readFileHead(const std::string& path, std::size_t maxBytes) {
+    return readRegular(path, maxBytes, true);
 }
 
 Result<std::string> readText(const std::string& path, std::size_t maxBytes) {
@@ -120,6 +179,7 @@ bool isTemporaryOf(std::string_view entry, std::string_view name) {
 }
 
 Result<std::size_t> removeStaleTemporaries(const std::string& folder, std::string_view name) {
+    if (auto refusal = refused(folder)) return *std::move(refusal);
     std::size_t removed = 0;
     std::optional<Error> failure;
     std::error_code ec;
@@ -147,6 +207,22 @@ Result<std::size_t> removeStaleTemporaries(const std::string& folder, std::strin
     return removed;
 }
 
+Result<std::size_t> removeStaleTemporariesOf(const std::string& path) {
+    const fs::path requested(path);
+    const auto folderOf = [](const fs::path& p) {
+        return p.has_parent_path() ? p.parent_path().string() : std::string(".");
+    };
+    Result<std::size_t> beside = removeStaleTemporaries(folderOf(requested), requested.filename().string());
+    std::error_code ec;
+    if (!fs::is_symlink(fs::symlink_status(requested, ec))) return beside;
+    const fs::path target = fs::canonical(requested, ec);
+    if (ec) return beside;  // a link to nothing usable: nothing is ever written through it
+    Result<std::size_t> there = removeStaleTemporaries(folderOf(target), target.filename().string());
+    if (!beside) return beside;
+    if (!there) return there;
+    return *beside + *there;
+}
+
 std::string join(std::string_view a, std::string_view b) {
     if (a.empty()) return std::string(b);
     std::string out(a);
@@ -168,6 +244,7 @@ Result<fs::path> writeTarget(const std::string& path) {
 }  // namespace
 
 Result<void> writeAtomic(const std::string& requested, std::span<const std::uint8_t> bytes) {
+    if (auto refusal = refused(requested)) return *std::move(refusal);
     const auto resolved = writeTarget(requested);
     if (!resolved) return resolved.error();
     const std::string path = resolved->string();
@@ -220,7 +297,21 @@ Result<void> writeAtomic(const std::string& path, std::string_view text) {
     return writeAtomic(path, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
 }
 
+Result<void> removeFile(const std::string& path) {
+    if (auto refusal = refused(path)) return *std::move(refusal);
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0) {
+        const int e = errno;
+        return Error{e == ENOENT ? ErrorCode::Missing : ErrorCode::CannotRead, std::strerror(e)};
+    }
+    if (!S_ISREG(st.st_mode)) return Error{ErrorCode::NotARegularFile, "not a regular file"};
+    if (::unlink(path.c_str()) != 0) return cannotWrite(std::strerror(errno));
+    changed(path);
+    return {};
+}
+
 Result<std::string> moveAside(const std::string& path, std::string_view why) {
+    if (auto refusal = refused(path)) return *std::move(refusal);
     char stamp[32];
     const std::time_t now = std::time(nullptr);
     std::tm tm{};

@@ -1,7 +1,8 @@
 // Files and folders: whole-file reads, atomic replacement, folders, moving a
 // damaged file aside, clearing our own leftover temporary files. Main thread
-// or any thread (no shared state). Failures come back as a Result whose Error
-// names no path (the caller does); nothing throws.
+// or any thread (the write refusals below are the one shared state, and are
+// locked; the change listener is set once before any write). Failures come
+// back as a Result whose Error names no path (the caller does); nothing throws.
 //
 // Every whole-file read goes through readFile(), which looks at what it
 // opened before reading a byte: only a regular file is read (a folder, a FIFO,
@@ -45,6 +46,13 @@ inline constexpr std::size_t kAnyFile = 64u << 20;
 
 // The whole file, when it is a regular file of at most `maxBytes`.
 Result<std::vector<std::uint8_t>> readFile(const std::string& path, std::size_t maxBytes = caps::kAnyFile);
+// The first `maxBytes` bytes of a regular file, and whether it holds more:
+// a file far over its cap read within it (the rest is never read).
+struct FileHead {
+    std::vector<std::uint8_t> bytes;
+    bool more = false;
+};
+Result<FileHead> readFileHead(const std::string& path, std::size_t maxBytes);
 // readFile() as text.
 Result<std::string> readText(const std::string& path, std::size_t maxBytes = caps::kAnyFile);
 // A read refused for what the file is: move it aside as damaged.
@@ -64,13 +72,35 @@ Result<void> writeAtomic(const std::string& path, std::span<const std::uint8_t> 
 inline constexpr std::size_t kLongestAtomicName = 255 - 12;
 Result<void> writeAtomic(const std::string& path, std::string_view text);
 
+// Removes the regular file at `path` (never a folder, nor what a link points
+// at: a link is refused, as anything that is not a regular file is).
+Result<void> removeFile(const std::string& path);
+
 // Moves a file that cannot be used out of the way under a name that says so
 // ("<path>.damaged-<UTC time>[-n]"); returns the new path.
 Result<std::string> moveAside(const std::string& path, std::string_view why = "damaged");
 
-// Told the path after every successful writeAtomic and moveAside: the web
-// backend copies its data folder to the browser's storage then. Set once at
-// start-up, before any write, and called on the writing thread.
+// While it lives, every change under `folder` (writeAtomic, moveAside,
+// createDirectories, removing stale temporaries) is refused with CannotWrite
+// and `why`: a launch that could not take its data folder's lock keeps its
+// hands off the files another launch may be writing. Paths are compared as
+// written (the game builds them all from the folder it was given). Made and
+// dropped on the main thread; the writes it refuses may come from any thread.
+class WriteRefusal {
+public:
+    WriteRefusal(std::string folder, std::string why);
+    ~WriteRefusal();
+    WriteRefusal(const WriteRefusal&) = delete;
+    WriteRefusal& operator=(const WriteRefusal&) = delete;
+
+private:
+    std::uint64_t id_;
+};
+
+// Told the path after every successful writeAtomic, moveAside and
+// removeFile: the web backend copies its data folder to the browser's
+// storage then. Set once at start-up, before any write, and called on the
+// writing thread.
 void setChangeListener(std::function<void(const std::string& path)> listener);
 
 // The temporary file name writeAtomic() uses beside `name`, and whether a
@@ -83,6 +113,10 @@ bool isTemporaryOf(std::string_view entry, std::string_view name);
 // folder cannot be listed) the others are still tried and the last failure
 // comes back instead of the count. A folder that is not there holds none.
 Result<std::size_t> removeStaleTemporaries(const std::string& folder, std::string_view name);
+// removeStaleTemporaries() for the one file `path`, wherever its writes land:
+// beside it and, when it is a symbolic link, beside the file it points at
+// (where writeAtomic() makes its temporary files then).
+Result<std::size_t> removeStaleTemporariesOf(const std::string& path);
 
 // Joins two path pieces with exactly one '/'.
 std::string join(std::string_view a, std::string_view b);

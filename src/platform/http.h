@@ -9,7 +9,9 @@
 // is destroyed are dropped without their completions.
 //
 // Only http and https are spoken, on redirects too; https verifies the peer's
-// certificate and host name. Failures come back as values: `failure` says what
+// certificate and host name. A redirect is taken only where
+// platform/http_redirect.h allows it (never from https to http, never to
+// another host unless the settings allow it); one that is not is a failure. Failures come back as values: `failure` says what
 // kind of failure it was (ok() when there was none; callers branch on it, never
 // on the words), and `error` says why in words for the log (the status line for
 // a non-2xx reply, "body too large" for a body over the cap, the transfer
@@ -32,6 +34,8 @@ struct HttpSettings {
     long lowSpeedTime_s = 15;
     std::size_t maxBodyBytes = 16u << 20;
     long maxRedirects = 5;
+    // Whether a redirect may lead to another host or port (see platform/http_redirect.h).
+    bool redirectsLeaveHost = false;
     // A PEM file of extra certificate authorities to trust, besides the system's.
     std::string caFile{};
 };

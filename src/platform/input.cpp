@@ -14,8 +14,14 @@ void Input::cancelAll() { events_.push_back({Kind::Cancel, -1, {}, false}); }
 
 Input::Down* Input::find(int fingerId) {
     for (Down& d : down_)
-        if (d.fingerId == fingerId) return &d;
+        if (d.fingerId == fingerId && d.leaving == Leaving::No) return &d;
     return nullptr;
+}
+
+bool Input::othersHeld(int fingerId) const {
+    for (const Down& d : down_)
+        if (d.fingerId != fingerId && !d.beganThisFrame) return true;
+    return false;
 }
 
 void Input::claim(int fingerId) {
@@ -34,7 +40,7 @@ void Input::hideClaimed() {
 
 void Input::tapNow(int fingerId, Vector2 position) {
     if (find(fingerId)) return;
-    down_.push_back({fingerId, position, position, true});
+    down_.push_back({fingerId, position, position, true, Leaving::No});
     touches_.push_back({fingerId, position, {0, 0}, TouchPhase::Began});
     carried_.push_back({Kind::Release, fingerId, position, true});
 }
@@ -42,6 +48,8 @@ void Input::tapNow(int fingerId, Vector2 position) {
 void Input::gather() {
     nav_.swap(navEvents_);
     navEvents_.clear();
+    scrolls_.swap(scrollEvents_);
+    scrollEvents_.clear();
     touches_.clear();
     for (Down& d : down_) d.beganThisFrame = false;
 
@@ -55,12 +63,8 @@ void Input::gather() {
     for (const Event& e : processing_) {
         switch (e.kind) {
             case Kind::Press:
-                if (Down* d = find(e.fingerId)) {
-                    d->position = e.position;
-                } else {
-                    down_.push_back({e.fingerId, e.position, e.position, true});
-                    touches_.push_back({e.fingerId, e.position, {0, 0}, TouchPhase::Began});
-                }
+                if (Down* d = find(e.fingerId)) d->position = e.position;
+                else down_.push_back({e.fingerId, e.position, e.position, true, Leaving::No});
                 break;
             case Kind::Move:
                 if (Down* d = find(e.fingerId)) d->position = e.position;
@@ -73,32 +77,32 @@ void Input::gather() {
                     carried_.push_back(e);
                     break;
                 }
-                const Vector2 pos = e.hasPosition ? e.position : d->position;
-                touches_.push_back({e.fingerId, pos, pos - d->lastReported, TouchPhase::Ended});
-                down_.erase(down_.begin() + (d - down_.data()));
+                if (e.hasPosition) d->position = e.position;
+                d->leaving = Leaving::Ended;
                 break;
             }
             case Kind::Cancel:
-                for (const Down& d : down_)
-                    if (!d.beganThisFrame)
-                        touches_.push_back({d.fingerId, d.position, {0, 0}, TouchPhase::Cancelled});
-                down_.erase(std::remove_if(down_.begin(), down_.end(), [](const Down& d) { return !d.beganThisFrame; }),
-                            down_.end());
+                for (Down& d : down_)
+                    if (!d.beganThisFrame && d.leaving == Leaving::No) d.leaving = Leaving::Cancelled;
                 break;
         }
     }
 
-    // Fingers still down that were not reported yet this frame.
+    // One touch per finger, in the order the fingers went down: touch 0 is the
+    // finger that has been down longest, never one that joined it.
     for (Down& d : down_) {
-        const bool listed = std::any_of(touches_.begin(), touches_.end(),
-                                        [&](const Touch& t) { return t.fingerId == d.fingerId; });
-        if (!listed) {
-            const Vector2 delta = d.position - d.lastReported;
-            const bool moved = delta.x != 0 || delta.y != 0;
-            touches_.push_back({d.fingerId, d.position, delta, moved ? TouchPhase::Moved : TouchPhase::Stationary});
-        }
+        const Vector2 delta = d.position - d.lastReported;
+        TouchPhase phase = TouchPhase::Stationary;
+        if (d.leaving == Leaving::Cancelled) phase = TouchPhase::Cancelled;
+        else if (d.leaving == Leaving::Ended) phase = TouchPhase::Ended;
+        else if (d.beganThisFrame) phase = TouchPhase::Began;
+        else if (delta.x != 0 || delta.y != 0) phase = TouchPhase::Moved;
+        const bool still = phase == TouchPhase::Began || phase == TouchPhase::Cancelled;
+        touches_.push_back({d.fingerId, d.position, still ? Vector2(0, 0) : delta, phase});
         d.lastReported = d.position;
     }
+    down_.erase(std::remove_if(down_.begin(), down_.end(), [](const Down& d) { return d.leaving != Leaving::No; }),
+                down_.end());
 }
 
 }  // namespace simit

@@ -1,5 +1,7 @@
 #include "platform/paths.h"
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <memory>
 
@@ -30,12 +32,25 @@ const Folders& get() {
 }
 
 Folders xdgDefaults() {
-    const std::string home = env("HOME").empty() ? std::string(".") : env("HOME");
-    std::string data = env("XDG_DATA_HOME");
-    if (data.empty()) data = home + "/.local/share";
-    std::string config = env("XDG_CONFIG_HOME");
-    if (config.empty()) config = home + "/.config";
+    std::string home = env("HOME");
+    const bool homeless = home.empty();
+    if (homeless) {
+        char here[4096];
+        home = ::getcwd(here, sizeof here) ? std::string(here) : std::string(".");
+    }
+    // A relative XDG folder is invalid and ignored, as the base directory rule says.
+    auto absolute = [](std::string path) { return path.rfind('/', 0) == 0 ? path : std::string(); };
     Folders f;
+    std::string data = absolute(env("XDG_DATA_HOME"));
+    if (data.empty()) {
+        data = home + "/.local/share";
+        f.dataInCurrentFolder = homeless;
+    }
+    std::string config = absolute(env("XDG_CONFIG_HOME"));
+    if (config.empty()) {
+        config = home + "/.config";
+        f.configInCurrentFolder = homeless;
+    }
     f.data = data + "/simit";
     f.config = config + "/simit";
     return f;

@@ -13,6 +13,10 @@ struct Folders {
     std::string data = ".";         // persistent data folder, e.g. $XDG_DATA_HOME/simit
     std::string config = ".";       // preferences, e.g. $XDG_CONFIG_HOME/simit
     std::string assets = "assets";  // baked assets (textures, sprites, sounds, font)
+    // HOME was not set, so the XDG default of the data (or config) folder
+    // stands in the current folder; the player is told where, once.
+    bool dataInCurrentFolder = false;
+    bool configInCurrentFolder = false;
 };
 
 // Sets the current engine's folders (with no engine: an error line, nothing kept).
@@ -24,7 +28,9 @@ inline const std::string& config() { return get().config; }
 inline const std::string& assets() { return get().assets; }
 
 // XDG defaults for a user: $XDG_DATA_HOME/simit (else ~/.local/share/simit) and
-// $XDG_CONFIG_HOME/simit (else ~/.config/simit); the assets folder is left at its default.
+// $XDG_CONFIG_HOME/simit (else ~/.config/simit), where a relative XDG folder counts
+// as not set; the assets folder is left at its default. Without HOME, "~" is the
+// current folder, named in full.
 Folders xdgDefaults();
 
 }  // namespace simit::paths

@@ -86,7 +86,7 @@ Prefs::Prefs(std::string folder) : folder_(std::move(folder)) {
 }
 
 void Prefs::load() {
-    if (const auto swept = files::removeStaleTemporaries(folder_, kFileName); !swept)
+    if (const auto swept = files::removeStaleTemporariesOf(path_); !swept)
         log::warning("Leftover temporary preference files cannot be cleared: {}", swept.message());
     const Result<std::string> file = files::readText(path_, files::caps::kPrefs);
     if (!file && file.code() == ErrorCode::Missing) return;

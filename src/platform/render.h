@@ -26,6 +26,7 @@ struct Texture {
     std::vector<std::uint8_t> rgba;
     std::uint64_t version = 1;       // bump after changing the pixels
     bool repeat = true;              // wrap (tiling) or clamp at the edges
+    bool pending = false;            // its file is on its way (resources.h): drawn as a placeholder until filled
     bool empty() const { return width <= 0 || height <= 0; }
 };
 

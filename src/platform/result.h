@@ -3,9 +3,14 @@
 // failure it was (callers branch on the code, never on the words) and whose
 // message says why in words for the log, naming no more than the operation
 // knows (a file read names no path; the caller does). Nothing in the engine
-// layer throws across a seam. Plain values: any thread.
+// layer throws across a seam. Asking an error for its value is a fault in the
+// caller: it stops the program at once with the error's text on standard
+// error, in every build type, rather than reading what is not there. Plain
+// values: any thread.
 #pragma once
 
+#include <cstdio>
+#include <cstdlib>
 #include <optional>
 #include <string>
 #include <type_traits>
@@ -30,6 +35,16 @@ struct Error {
     bool operator==(const Error&) const = default;
 };
 
+namespace detail {
+// The caller asked for what the Result does not hold: says so and aborts.
+[[noreturn, gnu::cold, gnu::noinline]] inline void valueOfAnError(const std::string& message) {
+    std::fprintf(stderr, "simit: the value of a Result that holds an error was asked for: %s\n",
+                 message.empty() ? "(an error with no message)" : message.c_str());
+    std::fflush(stderr);
+    std::abort();
+}
+}  // namespace detail
+
 template <typename T>
 class Result {
     static_assert(!std::is_same_v<std::remove_cv_t<T>, Error>, "a Result holds a value or an Error, not an Error value");
@@ -41,10 +56,19 @@ public:
     bool ok() const { return value_.has_value(); }
     explicit operator bool() const { return ok(); }
 
-    // The value; only when ok().
-    T& value() & { return *value_; }
-    const T& value() const& { return *value_; }
-    T&& value() && { return *std::move(value_); }
+    // The value; only when ok() (otherwise the program stops, naming the error).
+    T& value() & {
+        if (!value_) detail::valueOfAnError(error_.message);
+        return *value_;
+    }
+    const T& value() const& {
+        if (!value_) detail::valueOfAnError(error_.message);
+        return *value_;
+    }
+    T&& value() && {
+        if (!value_) detail::valueOfAnError(error_.message);
+        return *std::move(value_);
+    }
     T& operator*() & { return value(); }
     const T& operator*() const& { return value(); }
     T&& operator*() && { return std::move(*this).value(); }
@@ -61,7 +85,7 @@ public:
         return std::move(value_).value_or(std::forward<U>(fallback));
     }
 
-    // The error; only when !ok().
+    // The error; meant for when !ok() (a success's is an empty Error).
     const Error& error() const { return error_; }
     ErrorCode code() const { return error_.code; }
     const std::string& message() const { return error_.message; }
@@ -86,10 +110,13 @@ public:
     bool ok() const { return !error_; }
     explicit operator bool() const { return ok(); }
 
-    // The error; only when !ok().
-    const Error& error() const { return *error_; }
-    ErrorCode code() const { return error_->code; }
-    const std::string& message() const { return error_->message; }
+    // The error; meant for when !ok() (a success's is an empty Error).
+    const Error& error() const {
+        static const Error kNone{};
+        return error_ ? *error_ : kNone;
+    }
+    ErrorCode code() const { return error().code; }
+    const std::string& message() const { return error().message; }
 
 private:
     std::optional<Error> error_;

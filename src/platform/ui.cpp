@@ -23,13 +23,32 @@ void RectTransform::stretch(float left, float bottom, float right, float top) {
     offsetMax = {-right, -top};
 }
 
-CanvasFit UiSystem::fit(Vector2 screen, const Insets& inset) {
+namespace {
+
+// The pixels a unit may take for a canvas of at least `canvas` units inside `safe` pixels.
+float fitting(Vector2 safe, float canvasWidth, float canvasHeight) {
+    return std::min(safe.x / canvasWidth, safe.y / canvasHeight);
+}
+
+}  // namespace
+
+CanvasFit UiSystem::fit(const Screen& s) {
     CanvasFit f;
+    const Vector2 screen = s.size();
     if (screen.x <= 0 || screen.y <= 0) return f;
+    const Insets& inset = s.safeArea;
     // Insets larger than the screen leave a safe area of one pixel rather than none.
     const float safeW = std::max(1.0f, screen.x - std::max(0.0f, inset.left) - std::max(0.0f, inset.right));
     const float safeH = std::max(1.0f, screen.y - std::max(0.0f, inset.bottom) - std::max(0.0f, inset.top));
-    const float k = std::min(safeW / kReferenceWidth, safeH / kReferenceHeight);
+    const Vector2 safe{safeW, safeH};
+    float k = fitting(safe, kReferenceWidth, kReferenceHeight);
+    const float smallest = kSmallestPointsPerUnit * (s.pixelsPerPoint > 0 ? s.pixelsPerPoint : 1.0f);
+    if (k < smallest) {
+        // Too small for a thumb: as large as a shorter tall canvas or a wide one allows, up to the smallest size.
+        const float holds = std::max(fitting(safe, kReferenceWidth, kShortestTallHeight),
+                                     fitting(safe, kSmallestWideWidth, kSmallestWideHeight));
+        k = std::max(k, std::min(smallest, holds));
+    }
     f.pixelsPerUnit = k;
     f.size = screen / k;
     const float left = std::clamp(inset.left, 0.0f, screen.x - safeW);
@@ -38,17 +57,13 @@ CanvasFit UiSystem::fit(Vector2 screen, const Insets& inset) {
     return f;
 }
 
-Vector2 UiSystem::screenToCanvas(Vector2 pixel, Vector2 screen, const Insets& safeArea) {
-    return pixel / fit(screen, safeArea).pixelsPerUnit;
-}
+Vector2 UiSystem::screenToCanvas(Vector2 pixel, const Screen& screen) { return pixel / fit(screen).pixelsPerUnit; }
 
-Vector2 UiSystem::canvasToScreen(Vector2 p, Vector2 screen, const Insets& safeArea) {
-    return p * fit(screen, safeArea).pixelsPerUnit;
-}
+Vector2 UiSystem::canvasToScreen(Vector2 p, const Screen& screen) { return p * fit(screen).pixelsPerUnit; }
 
-float UiSystem::fromWidthUnits(float length, Vector2 screen, const Insets& safeArea) {
-    if (screen.x <= 0) return length;
-    return length * screen.x / kReferenceWidth / fit(screen, safeArea).pixelsPerUnit;
+float UiSystem::fromWidthUnits(float length, const Screen& screen) {
+    if (screen.width <= 0) return length;
+    return length * static_cast<float>(screen.width) / kReferenceWidth / fit(screen).pixelsPerUnit;
 }
 
 namespace {
@@ -170,11 +185,42 @@ bool isTarget(GameObject& o, const Button* alsoThis) {
     return false;
 }
 
+bool isCover(GameObject& o) {
+    auto* img = o.getComponent<Image>();
+    return img && img->enabled && img->raycastTarget && img->coversOnlyControls;
+}
+
 // The button on the object or its nearest ancestor that has one.
 Button* owningButton(GameObject& o) {
     for (Transform* t = &o.transform(); t; t = t->parent())
         if (auto* b = t->gameObject().getComponent<Button>()) return b;
     return nullptr;
+}
+
+Rect intersect(const Rect& a, const Rect& b) {
+    const float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    const float x1 = std::min(a.right(), b.right()), y1 = std::min(a.top(), b.top());
+    return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+}
+
+// Every visible UI object in drawing order with the part of its rectangle a
+// touch can reach: what a scroll area holds is cut to the area, as it is drawn.
+void visitReachable(GameObject& o, const Rect& clip, const std::function<void(GameObject&, const Rect&)>& f) {
+    if (!o.activeSelf() || o.isPendingDestroy()) return;
+    Rect inner = clip;
+    if (auto* rt = static_cast<RectTransform*>(o.uiRect())) {
+        f(o, intersect(rt->rect(), clip));
+        if (o.getComponent<ScrollRect>()) inner = intersect(rt->rect(), clip);
+    }
+    for (Transform* k : o.transform().children()) visitReachable(k->gameObject(), inner, f);
+}
+
+void forEachReachable(Scene& scene, const std::function<void(GameObject&, const Rect&)>& f) {
+    std::vector<Canvas*> list;
+    canvases(scene, list);
+    const Rect all{-1e9f, -1e9f, 2e9f, 2e9f};
+    for (Canvas* c : list)
+        for (Transform* k : c->gameObject().transform().children()) visitReachable(k->gameObject(), all, f);
 }
 
 struct Target {
@@ -183,12 +229,28 @@ struct Target {
 };
 
 // The topmost target at a canvas point (the last in drawing order); `alsoThis`
-// counts as a target even when touches do not reach it.
+// counts as a target even when touches do not reach it. A cover over the
+// point takes it only where a target or a focus-only control lies under it;
+// elsewhere the point is nobody's.
 Target topTarget(Scene& scene, Vector2 p, const Button* alsoThis) {
     GameObject* top = nullptr;
-    UiSystem::forEachVisible(scene, [&](GameObject& o, const RectTransform& rt, float) {
-        if (rt.rect().contains(p) && isTarget(o, alsoThis)) top = &o;
+    GameObject* cover = nullptr;
+    bool controlUnderCover = false;
+    bool control = false;  // a target or a focus-only control so far
+    forEachReachable(scene, [&](GameObject& o, const Rect& r) {
+        if (!r.contains(p)) return;
+        if (isCover(o)) {
+            cover = &o;
+            controlUnderCover = control;
+        } else if (isTarget(o, alsoThis)) {
+            top = &o;
+            cover = nullptr;
+            control = true;
+        } else if (auto* b = o.getComponent<Button>(); b && b->interactable) {
+            control = true;
+        }
     });
+    if (cover) return controlUnderCover ? Target{cover, nullptr} : Target{};
     if (!top) return {};
     Button* b = owningButton(*top);
     if (b && !b->interactable) b = nullptr;
@@ -197,24 +259,52 @@ Target topTarget(Scene& scene, Vector2 p, const Button* alsoThis) {
 
 struct Placed {
     GameObject* object;
-    Rect rect;
+    Rect rect;  // the part a touch can reach
 };
 
 // Every visible UI object once, in drawing order (for many hit tests at a time).
 std::vector<Placed> visibleObjects(Scene& scene) {
     std::vector<Placed> out;
-    UiSystem::forEachVisible(scene, [&](GameObject& o, const RectTransform& rt, float) { out.push_back({&o, rt.rect()}); });
+    forEachReachable(scene, [&](GameObject& o, const Rect& r) { out.push_back({&o, r}); });
     return out;
 }
 
-bool reachable(const std::vector<Placed>& all, std::size_t index, Button& b, Vector2 canvas) {
-    const Vector2 c = all[index].rect.center();
-    if (c.x < 0 || c.y < 0 || c.x > canvas.x || c.y > canvas.y) return false;
+// The scroll area a UI object lies in, if any.
+GameObject* scrollAreaOf(GameObject& o) {
+    for (Transform* t = o.transform().parent(); t; t = t->parent())
+        if (t->gameObject().getComponent<ScrollRect>() && t->gameObject().getComponent<RectTransform>())
+            return &t->gameObject();
+    return nullptr;
+}
+
+// Whether the topmost target at `p` is nobody, `b`'s own, or (with `area`) part of the
+// area's content or what holds it; false when something else lies over it.
+bool uncoveredAt(const std::vector<Placed>& all, Vector2 p, const Button& b, GameObject* area) {
     for (std::size_t i = all.size(); i-- > 0;) {
-        if (!all[i].rect.contains(c) || !isTarget(*all[i].object, &b)) continue;
-        return owningButton(*all[i].object) == &b;
+        if (!all[i].rect.contains(p) || !isTarget(*all[i].object, &b)) continue;
+        if (owningButton(*all[i].object) == &b) return true;
+        if (!area) return false;
+        Transform& t = all[i].object->transform();
+        return &t == &area->transform() || t.isChildOf(&area->transform()) || area->transform().isChildOf(&t);
     }
-    return false;
+    return area != nullptr;
+}
+
+// A button can be focused where a touch could reach it at its centre. One that lies in a
+// scroll area out of the area's view counts while the area itself lies open: the focus
+// scrolls it into view when it arrives.
+bool reachable(const std::vector<Placed>& all, std::size_t index, Button& b, Vector2 canvas) {
+    const Rect& r = all[index].rect;
+    const Vector2 c = r.center();
+    const bool inCanvas = c.x >= 0 && c.y >= 0 && c.x <= canvas.x && c.y <= canvas.y;
+    if (r.width > 0 && r.height > 0 && inCanvas && uncoveredAt(all, c, b, nullptr)) return true;
+    GameObject* area = scrollAreaOf(b.gameObject());
+    if (!area) return false;
+    const Rect view = intersect(area->getComponent<RectTransform>()->rect(), {0, 0, canvas.x, canvas.y});
+    if (view.width <= 0 || view.height <= 0) return false;
+    const Rect whole = b.gameObject().getComponent<RectTransform>()->rect();
+    if (whole.center().x < view.x || whole.center().x > view.right()) return false;
+    return uncoveredAt(all, view.center(), b, area);
 }
 
 std::vector<Button*> focusableIn(const std::vector<Placed>& all, Vector2 canvas) {
@@ -238,8 +328,10 @@ Button* preferredOf(const std::vector<Button*>& list) {
     return pick ? pick : (list.empty() ? nullptr : list.front());
 }
 
-// The nearest button in the direction: those within 45 degrees of it first,
-// then any on that side, favouring the ones straight ahead.
+// The nearest button in the direction pressed: those within 45 degrees of it
+// first, then those within about 63 (twice as far across as along), favouring
+// the ones straight ahead. A button off to the side is no neighbour: with
+// nothing that way the focus stays where it is.
 Button* neighbour(const std::vector<Button*>& list, const Button& from, Vector2 dir) {
     const Vector2 c = centreOf(from);
     Button* best = nullptr;
@@ -251,6 +343,7 @@ Button* neighbour(const std::vector<Button*>& list, const Button& from, Vector2 
         const float along = v.x * dir.x + v.y * dir.y;
         if (along <= 1) continue;
         const float across = std::fabs(v.x * dir.y - v.y * dir.x);
+        if (across > 2 * along) continue;
         const bool inCone = across <= along;
         const float score = along + 2 * across;
         if (!best || (inCone && !bestInCone) || (inCone == bestInCone && score < bestScore)) {
@@ -279,6 +372,22 @@ void scrollIntoView(const Button& b) {
     }
 }
 
+// A wheel's turn over a point moves the scroll area under it, unless something
+// else (a cover, an ad) lies over the area there.
+void scrollAt(Scene& scene, Vector2 p, float notches) {
+    ScrollRect* area = nullptr;
+    GameObject* top = nullptr;
+    forEachReachable(scene, [&](GameObject& o, const Rect& r) {
+        if (!r.contains(p)) return;
+        if (auto* s = o.getComponent<ScrollRect>()) area = s;
+        if (isTarget(o, nullptr)) top = &o;
+    });
+    if (!area) return;
+    Transform& at = area->gameObject().transform();
+    if (top && &top->transform() != &at && !top->transform().isChildOf(&at) && !at.isChildOf(&top->transform())) return;
+    area->scrollY += notches * ScrollRect::kWheelStep;
+}
+
 void click(Button* b) {
     Ref<Button> keep(b);
     if (keep && keep->onClick) {
@@ -289,13 +398,13 @@ void click(Button* b) {
 
 }  // namespace
 
-void UiSystem::layout(Scene& scene, Vector2 screen, bool includeHidden, const Insets& safeArea) {
+void UiSystem::layout(Scene& scene, const Screen& screen, bool includeHidden) {
     g_skipHidden = !includeHidden;
     // Kept between frames: the layout runs every frame and must not allocate. It calls out to
     // nothing, so it is never re-entered.
     static std::vector<Canvas*> list;
     canvases(scene, list);
-    const CanvasFit shape = fit(screen, safeArea);
+    const CanvasFit shape = fit(screen);
     g_safe = shape.safe;
     for (Canvas* c : list) {
         c->fit_ = shape;
@@ -333,10 +442,10 @@ void UiSystem::forEachVisible(Scene& scene,
         for (Transform* k : c->gameObject().transform().children()) visit(k->gameObject(), 1, f);
 }
 
-void UiSystem::handleInput(Scene& scene, Input& input, Vector2 screen, const Insets& safeArea) {
+void UiSystem::handleInput(Scene& scene, Input& input, const Screen& screen) {
     if (input.touchCount() == 0) return;
     for (const Touch& t : input.touches()) {
-        const Vector2 p = screenToCanvas(t.position, screen, safeArea);
+        const Vector2 p = screenToCanvas(t.position, screen);
         if (t.phase == TouchPhase::Began) {
             const Target top = topTarget(scene, p, nullptr);
             if (top.object) input.claim(t.fingerId);
@@ -381,16 +490,20 @@ void FocusRing::onCreate() {
 
 bool UiSystem::targetAt(Scene& scene, Vector2 p) { return topTarget(scene, p, nullptr).object != nullptr; }
 
-std::vector<Button*> UiSystem::focusable(Scene& scene, Vector2 screen, const Insets& safeArea) {
-    return focusableIn(visibleObjects(scene), fit(screen, safeArea).size);
+std::vector<Button*> UiSystem::focusable(Scene& scene, const Screen& screen) {
+    return focusableIn(visibleObjects(scene), fit(screen).size);
 }
 
-void UiSystem::handleNavigation(Scene& scene, Input& input, Vector2 screen, const Insets& safeArea, UiFocus& focus) {
+void UiSystem::handleNavigation(Scene& scene, Input& input, const Screen& screen, UiFocus& focus) {
     for (const Touch& t : input.touches())
         if (t.phase == TouchPhase::Began) focus.visible = false;
+    for (const Scroll& s : input.scrolls()) {
+        focus.visible = false;  // the wheel is the pointer's, as a touch is
+        scrollAt(scene, screenToCanvas(s.position, screen), s.notches);
+    }
     for (NavCommand cmd : input.navCommands()) {
         focus.visible = true;
-        const std::vector<Button*> list = focusable(scene, screen, safeArea);
+        const std::vector<Button*> list = focusable(scene, screen);
         Button* current = focus.focused.get();
         if (std::find(list.begin(), list.end(), current) == list.end()) current = nullptr;
         switch (cmd) {
@@ -416,8 +529,8 @@ void UiSystem::handleNavigation(Scene& scene, Input& input, Vector2 screen, cons
                 click(current);
                 break;
             }
-            const Vector2 centre = screen * 0.5f;
-            if (!targetAt(scene, screenToCanvas(centre, screen, safeArea))) input.tapNow(kNavFinger, centre);
+            const Vector2 centre = screen.size() * 0.5f;
+            if (!targetAt(scene, screenToCanvas(centre, screen))) input.tapNow(kNavFinger, centre);
             break;
         }
         case NavCommand::Back: {
@@ -431,9 +544,11 @@ void UiSystem::handleNavigation(Scene& scene, Input& input, Vector2 screen, cons
     }
     if (!input.navCommands().empty())
         if (Button* f = focus.focused.get()) scrollIntoView(*f);
-    // The focus never rests on a button that can no longer be reached.
-    if (focus.visible && focus.focused) {
-        const std::vector<Button*> list = focusable(scene, screen, safeArea);
+    // While the keys lead, the focus never rests on a button that can no longer be
+    // reached, and a screen that comes up by itself (an offer, an ad's close
+    // control, the menu after a run) shows it at once on the control Enter presses.
+    if (focus.visible) {
+        const std::vector<Button*> list = focusable(scene, screen);
         if (std::find(list.begin(), list.end(), focus.focused.get()) == list.end()) focus.focused = preferredOf(list);
     }
     if (FocusRing* ring = focus.ring.get()) {

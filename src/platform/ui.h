@@ -8,22 +8,34 @@
 // Touches: the topmost raycast target under a touch that begins (an enabled
 // image with raycastTarget, or a button) takes it; the button on that object
 // or on its nearest ancestor is pressed, and the touch is the UI's until it
-// ends: the game and the 3D scene never see it. A full-screen image (the fade
-// cover, an ad card) therefore holds every touch while it is shown.
+// ends: the game and the 3D scene never see it. A full-screen image (an ad
+// card) therefore holds every touch while it is shown. A cover (the fade's
+// black, Image::coversOnlyControls) holds only the touches that a control or
+// a panel under it would have taken (a focus-only control over a 3D one
+// counts); the rest reach the game.
 //
 // Focus: keyboards and pads move a focus between the buttons a touch could
 // reach at their centre, on screen and not covered (so an open panel, a
-// dialog or the fade cover decides what can be focused). Activate clicks the
+// dialog or the fade cover decides what can be focused); a button in a
+// scroll area out of its view counts while the area is open, and the focus
+// scrolls it into view. A move goes to the nearest button in the direction
+// pressed (within about 60 degrees of it), or nowhere. Activate clicks the
 // focused button (or the preferred one when none is focused yet); Back clicks
 // the topmost reachable button marked as a back control; an activation with
 // nothing to focus falls through as a tap at the screen's centre, unless a UI
-// target lies there. The focus ring shows only after a key or pad press and
-// hides at the next touch.
+// target lies there. The focus ring shows from a key or pad press until the
+// next touch or wheel turn; while it shows, a screen that comes up by itself
+// gets it on the button Activate would press.
 //
 // Canvas units: origin at the bottom left of the screen, y up. One unit is
-// min(safe width / 400, safe height / 711.1) pixels, so the canvas is at least
-// 400 units wide and 711.1 tall, and grows along whichever side the screen has
-// to spare. A rectangle is placed by its anchors (fractions of the parent
+// min(safe width / 400, safe height / 711.1) pixels, so the safe area is at
+// least 400 units wide and 711.1 tall and grows along whichever side the
+// screen has to spare; except where that would draw a unit smaller than
+// kSmallestPointsPerUnit points (a phone turned on its side, a short browser
+// window): there the unit keeps that size, or as near it as a canvas of the
+// smallest tall or wide shape still fits the safe area, and the screens take
+// their wide places on the canvas that is left. So a control never shrinks
+// below a thumb's size where a layout can hold it. A rectangle is placed by its anchors (fractions of the parent
 // rectangle) and offsets (canvas units), then moved by its transform's local
 // position and scaled about its pivot by its local scale. An object with a
 // SafeArea takes the canvas's safe rectangle as its parent rectangle.
@@ -37,6 +49,7 @@
 #include "platform/math.h"
 #include "platform/ref.h"
 #include "platform/render.h"
+#include "platform/screen.h"
 
 namespace simit {
 
@@ -58,12 +71,6 @@ struct Rect {
     Vector2 center() const { return {x + width / 2, y + height / 2}; }
     float right() const { return x + width; }
     float top() const { return y + height; }
-};
-
-// Edges of the screen that the system keeps for itself (a notch, rounded corners, a
-// gesture bar), in pixels.
-struct Insets {
-    float left = 0, bottom = 0, right = 0, top = 0;
 };
 
 // How the canvas lies on a screen: its size in units, the pixels per unit, and the
@@ -125,6 +132,10 @@ public:
     bool raycastTarget = true;
     bool enabled = true;
     float cornerRadius = 0;  // canvas units, for plain rectangles
+    // A cover (the fade's black): it keeps the controls and panels under it
+    // from touches and from the focus, but a touch that nothing under it would
+    // take goes on to the game as if the cover were not there.
+    bool coversOnlyControls = false;
 };
 
 enum class TextAlign { Left, Center, Right };
@@ -141,6 +152,8 @@ public:
     // An outline drawn around every letter, so the text reads on light and dark ground alike.
     Color outline = Color::clear();
     float outlineWidth = 0;  // canvas units; 0: none
+    // A text whose widest line would run past the rectangle is drawn smaller, to fit its width.
+    bool shrinkToFit = false;
 };
 
 class Button : public Component {
@@ -172,10 +185,12 @@ public:
     float padding = 0;
 };
 
-// A vertical scroll area: dragging moves `content` up and down within the
-// area's own rectangle.
+// A vertical scroll area: dragging, the wheel over it and the focus moving to
+// a button out of its view move `content` up and down within the area's own
+// rectangle. What lies outside the rectangle is neither drawn nor touched.
 class ScrollRect : public Component {
 public:
+    static constexpr float kWheelStep = 48;  // canvas units a wheel's click moves the content
     Ref<RectTransform> content;
     float scrollY = 0;  // canvas units the content is moved up
 
@@ -211,37 +226,46 @@ struct UiSystem {
     // The portrait rectangle every screen is laid out to fit.
     static constexpr float kReferenceWidth = 400;
     static constexpr float kReferenceHeight = 711.1f;
+    // The smallest canvases the two layouts are made to hold, in units: the tall
+    // one a little shorter than the reference, the wide one (kit::isWide) half as
+    // tall as it is wide.
+    static constexpr float kShortestTallHeight = 640;
+    static constexpr float kSmallestWideWidth = 800;
+    static constexpr float kSmallestWideHeight = 400;
+    // A unit is drawn at least this many points wherever one of those canvases
+    // still fits at that size: a control 55 units across is then a thumb's 44
+    // points, a 14-unit text 11 points.
+    static constexpr float kSmallestPointsPerUnit = 0.8f;
 
-    // The canvas for a screen of that size in pixels with those insets. An empty
-    // screen gets the reference canvas at one pixel per unit.
-    static CanvasFit fit(Vector2 screenPixels, const Insets& safeArea = {});
-    // Computes every rectangle for a screen of that size in pixels. The frame
-    // loop leaves out what lies under a hidden object (the hidden object's own
-    // rectangle is still computed), since nothing there is drawn or touched;
-    // a caller that measures hidden content asks for everything.
-    static void layout(Scene& scene, Vector2 screenPixels, bool includeHidden = true, const Insets& safeArea = {});
+    // The canvas on this screen. An empty screen gets the reference canvas at one
+    // pixel per unit.
+    static CanvasFit fit(const Screen& screen);
+    // Computes every rectangle for this screen. The frame loop leaves out what
+    // lies under a hidden object (the hidden object's own rectangle is still
+    // computed), since nothing there is drawn or touched; a caller that measures
+    // hidden content asks for everything.
+    static void layout(Scene& scene, const Screen& screen, bool includeHidden = true);
     // Presses and clicks: a button is clicked when a touch that began on it
     // ends on it.
     // Touches that begin on a UI target are claimed from the game (Input::claim).
-    static void handleInput(Scene& scene, Input& input, Vector2 screenPixels, const Insets& safeArea = {});
+    static void handleInput(Scene& scene, Input& input, const Screen& screen);
     // This frame's navigation commands against the focus; keeps the focus on a
     // reachable button and the ring's visibility up to date.
-    static void handleNavigation(Scene& scene, Input& input, Vector2 screenPixels, const Insets& safeArea,
-                                 UiFocus& focus);
+    static void handleNavigation(Scene& scene, Input& input, const Screen& screen, UiFocus& focus);
     // Puts the ring around the focused button (after the layout pass).
     static void placeFocusRing(UiFocus& focus);
     // Whether a UI target (image or button) lies at this canvas point.
     static bool targetAt(Scene& scene, Vector2 canvasPoint);
     // The buttons the focus can reach now, in drawing order.
-    static std::vector<Button*> focusable(Scene& scene, Vector2 screenPixels, const Insets& safeArea = {});
+    static std::vector<Button*> focusable(Scene& scene, const Screen& screen);
     // Visits every visible UI object of every canvas in drawing order.
     static void forEachVisible(Scene& scene, const std::function<void(GameObject&, const RectTransform&, float alpha)>& f);
-    static Vector2 screenToCanvas(Vector2 pixel, Vector2 screenPixels, const Insets& safeArea = {});
+    static Vector2 screenToCanvas(Vector2 pixel, const Screen& screen);
     // The centre of a UI rectangle in screen pixels (scripts tap there).
-    static Vector2 canvasToScreen(Vector2 canvasPoint, Vector2 screenPixels, const Insets& safeArea = {});
+    static Vector2 canvasToScreen(Vector2 canvasPoint, const Screen& screen);
     // A length measured on a canvas 400 units across the screen's width (how the ads
     // service states the banner's height), in this canvas's units.
-    static float fromWidthUnits(float length, Vector2 screenPixels, const Insets& safeArea = {});
+    static float fromWidthUnits(float length, const Screen& screen);
 };
 
 }  // namespace simit

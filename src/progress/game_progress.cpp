@@ -6,6 +6,7 @@
 #include "platform/log.h"
 #include "platform/paths.h"
 #include "progress/progress_codec.h"
+#include "progress/progress_plausible.h"
 #include "progress/progress_salvage.h"
 
 namespace {
@@ -43,13 +44,25 @@ void GameProgress::Load() {
     const std::string path = SavePath();
     simit::log::info(path);
     keepOffSaveFile = false;
-    const auto swept = simit::files::removeStaleTemporaries(simit::paths::persistentData(), kSaveName);
+    // The program has made the folder by now; a store on its own makes it here (a failure shows at the save).
+    if (const std::string& folder = simit::paths::persistentData(); !folder.empty() && !simit::files::isDirectory(folder))
+        simit::files::createDirectories(folder);
+    const auto swept = simit::files::removeStaleTemporariesOf(path);
     if (!swept) simit::log::warning("Leftover temporary save files cannot be cleared: {}", swept.message());
     else if (*swept > 0) simit::log::info("Removed {} temporary files that interrupted saves left behind", *swept);
 
     const auto file = simit::files::readFile(path, simit::files::caps::kSave);
     if (file) {
-        useSavedBytes(path, *file);
+        useSavedBytes(path, *file, {});
+    } else if (file.code() == simit::ErrorCode::TooLarge) {
+        // A whole record at the front is the player's; what follows it is kept aside with the file.
+        const auto head = simit::files::readFileHead(path, simit::files::caps::kSave);
+        if (head) {
+            useSavedBytes(path, head->bytes, file.message());
+        } else {
+            data = Data();
+            setAsideUnreadable(path, file.message(), "started a fresh record");
+        }
     } else if (file.code() == simit::ErrorCode::Missing) {
         simit::log::info("GameProgress File Doesnt Exist");
         data = Data();
@@ -69,27 +82,70 @@ void GameProgress::Load() {
     Save();
 }
 
-void GameProgress::useSavedBytes(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+void GameProgress::useSavedBytes(const std::string& path, const std::vector<std::uint8_t>& bytes,
+                                 const std::string& overCap) {
     progress_codec::Decoded decoded = progress_codec::decode(bytes);
+    // Numbers no play leaves are damage too: the file is set aside and they are not carried forward.
+    std::string implausible;
+    const auto checkScores = [&implausible](progress_codec::Salvage& salvage) {
+        PlausibleScores checked = plausibleScores(salvage.scores);
+        salvage.scores = checked.scores;
+        implausible = std::move(checked.why);
+    };
+    const auto damage = [&](const std::string& found) {
+        std::string why = found;
+        for (const std::string* more : {static_cast<const std::string*>(&implausible), &overCap}) {
+            if (more->empty()) continue;
+            why += why.empty() ? "" : "; ";
+            why += *more;
+        }
+        return why;
+    };
+    const auto keptPurchases = [this] {
+        std::size_t kept = 0;
+        for (const auto& [id, good] : data.goodsAll) kept += good->isBought && good->price > 0;
+        return kept;
+    };
     switch (decoded.status) {
-        case progress_codec::Status::Ok: data = std::move(*decoded.record); break;
+        case progress_codec::Status::Ok: {
+            const std::string prices = implausiblePrices(*decoded.record);
+            progress_codec::Salvage salvage = salvageOf(*decoded.record);
+            checkScores(salvage);
+            if (prices.empty() && implausible.empty()) {
+                data = std::move(*decoded.record);
+                if (!overCap.empty())
+                    setAsideUnreadable(path, "its record is whole but " + overCap, "kept the whole record");
+                break;
+            }
+            data = rebuiltFrom(salvage);
+            setAsideUnreadable(path, damage(prices),
+                               fmt::format("kept the plausible scores and {} purchases, and rebuilt the goods",
+                                           keptPurchases()));
+            break;
+        }
         case progress_codec::Status::NullMembers:
-            // A record the formatter wrote without some of its goods: nothing to set aside.
+            checkScores(*decoded.salvage);
             data = rebuiltFrom(*decoded.salvage);
-            simit::log::warning("GameProgress save {}: {}; kept the scores and rebuilt the goods", path, decoded.error);
+            if (implausible.empty() && overCap.empty()) {
+                // A record the formatter wrote without some of its goods: nothing to set aside.
+                simit::log::warning("GameProgress save {}: {}; kept the scores and rebuilt the goods", path,
+                                    decoded.error);
+            } else {
+                setAsideUnreadable(path, damage(decoded.error), "kept the plausible scores and rebuilt the goods");
+            }
             break;
         case progress_codec::Status::GoodsBroken: {
             // The points (and what purchases still read) are the player's; the rest is the default catalogue.
+            checkScores(*decoded.salvage);
             data = rebuiltFrom(*decoded.salvage);
-            std::size_t kept = 0;
-            for (const auto& [id, good] : data.goodsAll) kept += good->isBought && good->price > 0;
-            setAsideUnreadable(path, decoded.error,
-                               fmt::format("kept its scores and {} purchases, and rebuilt the goods", kept));
+            setAsideUnreadable(path, damage(decoded.error),
+                               fmt::format("kept its {}scores and {} purchases, and rebuilt the goods",
+                                           implausible.empty() ? "" : "plausible ", keptPurchases()));
             break;
         }
         case progress_codec::Status::Unreadable:
             data = Data();
-            setAsideUnreadable(path, decoded.error, "started a fresh record");
+            setAsideUnreadable(path, damage(decoded.error), "started a fresh record");
             break;
     }
 }
@@ -119,11 +175,12 @@ void GameProgress::Save() {
     if (bytes.empty()) return;  // the encoder logged why
     const std::string& folder = simit::paths::persistentData();
     if (!folder.empty() && !simit::files::isDirectory(folder)) {
-        if (const auto made = simit::files::createDirectories(folder); !made) {
-            simit::log::error("GameProgress cannot be saved: cannot make the folder {}: {}", folder, made.message());
-            saveFailed_ = true;
-            return;
-        }
+        // The folder is made (and locked) at start; one that has gone since is
+        // not made again, since another launch could take it unlocked.
+        simit::log::error("GameProgress cannot be saved to {}: the data folder {} is not there (or cannot be reached)",
+                          path, folder);
+        saveFailed_ = true;
+        return;
     }
     const auto written = simit::files::writeAtomic(path, bytes);
     saveFailed_ = !written;

@@ -4,14 +4,18 @@
 // Main thread only.
 //
 // Failures never stop the game. A save file that is damaged (its bytes were
-// read and do not decode, or it is not a regular file, or it is far larger
+// read and do not decode, or hold numbers no play leaves (see
+// progress_plausible.h), or it is not a regular file, or it is far larger
 // than any save) is moved aside (never deleted) and the store goes on with a
-// fresh record, keeping the scores and the purchases that still read. A save
+// fresh record, keeping the scores and the purchases that still read: a file
+// far larger than a save is read within a save's cap, so a whole record at
+// its front is kept whole. A save
 // that cannot be read at all (no permission, an I/O error) is left exactly
 // where it is and not written during this launch; the game plays with a fresh
 // record in memory. A save that cannot be written is logged and the record in
-// memory stays valid. At load the temporary files of interrupted saves are
-// removed.
+// memory stays valid; a data folder that has gone while the game runs is not
+// made again (its lock went with it). At load the temporary files of
+// interrupted saves are removed.
 #pragma once
 
 #include <cstdint>
@@ -57,7 +61,9 @@ protected:
 private:
     bool saveFailed_ = false;
     static constexpr const char* kSaveName = "GameProgress.dat";
-    void useSavedBytes(const std::string& path, const std::vector<std::uint8_t>& bytes);
+    // `overCap`: why the file is over a save's size when only its front was
+    // read (the file is then set aside, whatever its front holds).
+    void useSavedBytes(const std::string& path, const std::vector<std::uint8_t>& bytes, const std::string& overCap);
     void setAsideUnreadable(const std::string& path, const std::string& reason, const std::string& outcome);
 
     bool keepOffSaveFile = false;  // the file on disk must not be replaced during this launch

@@ -1,5 +1,5 @@
-// The canonical JSON description of a progress record: the layout the save
-// file's reference peer prints (two-space indent, one good per line, LF line
+// The canonical JSON description of a progress record: the layout the save-
+// format peer (tools/save-peer) prints (two-space indent, one good per line, LF line
 // ends), with the three sharing results at the end, so that descriptions can
 // be compared as bytes. Pure function; any thread.
 #pragma once

@@ -2,6 +2,7 @@
 
 #include "platform/engine.h"
 #include "platform/per_engine.h"
+#include "platform/ui.h"
 #include "platform/log.h"
 #include "services/event_manager.h"
 
@@ -137,16 +138,37 @@ void AdsController::HideBanner() {
     if (auto* s = second()) s->hideBanner();
 }
 
-float AdsController::adHeight() {
-    if (Instance().provider == AdProvider::Vuno) return 50.0f;
-    const simit::Screen& screen = simit::engine().screen();
-    const float scale = screen.dpi / 160.0f;
-    const float heightDp = static_cast<float>(screen.height) / scale;
+namespace {
+
+// The banner's height, in units of a canvas CANVAS_WIDTH across a screen of
+// that size, as the networks size theirs.
+float bannerOn(AdsController::AdProvider provider, float width, float height, float dpi) {
+    if (provider == AdsController::AdProvider::Vuno) return 50.0f;
+    const float scale = dpi / 160.0f;
+    const float heightDp = height / scale;
     float bannerDp;
     if (heightDp > 720.0f) bannerDp = 90.0f;
     else if (heightDp > 400.0f) bannerDp = 50.0f;
     else bannerDp = 32.0f;
-    return scale * bannerDp / static_cast<float>(screen.width) * CANVAS_WIDTH;
+    return scale * bannerDp / width * AdsController::CANVAS_WIDTH;
+}
+
+}  // namespace
+
+float AdsController::adHeight() {
+    const simit::Screen& screen = simit::engine().screen();
+    const AdProvider provider = Instance().provider;
+    const float width = static_cast<float>(screen.width);
+    const simit::CanvasFit fit = simit::UiSystem::fit(screen);
+    // A window wider than the portrait rectangle the UI fits: the banner is measured as on a
+    // phone held upright at the UI's scale and the same density (the fitted rectangle), not as
+    // a share of the whole width; the result is then stated across the whole width as usual.
+    if (width > 0 && fit.safe.width > simit::UiSystem::kReferenceWidth * 1.0001f) {
+        const float uprightWidth = simit::UiSystem::kReferenceWidth * fit.pixelsPerUnit;
+        const float uprightHeight = simit::UiSystem::kReferenceHeight * fit.pixelsPerUnit;
+        return bannerOn(provider, uprightWidth, uprightHeight, screen.dpi) * uprightWidth / width;
+    }
+    return bannerOn(provider, width, static_cast<float>(screen.height), screen.dpi);
 }
 
 bool AdsController::CheckForInterstitial() {

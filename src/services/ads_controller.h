@@ -53,6 +53,9 @@ public:
 
     void ShowBanner();
     void HideBanner();
+    // In units of a canvas CANVAS_WIDTH across the screen's width. On a window
+    // wider than the UI's portrait rectangle the banner is as tall as on a phone
+    // held upright at the same scale and density (for both networks).
     static float adHeight();
     // True when an interstitial was shown (callers ignore it).
     bool CheckForInterstitial();

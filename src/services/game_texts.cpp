@@ -14,8 +14,8 @@ struct Entry {
 };
 
 // In the order of GameText.
-const std::array<Entry, 17>& table() {
-    static const std::array<Entry, 17> texts = {{
+const std::array<Entry, 20>& table() {
+    static const std::array<Entry, 20> texts = {{
         {"Best: {}", "En iyi: {}"},
         {"Score: {}", "Skor: {}"},
         {"Simit", "Simit"},
@@ -32,13 +32,16 @@ const std::array<Entry, 17>& table() {
         {"Could not share", "Paylaşılamadı"},
         {"The store page is not known yet", "Mağaza sayfası henüz bilinmiyor"},
         {"Opening the store page", "Mağaza sayfası açılıyor"},
-        {"Could not open the store page", "Mağaza sayfası açılamadı"},
+        {"Could not open the store page:\n{}", "Mağaza sayfası açılamadı:\n{}"},
         {"Progress cannot be saved here: it will not be kept", "İlerleme buraya kaydedilemiyor: saklanmayacak"},
+        {"Paused", "Duraklatıldı"},
+        {"Tap or press a key to go on", "Devam etmek için dokun ya da bir tuşa bas"},
+        {"No home folder is set: progress is kept in {}", "Ev klasörü tanımlı değil: ilerleme şurada saklanıyor: {}"},
     }};
     return texts;
 }
 
-static_assert(static_cast<int>(GameText::ProgressNotKept) + 1 == 17, "one table entry per text");
+static_assert(static_cast<int>(GameText::ProgressKeptIn) + 1 == 20, "one table entry per text");
 
 // The language the current engine's game speaks.
 struct ChosenLanguage {
@@ -56,9 +59,11 @@ const std::string& get(GameText id) {
     return language() == TextLanguage::Turkish ? e.turkish : e.english;
 }
 
-std::string format(GameText id, int value) {
+std::string format(GameText id, int value) { return format(id, std::string_view(std::to_string(value))); }
+
+std::string format(GameText id, std::string_view value) {
     std::string s = get(id);
-    if (const auto at = s.find("{}"); at != std::string::npos) s.replace(at, 2, std::to_string(value));
+    if (const auto at = s.find("{}"); at != std::string::npos) s.replace(at, 2, value);
     return s;
 }
 

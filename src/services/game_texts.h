@@ -26,8 +26,11 @@ enum class GameText {
     ShareFailed,
     NotKnownYet,      // rate or share before the catalogue knows this game
     StorePageOpened,
-    StorePageFailed,
+    StorePageFailed,  // "...:\n{}": the address that could not be opened, on a line of its own
     ProgressNotKept,  // the data folder cannot be written
+    PausedTitle,      // the pause shown when the player comes back to a run
+    PausedHint,
+    ProgressKeptIn,   // "... progress is kept in {}": no home folder, so the current folder holds it
 };
 
 enum class TextLanguage { English, Turkish };
@@ -42,6 +45,7 @@ std::string_view languageCode();
 const std::string& get(GameText id);
 // The text with `value` in its place holder ("Best: 12").
 std::string format(GameText id, int value);
+std::string format(GameText id, std::string_view value);
 
 // The `language` setting read: auto (or empty) asks the locale; en and tr
 // choose; anything else is nullopt (the caller warns and uses auto).

@@ -1,7 +1,7 @@
 // The command line and --set, as tables of good and bad arguments. Bad ones
 // get a usage error that names the flag and says what is wrong; good ones set
-// their option; an unknown setting is kept with a warning that names the
-// nearest known key.
+// their option, in the GNU forms (--frames=10, prefixes, --); an unknown
+// setting is kept with a warning that names the nearest known key.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -33,7 +33,21 @@ TEST(CommandLine, BadArgumentsGetAUsageErrorNamingTheFlag) {
         {{"--size", "32x800"}, {"--size needs WxH"}},
         {{"--size", "wide"}, {"--size needs WxH"}},
         {{"--runs", "0"}, {"--runs needs a positive number"}},
-        {{"--frobnicate"}, {"unknown option: --frobnicate"}},
+        {{"--frobnicate"}, {"unrecognized option '--frobnicate'"}},
+        {{"--frobnicate=3"}, {"unrecognized option '--frobnicate=3'"}},
+        {{"--fr", "3"}, {"option '--fr' is ambiguous; possibilities: '--frames' '--frames-in-flight'"}},
+        {{"--bot-"}, {"'--bot-' is ambiguous", "'--bot-miss-after' '--bot-reaction' '--bot-decline-continue'"}},
+        {{"--bot=yes"}, {"option '--bot' doesn't allow an argument"}},
+        {{"--head=1"}, {"option '--headless' doesn't allow an argument"}},
+        {{"-x"}, {"invalid option -- 'x'"}},
+        {{"stray"}, {"unexpected argument 'stray'"}},
+        {{"--headless", "--", "--bot"}, {"unexpected argument '--bot'"}},
+        {{"--frames"}, {"--frames needs a number of frames"}},
+        {{"--frames="}, {"--frames needs a number of frames"}},
+        {{"--data-dir="}, {"--data-dir needs a folder"}},
+        {{"--frames=ten"}, {"--frames needs a number of frames"}},
+        {{"--headless", "--screenshot", "f.png"}, {"--screenshot: the headless run draws nothing"}},
+        {{"--screenshot=f.png", "--head"}, {"--screenshot: the headless run draws nothing"}},
         {{"--seed", "-3"}, {"--seed needs a whole number"}},
         {{"--seed", "7x"}, {"--seed needs a whole number"}},
         {{"--seed", "99999999999999999999999"}, {"--seed needs a whole number"}},
@@ -52,7 +66,7 @@ TEST(CommandLine, BadArgumentsGetAUsageErrorNamingTheFlag) {
         {{"--screenshot"}, {"--screenshot needs a file"}},
         {{"--size", "450x"}, {"--size needs WxH"}},
         {{"--size", "450x800x3"}, {"--size needs WxH"}},
-        {{"--bot", "--runs", "3", "--oops"}, {"unknown option: --oops"}},
+        {{"--bot", "--runs", "3", "--oops"}, {"unrecognized option '--oops'"}},
     };
     for (const Case& c : cases) {
         std::string joined;
@@ -73,6 +87,51 @@ TEST(CommandLine, GoodArgumentsAreTaken) {
     EXPECT_EQ(r->height, 9000);
     EXPECT_EQ(r->frames, 2);
     EXPECT_EQ(r->sets, std::vector<std::string>{"language=tr"});
+}
+
+TEST(CommandLine, TheGnuFormsReadAsTheLongOnes) {
+    const auto r = parseCommandLine({"--frames=10", "--head", "--bot", "--run=3", "--set=ads.simulated.force=fill",
+                                     "--data-dir=--folder", "--bot-r", "0", "--"});
+    ASSERT_TRUE(r.ok()) << r.message();
+    EXPECT_EQ(r->frames, 10);
+    EXPECT_TRUE(r->headless && r->bot);
+    EXPECT_EQ(r->runs, 3);
+    EXPECT_EQ(r->sets, std::vector<std::string>{"ads.simulated.force=fill"});
+    EXPECT_EQ(r->dataDir, "--folder") << "after '=' a value may look like an option";
+    EXPECT_EQ(r->botReactionFrames, 0.0f);
+    EXPECT_TRUE(r->warnings.empty());
+
+    // The exact name wins over the longer names it begins.
+    const auto exact = parseCommandLine({"--frames", "5", "--help"});
+    ASSERT_TRUE(exact.ok()) << exact.message();
+    EXPECT_EQ(exact->frames, 5);
+    EXPECT_TRUE(exact->help);
+
+    // One call leaves nothing behind for the next.
+    EXPECT_FALSE(parseCommandLine({"--oops"}).ok());
+    const auto after = parseCommandLine({"--mute"});
+    ASSERT_TRUE(after.ok()) << after.message();
+    EXPECT_TRUE(after->mute);
+}
+
+TEST(CommandLine, BotOptionsWithoutTheBotAreWarnings) {
+    struct Case {
+        std::vector<std::string> args;
+        std::vector<std::string> warnings;
+    };
+    const std::vector<Case> cases = {
+        {{"--runs", "3"}, {"--runs does nothing without --bot"}},
+        {{"--headless", "--bot-reaction=0", "--bot-decline-continue"},
+         {"--bot-reaction does nothing without --bot", "--bot-decline-continue does nothing without --bot"}},
+        {{"--bot-miss-after", "4", "--bot"}, {}},
+        {{"--runs", "3", "--help"}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.front());
+        const auto r = parseCommandLine(c.args);
+        ASSERT_TRUE(r.ok()) << r.message();
+        EXPECT_EQ(r->warnings, c.warnings);
+    }
 }
 
 TEST(CommandLine, EachFlagSetsItsOption) {
@@ -121,6 +180,7 @@ TEST(CommandLine, EachFlagSetsItsOption) {
              EXPECT_EQ(o.sets, (std::vector<std::string>{"a=b", "c=d=e"})) << "in order, a value may hold '='";
          }},
         {{"-h"}, [](const Options& o) { EXPECT_TRUE(o.help); }},
+        {{"--help-settings"}, [](const Options& o) { EXPECT_TRUE(o.helpSettings && !o.help); }},
         {{"--version"}, [](const Options& o) { EXPECT_TRUE(o.version && !o.help); }},
     };
     for (const Case& c : cases) {

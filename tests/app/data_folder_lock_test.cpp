@@ -1,6 +1,8 @@
 // One launch at a time on a data folder: the lock file's flock between two
 // holders (in this process and in another), and the real program refusing to
-// start on a folder another launch holds, writing nothing there.
+// start on a folder another launch holds, writing nothing there. A lock that
+// cannot be taken for another reason lets the game play but write nothing
+// there, and says so.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -81,6 +83,31 @@ TEST(DataFolderLock, AHolderThatFindsTheFolderTakenLogsItAndRefuses) {
     EXPECT_TRUE(log.hasContaining(simit::LogLevel::Error, "another launch of the game is using the data folder"));
 }
 
+TEST(DataFolderLock, ALockThatCannotBeTakenRefusesEveryWriteUnderTheFolderWhileHeld) {
+    simit::test::TempFolder tmp;
+    const std::string data = tmp.file("data");
+    fs::create_directories(data + "/" + simit::kLockFileName);  // a folder where the lock file belongs
+    auto locker = simit::makeLockFileLocker();
+    std::unique_ptr<simit::FolderLock> held;
+    simit::LogCapture log;
+    ASSERT_TRUE(simit::app::holdDataFolder(*locker, data, held)) << "the launch plays";
+    ASSERT_TRUE(held);
+    EXPECT_TRUE(log.hasContaining(simit::LogLevel::Error, "cannot be locked for this launch"));
+
+    const auto refused = simit::files::writeAtomic(data + "/GameProgress.dat", std::string_view("x"));
+    ASSERT_FALSE(refused);
+    EXPECT_NE(refused.message().find("its lock could not be taken"), std::string::npos) << refused.message();
+    EXPECT_FALSE(simit::files::writeAtomic(data + "/pexagames/images/a_en.png", std::string_view("x")));
+    EXPECT_FALSE(simit::files::createDirectories(data + "/pexagames"));
+    EXPECT_FALSE(simit::files::moveAside(data + "/" + simit::kLockFileName));
+    EXPECT_TRUE(simit::files::writeAtomic(tmp.file("data-other.txt"), std::string_view("x")))
+        << "a name that only begins like the folder is not under it";
+    EXPECT_EQ(entries(data), (std::vector<std::string>{simit::kLockFileName}));
+
+    held.reset();  // the launch ends
+    EXPECT_TRUE(simit::files::writeAtomic(data + "/GameProgress.dat", std::string_view("x")));
+}
+
 #ifdef SIMIT_EXECUTABLE
 struct Launch {
     int status = -1;
@@ -111,6 +138,23 @@ TEST(DataFolderLock, TheGameRefusesAFolderAnotherLaunchHoldsAndWritesNothingTher
     const Launch alone = launch(tmp, data);
     EXPECT_EQ(alone.status, 0) << alone.err;
     EXPECT_TRUE(fs::exists(data + "/GameProgress.dat"));
+}
+
+TEST(DataFolderLock, TheGameWithALockItCannotTakePlaysWritesNothingAndSaysSo) {
+    simit::test::TempFolder tmp;
+    const std::string data = tmp.file("data");
+    fs::create_directories(data + "/" + simit::kLockFileName);
+    const std::string err = tmp.file("stderr.txt");
+    const std::string command = std::string("'") + SIMIT_EXECUTABLE + "' --headless --bot --runs 2 --seed 7" +
+                                " --data-dir '" + data + "' --set catalogue.base_url=http://127.0.0.1:9 2>'" + err +
+                                "' >/dev/null";
+    const int raw = std::system(command.c_str());
+    const std::string log = simit::files::readText(err).value_or("");
+    EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << log.substr(0, 2000);
+    EXPECT_NE(log.find("cannot be locked for this launch"), std::string::npos) << log.substr(0, 2000);
+    EXPECT_NE(log.find("Notice: Progress cannot be saved here: it will not be kept"), std::string::npos)
+        << log.substr(0, 2000);
+    EXPECT_EQ(entries(data), (std::vector<std::string>{simit::kLockFileName})) << "nothing written";
 }
 #endif
 

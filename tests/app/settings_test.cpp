@@ -32,6 +32,7 @@ TEST(SettingsRecord, EveryKeyLandsInItsTypedValue) {
         "http.total_timeout_ms = 9000\n"
         "http.max_body_bytes = 1e6\n"
         "http.max_redirects = 2\n"
+        "http.redirects_leave_host = true\n"
         "images.max_side = 256\n"
         "language = tr\n";
     LogCapture log;
@@ -54,6 +55,7 @@ TEST(SettingsRecord, EveryKeyLandsInItsTypedValue) {
     EXPECT_EQ(s.catalogue.http.totalTimeout_ms, 9000);
     EXPECT_EQ(s.catalogue.http.maxBodyBytes, 1000000u);
     EXPECT_EQ(s.catalogue.http.maxRedirects, 2);
+    EXPECT_TRUE(s.catalogue.http.redirectsLeaveHost);
     EXPECT_EQ(s.catalogue.maxImageSide, 256);
     EXPECT_EQ(s.language, "tr");
     // Shown back as settings text.
@@ -72,8 +74,25 @@ TEST(SettingsRecord, AValueThatDoesNotParseIsLoggedAndLeavesTheSetting) {
     const std::vector<Case> cases = {
         {"http.max_redirects = lots", "http.max_redirects = 'lots' is not a number from ", "5",
          [&](const Settings& s) { return s.catalogue.http.maxRedirects == defaults.catalogue.http.maxRedirects; }},
-        {"http.max_body_bytes = -1", "http.max_body_bytes = '-1' is not a number from 0 to ", "16777216",
+        {"http.max_body_bytes = -1", "http.max_body_bytes = '-1' is not a number from 1 to 1073741824", "16777216",
          [&](const Settings& s) { return s.catalogue.http.maxBodyBytes == defaults.catalogue.http.maxBodyBytes; }},
+        // Numbers the field could hold, but which would make the game wait forever or refuse everything.
+        {"http.max_redirects = 1e9", "http.max_redirects = '1e9' is not a number from 0 to 20", "5",
+         [&](const Settings& s) { return s.catalogue.http.maxRedirects == defaults.catalogue.http.maxRedirects; }},
+        {"http.connect_timeout_ms = -1", "http.connect_timeout_ms = '-1' is not a number from 1 to 600000", "10000",
+         [&](const Settings& s) {
+             return s.catalogue.http.connectTimeout_ms == defaults.catalogue.http.connectTimeout_ms;
+         }},
+        {"http.total_timeout_ms = 0", "http.total_timeout_ms = '0' is not a number from 1 to 3600000", "30000",
+         [&](const Settings& s) {
+             return s.catalogue.http.totalTimeout_ms == defaults.catalogue.http.totalTimeout_ms;
+         }},
+        {"images.max_side = 0", "images.max_side = '0' is not a number from 16 to 4096", "512",
+         [&](const Settings& s) { return s.catalogue.maxImageSide == defaults.catalogue.maxImageSide; }},
+        {"ads.simulated.fill = 2", "ads.simulated.fill = '2' is not a number from 0 to 1", "0.",
+         [&](const Settings& s) { return s.simulatedAds.fill == defaults.simulatedAds.fill; }},
+        {"http.redirects_leave_host = yes", "http.redirects_leave_host = 'yes' is not true or false", "false",
+         [](const Settings& s) { return !s.catalogue.http.redirectsLeaveHost; }},
         {"http.max_redirects = 1e30", "http.max_redirects = '1e30' is not a number from ", "5",
          [&](const Settings& s) { return s.catalogue.http.maxRedirects == defaults.catalogue.http.maxRedirects; }},
         {"images.max_side = 12px", "images.max_side = '12px' is not a number from ", "512",

@@ -65,7 +65,7 @@ void CatalogueWorld::makeEngine() {
                                         .androidWebPrefix = "https://play.example/store/apps/",
                                         .iosWebPrefix = "https://apps.",
                                         .http = settings_,
-                                        .maxImageSide = 4096,
+                                        .maxImageSide = Pexa::GameList::kCardPictureMaxSide,
                                         .utcSeconds = [this] { return now; }});
     Pexa::GameList::PanelPexaBase::currentGameId() = "simit";
     client_ = std::shared_ptr<simit::HttpClient>(simit::makeCurlHttpClient(settings_));

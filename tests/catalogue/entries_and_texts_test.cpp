@@ -124,15 +124,18 @@ TEST_F(EntryTest, ShareTextHasTwoLinesJoinedByCrLf) {
     }
 }
 
-TEST(WeekId, BeginsOnThursdaysAndStopsIn2038) {
+TEST(WeekId, BeginsOnThursdaysAndGoesOnPast2038) {
     const std::pair<double, std::int32_t> cases[] = {
         {0, 0},
         {1704326399.0, 2817},       // 2024-01-03 23:59:59 UTC, a Wednesday
         {1704326399.999, 2817},     // the fraction is cut off
         {1704326400.0, 2818},       // Thursday 00:00:00
-        {2147483647.0, 3550},       // 2038-01-19 03:14:07
-        {2147483648.0, 3550},       // one second later: clamped
-        {1e12, 3550},
+        {2147483647.0, 3550},       // 2038-01-19 03:14:07, the last second a 32-bit count holds
+        {2147483648.0, 3550},       // one second later: still that week
+        {2147644800.0, 3551},       // Thursday 2038-01-21 00:00:00: the next week
+        {4102444800.0, 6783},       // 2100-01-01
+        {1e12, 1653439},
+        {1e30, 2147483647},         // past any clock: clamped
         {-604801.0, -1},            // before 1970: toward zero
     };
     for (const auto& [seconds, week] : cases) EXPECT_EQ(PG::weekIdAt(seconds), week) << seconds;
@@ -144,6 +147,41 @@ TEST(CatalogueNames, OrdinaryNamesKeepTheirFileAndRequest) {
     EXPECT_FALSE(PG::unsafeNameReason("\u00E7ay"));
     EXPECT_EQ(PG::picturePath("/d/images", "5f0c", "en"), "/d/images/5f0c_en.png");
     EXPECT_EQ(PG::pictureUrl("https://h/p", "5f0c", "tr"), "https://h/p/image?_id=5f0c&lang=tr");
+}
+
+TEST(CatalogueNames, OnlyNamesTheCatalogueWritesAreKnownAsItsOwn) {
+    using Kind = PG::StoredName::Kind;
+    struct Case {
+        const char* name;
+        bool ours;
+        const char* id = "";
+        const char* lang = "";
+        Kind kind = Kind::Picture;
+    };
+    const Case cases[] = {
+        {"5f0c_en.png", true, "5f0c", "en"},
+        {"simit-2_tea_tr.png", true, "simit-2_tea", "tr"},  // the last underscore parts the id from the code
+        {"\u00E7ay_az.png", true, "\u00E7ay", "az"},
+        {"5f0c_none.refused", true, "5f0c", "none", Kind::Refusal},
+        {"5f0c_de.png", false},  // not one of the catalogue's codes
+        {"holiday_photo.png", false},
+        {"_en.png", false},
+        {"5f0c_en.png.bak", false},
+        {"5f0c_en.jpg", false},
+        {".5f0c_en.png", false},
+        {".5f0c_en.png.tmp-Ab3xZ9", false},
+        {"a..b_en.png", false},
+        {"5f0c.png", false},
+        {".png", false},
+    };
+    for (const Case& c : cases) {
+        const auto name = PG::storedName(c.name);
+        ASSERT_EQ(name.has_value(), c.ours) << c.name;
+        if (!name) continue;
+        EXPECT_EQ(name->id, c.id) << c.name;
+        EXPECT_EQ(name->lang, c.lang) << c.name;
+        EXPECT_EQ(name->kind, c.kind) << c.name;
+    }
 }
 
 TEST(CatalogueNames, UnsafeValuesAreRefused) {

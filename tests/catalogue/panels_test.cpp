@@ -99,8 +99,11 @@ TEST_F(PanelTest, PortraitRowsHoldOneCardEach) {
         EXPECT_EQ(card->transform().localScale(), simit::Vector3(1, 1, 1));
         const float h = card->gameObject().getComponent<simit::RectTransform>()->rect().height;
         EXPECT_GT(h, 50.0f);
-        sum += h;
+        const float rowHeight = row->gameObject().getComponent<simit::RectTransform>()->rect().height;
+        EXPECT_GT(rowHeight, h) << "the row holds its card with a margin";
+        sum += rowHeight;
     }
+    // The content is as tall as its rows, so the last card's bottom scrolls into view.
     EXPECT_NEAR(panel->scrollAreaContainer->sizeDelta().y, sum, 0.01f);
     EXPECT_EQ(panel->cards()[0]->textTitle->text, "Tea");
     EXPECT_EQ(panel->cards()[2]->textTitle->text, "Dice");
@@ -122,7 +125,10 @@ TEST_F(PanelTest, LandscapeRowsHoldTwoCardsAndAFiller) {
     const auto& r2 = cards[2]->gameObject().getComponent<simit::RectTransform>()->rect();
     EXPECT_NEAR(r0.width, r2.width, 0.01f);
     // The content is as tall as its two rows, not as the three cards stacked.
-    EXPECT_NEAR(panel->scrollAreaContainer->sizeDelta().y, r0.height + r2.height, 0.01f);
+    const auto rowHeight = [](const auto& card) {
+        return card->transform().parent()->gameObject().template getComponent<simit::RectTransform>()->rect().height;
+    };
+    EXPECT_NEAR(panel->scrollAreaContainer->sizeDelta().y, rowHeight(cards[0]) + rowHeight(cards[2]), 0.01f);
 }
 
 TEST_F(PanelTest, ASecondShowGamesMakesNoNewCardsAndRefillsThem) {
@@ -152,14 +158,15 @@ TEST_F(PanelTest, ALongListGetsItsFirstCardsAtOnceAndTheRestAFewAFrame) {
     open(games);
     panel->ShowGames("en", nullptr);
     EXPECT_EQ(panel->cardCount(), PG::PanelPexaGameList::kCardsAtOnce);
-    const float firstHeight = panel->scrollAreaContainer->sizeDelta().y;
     world.frames(1);
     EXPECT_EQ(panel->cardCount(), PG::PanelPexaGameList::kCardsAtOnce + PG::PanelPexaGameList::kCardsPerFrame);
     world.frames(5);
     ASSERT_EQ(panel->cardCount(), n);
     EXPECT_EQ(objectsNamed("PexaGameDetail"), static_cast<int>(n));
-    const float cardHeight = firstHeight / static_cast<float>(PG::PanelPexaGameList::kCardsAtOnce);
-    EXPECT_NEAR(panel->scrollAreaContainer->sizeDelta().y, cardHeight * static_cast<float>(n), 0.5f);
+    world.frames(1);
+    const float rowHeight = panel->cards().back()->transform().parent()->gameObject()
+                                .getComponent<simit::RectTransform>()->rect().height;
+    EXPECT_NEAR(panel->scrollAreaContainer->sizeDelta().y, rowHeight * static_cast<float>(n), 0.5f);
     EXPECT_EQ(panel->cards().back()->textTitle->text, "Name");
     ASSERT_TRUE(world.settle());
     EXPECT_EQ(world.server.requests("/image"), static_cast<int>(n)) << "every card asks for its picture";
@@ -330,8 +337,15 @@ TEST_F(PanelTest, ButtonsAreBoundByTheTemplates) {
     EXPECT_EQ(world.opener->opened().size(), 1u);
     int closed = 0;
     panel->ShowGames("en", [&] { ++closed; });
-    for (simit::Transform* child : panel->basePanel->transform().children())
-        if (child->gameObject().name() == "ButtonBack") child->gameObject().getComponent<simit::Button>()->onClick();
+    auto pressBack = [&] {
+        for (simit::Transform* child : panel->basePanel->transform().children())
+            if (child->gameObject().name() == "ButtonBack") child->gameObject().getComponent<simit::Button>()->onClick();
+    };
+    pressBack();  // while it slides in: the slide goes on
+    for (int i = 0; i < 30; ++i) step();
+    EXPECT_TRUE(panel->isOpen());
+    EXPECT_EQ(closed, 0);
+    pressBack();
     for (int i = 0; i < 30; ++i) step();
     EXPECT_EQ(closed, 1);
 }

@@ -1,6 +1,7 @@
 // Pictures: requested per game and language, decoded through both base64
-// layers, stored as PNG and served from disk from then on; hostile replies
-// and names leave no file and no callback.
+// layers, shrunk to the card's size, stored as PNG and served from disk from
+// then on; hostile replies and names leave no picture and no callback, and a
+// reply refused for its own fault is not asked for again that week.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -138,7 +139,7 @@ TEST_F(PictureTest, UnsafeNamesAreRefusedWithoutRequestOrFile) {
     EXPECT_FALSE(simit::files::exists(world.folder.path() + "/evil_en.png"));
 }
 
-TEST_F(PictureTest, HostileRepliesLeaveNoFileAndNoCallback) {
+TEST_F(PictureTest, HostileRepliesLeaveNoPictureAndNoCallback) {
     const std::string notBase64 = "@@@@";
     struct Case {
         const char* what;
@@ -153,17 +154,67 @@ TEST_F(PictureTest, HostileRepliesLeaveNoFileAndNoCallback) {
         {"inner layer invalid", catalogue_test::pictureReplyFromText(simit::base64::encode(std::string_view("!!!!")))},
         {"not a picture", catalogue_test::pictureReplyFromText(
                               simit::base64::encode(simit::base64::encode(std::string_view("GIF89a not a png"))))},
-        {"over the pixel limit", pictureReply(catalogue_test::pngBytes(4097, 1))},
+        {"over the decoder's pixel limit", pictureReply(catalogue_test::pngBytes(4097, 1))},
         {"server error", "oops", 500},
+    };
+    const auto relaunch = [&] {
+        world.restart();
+        list = &world.start();
+        ASSERT_TRUE(world.runUntil([&] { return list->isLoadingCompleted; }));
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        std::filesystem::remove(world.imagesPath() + "/chess_en.refused");  // each case on its own
+        relaunch();
         world.server.on("/image", simit::test::LoopbackReply::text(c.body, c.status));
         world.log.clear();
+        const int asked = world.server.requests("/image");
         EXPECT_TRUE(load("chess", "en").empty());
-        EXPECT_EQ(storedFiles(), 0u);
+        EXPECT_FALSE(simit::files::exists(world.imagesPath() + "/chess_en.png"));
         if (c.status == 200) EXPECT_TRUE(world.log.hasContaining(LogLevel::Error, "The picture for "));
         else EXPECT_TRUE(world.log.hasContaining(LogLevel::Info, "ERROR: "));
+        // The panel opened again: a reply refused for its own fault is not asked for again this
+        // week, in this launch or the next; a server's error is asked for again.
+        EXPECT_TRUE(load("chess", "en").empty());
+        relaunch();
+        EXPECT_TRUE(load("chess", "en").empty());
+        EXPECT_EQ(world.server.requests("/image") - asked, c.status == 200 ? 1 : 3);
+    }
+}
+
+TEST_F(PictureTest, APictureRefusedThisWeekIsFetchedAgainNextWeek) {
+    world.server.on("/image", simit::test::LoopbackReply::text("<html>"));
+    EXPECT_TRUE(load("tea", "en").empty());
+    EXPECT_TRUE(load("tea", "en").empty());
+    EXPECT_TRUE(world.log.hasContaining(LogLevel::Info, "was refused this week"));
+    EXPECT_EQ(world.server.requests("/image"), 1);
+
+    world.server.on("/image", simit::test::LoopbackReply::text(pictureReply(catalogue_test::pngBytes(3, 3))));
+    world.now += 7 * 24 * 3600;  // next week: the catalogue is downloaded again, the note dropped
+    world.restart();
+    list = &world.start();
+    ASSERT_TRUE(world.runUntil([&] { return list->isLoadingCompleted; }));
+    EXPECT_FALSE(simit::files::exists(world.imagesPath() + "/tea_en.refused"));
+    EXPECT_EQ(load("tea", "en").size(), 1u);
+    EXPECT_EQ(world.server.requests("/image"), 2);
+}
+
+TEST_F(PictureTest, APictureLargerThanACardDrawsIsStoredAtTheCardsSize) {
+    struct Case {
+        int w, h, storedW, storedH;
+    };
+    const Case cases[] = {{1024, 512, 512, 256}, {600, 2400, 128, 512}, {4096, 4096, 512, 512}, {512, 100, 512, 100}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+        std::filesystem::remove(world.imagesPath() + "/tea_en.png");
+        world.server.on("/image", simit::test::LoopbackReply::text(pictureReply(catalogue_test::pngBytes(c.w, c.h))));
+        const auto got = load("tea", "en");
+        ASSERT_EQ(got.size(), 1u);
+        EXPECT_EQ(got[0]->width, c.storedW);
+        EXPECT_EQ(got[0]->height, c.storedH);
+        const auto stored = catalogue_test::readPicture(world.imagesPath() + "/tea_en.png");
+        EXPECT_EQ(stored.width, c.storedW);
+        EXPECT_EQ(stored.firstPixel, 0xC85014FFu) << "the picture's own colour";
     }
 }
 

@@ -11,6 +11,7 @@
 #include "catalogue_world.h"
 #include "platform/files.h"
 #include "support/tls_file_server.h"
+#include "test_pictures.h"
 
 namespace PG = Pexa::GameList;
 using catalogue_test::CatalogueWorld;
@@ -85,6 +86,95 @@ TEST_F(SyncTest, SecondStartInTheSameWeekMakesNoRequest) {
     ASSERT_TRUE(world.runUntil([&] { return list->isLoadingCompleted; }));
     EXPECT_EQ(world.server.requests("/rawdata"), 2);
     EXPECT_EQ(world.cacheText().rfind("{\"lastcheck\":2818,", 0), 0u);
+}
+
+TEST_F(SyncTest, WithNoServiceAddressNothingIsAskedAndOneLineSaysThePanelIsOff) {
+    world.serveCatalogue(kThreeGames);
+    PG::CatalogueConfig config = PG::catalogueConfig();
+    config.baseUrl.clear();
+    PG::setCatalogueConfig(config);
+    int called = 0;
+    PG::PexaGameList* list = &world.start();
+    list->listLoadedCallback = [&] { ++called; };
+    world.frames(30);
+    EXPECT_EQ(world.server.requests("/rawdata"), 0);
+    EXPECT_EQ(world.log.lines().size(), 1u);
+    EXPECT_TRUE(world.log.has(LogLevel::Info, "The other-games panel is off until catalogue.base_url is set"));
+    EXPECT_FALSE(std::filesystem::exists(world.folder.path() + "/pexagames")) << "no cache is made for nothing";
+    EXPECT_FALSE(list->isLoadingCompleted) << "the menu's other-games button stays hidden";
+    EXPECT_EQ(called, 0);
+}
+
+TEST_F(SyncTest, AClockInTheFirstWeekOf1970StillDownloads) {
+    world.serveCatalogue(kThreeGames);
+    world.now = 3600;  // 1970-01-01 01:00 UTC: week 0, the fresh cache's own week
+    PG::PexaGameList* list = &world.start();
+    ASSERT_TRUE(world.runUntil([&] { return list->isLoadingCompleted; }));
+    EXPECT_EQ(world.server.requests("/rawdata"), 1);
+    EXPECT_EQ(listed(*list), (std::vector<std::string>{"tea", "chess"}));
+    EXPECT_EQ(world.cacheText().rfind("{\"lastcheck\":0,\"list\":[{\"_id\":\"simit\"", 0), 0u) << world.cacheText();
+}
+
+TEST_F(SyncTest, ALargeCacheIsReadOnAWorkerAndListsTheSameGames) {
+    // A hundred games with long texts: a cache well over what is read inside a frame.
+    std::vector<Game> games;
+    for (int i = 0; i < 100; ++i)
+        games.push_back({.id = "game" + std::to_string(i), .texts = {{"en", "Game", std::string(8000, 'x')}}});
+    world.serveCatalogue(replyJson(games));
+    PG::PexaGameList* list = &world.start();
+    ASSERT_TRUE(world.runUntil([&] { return list->isLoadingCompleted; }));
+    ASSERT_GT(world.cacheText().size(), PG::kCacheReadInFrame);
+    const auto ids = listed(*list);
+    ASSERT_EQ(ids.size(), 100u);
+
+    world.restart();
+    list = &world.start();
+    EXPECT_FALSE(list->isLoadingCompleted) << "the start-up step does not wait for it";
+    ASSERT_TRUE(world.runUntil([&] { return list->isLoadingCompleted; }));
+    EXPECT_EQ(listed(*list), ids);
+    EXPECT_EQ(world.server.requests("/rawdata"), 1);
+}
+
+TEST_F(SyncTest, TenWeeksOfCataloguesKeepOnlyTheListedGamesPictures) {
+    namespace fs = std::filesystem;
+    const std::string picture = catalogue_test::pictureReply(catalogue_test::pngBytes(4, 4));
+    world.server.on("/image", simit::test::LoopbackReply::text(picture));
+    // Files the catalogue never writes, under names like its own: they stay whatever the weeks do.
+    fs::create_directories(world.imagesPath());
+    const std::vector<std::string> others = {"notes.txt", "holiday_photo.png", "week0-0_de.png", ".hidden_en.png",
+                                             "week0-0_en.png.bak"};
+    for (const std::string& name : others)
+        ASSERT_TRUE(simit::files::writeAtomic(world.imagesPath() + "/" + name, std::string_view("x")));
+    fs::create_directories(world.imagesPath() + "/week0-1_en.png");  // a folder by a picture's name
+    fs::create_symlink(world.folder.path() + "/outside.png", world.imagesPath() + "/week0-2_en.png");
+    std::size_t mostStored = 0;
+    for (int week = 0; week < 10; ++week) {
+        SCOPED_TRACE("week " + std::to_string(week));
+        // Each week the service lists ten games, half of them new, and the panel shows them in two languages.
+        std::vector<Game> games = {{.id = "simit"}};
+        for (int i = 0; i < 10; ++i) {
+            const int game = week * 5 + i;
+            games.push_back({.id = "week" + std::to_string(game / 10) + "-" + std::to_string(game % 10),
+                             .texts = {{"en", "G", ""}, {"tr", "G", ""}}});
+        }
+        world.serveCatalogue(replyJson(games));
+        world.restart();
+        PG::PexaGameList* list = &world.start();
+        ASSERT_TRUE(world.runUntil([&] { return list->isLoadingCompleted; }));
+        for (const std::string& id : list->gameIdList())
+            for (const char* lang : {"en", "tr"}) list->LoadImage(id, lang, nullptr);
+        ASSERT_TRUE(world.settle());
+        std::size_t stored = 0;
+        for (const auto& f : fs::directory_iterator(world.imagesPath()))
+            stored += f.is_regular_file() && f.path().extension() == ".png" && !f.is_symlink();
+        mostStored = std::max(mostStored, stored);
+        world.now += 7 * 24 * 3600;
+    }
+    EXPECT_EQ(mostStored, 20u + 3u) << "the ten listed games in two languages, and the three stray .png files";
+    for (const std::string& name : others) EXPECT_TRUE(fs::exists(world.imagesPath() + "/" + name)) << name;
+    EXPECT_TRUE(fs::is_directory(world.imagesPath() + "/week0-1_en.png"));
+    EXPECT_TRUE(fs::is_symlink(world.imagesPath() + "/week0-2_en.png"));
+    EXPECT_TRUE(world.log.hasContaining(LogLevel::Info, "stored pictures of games no longer listed"));
 }
 
 TEST_F(SyncTest, AFailedTransferKeepsTheOldCacheAndWeek) {

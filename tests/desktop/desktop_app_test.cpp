@@ -1,7 +1,10 @@
 // The whole desktop loop on the offscreen driver: --screenshot with --frames
 // runs exactly that many 1/60 s frames, writes the last one and returns 0;
 // the window placement file is read back as written and a damaged one is
-// reported and replaced by the default.
+// reported and replaced by the default; the real program's write of it
+// neither hangs on nor follows anything planted where a temporary could be;
+// the window keeps a minimum size.
+#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -17,6 +20,7 @@
 #include "platform/scene.h"
 #include "platform/transform.h"
 #include "platform/ui.h"
+#include "support/launch_game.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -104,5 +108,53 @@ TEST(DesktopWindow, PlacementFile) {
         EXPECT_TRUE(log.hasContaining(LogLevel::Warning, "window placement")) << what;
     }
 }
+
+// Dragged smaller, the window stops at its minimum size, where every control still fits; a
+// window asked for smaller than that (a screenshot's) keeps its own size as the least.
+TEST(DesktopWindow, CannotBeDraggedIntoAStrip) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    for (const auto& [w, h] : {std::pair{450, 800}, std::pair{200, 300}}) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        auto window = SdlWindow::open({.width = w, .height = h, .rememberPlacement = false, .vsync = false});
+        if (!window) GTEST_SKIP() << "no offscreen OpenGL context";
+        SDL_Window* raw = SDL_GL_GetCurrentWindow();
+        ASSERT_NE(raw, nullptr);
+        SDL_SetWindowSize(raw, 1900, 60);
+        EXPECT_EQ(window->width(), 1900);
+        EXPECT_EQ(window->height(), std::min(h, kMinimumHeight));
+        SDL_SetWindowSize(raw, 100, 1000);
+        EXPECT_EQ(window->width(), std::min(w, kMinimumWidth));
+    }
+}
+
+#ifdef SIMIT_EXECUTABLE
+TEST(DesktopWindow, ThePlacementWriteNeitherHangsOnNorFollowsWhatIsPlantedBesideIt) {
+    simit::test::TempFolder tmp;
+    const std::string data = tmp.file("data"), outside = tmp.file("outside.txt");
+    const std::vector<std::pair<std::string, std::function<void(const std::string&)>>> planted = {
+        {"a FIFO", [](const std::string& at) { ASSERT_EQ(::mkfifo(at.c_str(), 0644), 0); }},
+        {"a link to a file outside the folder",
+         [&](const std::string& at) { std::filesystem::create_symlink(outside, at); }},
+    };
+    for (const auto& [what, plant] : planted) {
+        SCOPED_TRACE(what);
+        std::filesystem::remove_all(data);
+        std::filesystem::remove(outside);
+        std::filesystem::create_directories(data);
+        plant(data + "/window.txt.tmp");
+        simit::test::LaunchOptions o;
+        o.args = {"--frames", "3", "--size", "300x500", "--mute", "--data-dir", data,
+                  "--set", "catalogue.base_url=http://127.0.0.1:9"};
+        o.set = {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy"};
+        o.timeout_s = 30;
+        const simit::test::LaunchResult r = simit::test::launchGame(SIMIT_EXECUTABLE, tmp, o);
+        EXPECT_EQ(r.status, 0) << "the game ends (124: it hung)\n" << r.err.substr(0, 2000);
+        EXPECT_FALSE(std::filesystem::exists(outside)) << "nothing is written outside the folder";
+        const WindowPlacement p = readPlacement(data + "/window.txt");
+        EXPECT_EQ(p.width, 300);
+        EXPECT_EQ(p.height, 500);
+    }
+}
+#endif
 
 }  // namespace

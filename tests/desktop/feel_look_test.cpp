@@ -42,7 +42,7 @@ double meanDiff(const std::vector<std::uint8_t>& a, const std::vector<std::uint8
 
 // A canvas rectangle as pixels from the top left of a frame.
 Rect pixelsOf(const Rect& canvas, int width, int height) {
-    const float k = static_cast<float>(width) / UiSystem::fit({static_cast<float>(width), static_cast<float>(height)}).size.x;
+    const float k = static_cast<float>(width) / UiSystem::fit(Screen{.width = width, .height = height}).size.x;
     Rect r{canvas.x * k, static_cast<float>(height) - (canvas.y + canvas.height) * k, canvas.width * k,
            canvas.height * k};
     r.x = std::clamp(r.x, 0.0f, static_cast<float>(width - 1));

@@ -1,5 +1,6 @@
-// Text: UTF-8 decoding (Turkish letters, damaged bytes) and the layout of a
-// label (wrapping at spaces, alignment, every Turkish letter has a glyph).
+// Text: UTF-8 decoding (Turkish letters, damaged bytes), the layout of a
+// label (wrapping at spaces, alignment, every Turkish letter has a glyph),
+// and the game's own cut fonts drawing every baked letter as the full ones do.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -30,6 +31,29 @@ TEST(DesktopText, Utf8Decoding) {
         std::size_t i = 0;
         while (i < c.text.size()) got.push_back(nextCodepoint(c.text, i));
         EXPECT_EQ(got, c.codepoints) << c.text;
+    }
+}
+
+// The baked assets carry the two faces cut to the letters the renderer bakes:
+// each letter must come out of the cut face exactly as out of the full one.
+TEST(DesktopText, TheCutFontsDrawEveryBakedLetterAsTheFullOnes) {
+    const std::string fonts = SIMIT_BINARY_DIR "/assets/Fonts/";
+    const std::string full = "/usr/share/fonts/truetype/dejavu/";
+    for (const auto& [cut, original] : {std::pair{"DejaVuSans-Game.ttf", "DejaVuSans.ttf"},
+                                        std::pair{"DejaVuSans-Bold-Game.ttf", "DejaVuSans-Bold.ttf"}}) {
+        const BakedFont a = bakeFont({fonts + cut});
+        const BakedFont b = bakeFont({full + original});
+        ASSERT_FALSE(a.empty()) << cut << " is missing from the baked assets";
+        ASSERT_FALSE(b.empty()) << original;
+        ASSERT_EQ(a.codepoints, bakedCodepoints());
+        ASSERT_EQ(a.glyphs.size(), b.glyphs.size());
+        for (std::size_t i = 0; i < a.glyphs.size(); ++i) {
+            const auto& x = a.glyphs[i];
+            const auto& y = b.glyphs[i];
+            EXPECT_TRUE(x.x1 - x.x0 == y.x1 - y.x0 && x.y1 - x.y0 == y.y1 - y.y0 && x.xadvance == y.xadvance &&
+                        x.yoff == y.yoff)
+                << cut << " draws U+" << std::hex << a.codepoints[i] << " unlike " << original;
+        }
     }
 }
 

@@ -313,6 +313,48 @@ TEST(TouchPhases, RawEventsBecomeOneFramesPhases) {
     }
 }
 
+// Touch 0 is the finger down longest: a finger that joins a held one comes after it, whichever
+// id either has, and says it joined another (a second finger never counts as the first touch).
+TEST(TouchPhases, FingersAreListedInTheOrderTheyWentDownAndAJoinerKnowsIt) {
+    struct Case {
+        const char* name;
+        int first, second;
+        bool sameFrame;
+    };
+    const std::vector<Case> cases = {
+        {"a low id, then a higher one", 0, 2001, false},
+        {"a high id, then a lower one", 2001, 0, false},
+        {"two at once: the first reported comes first, neither joined", 2001, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Input in;
+        in.press(c.first, {1, 1});
+        if (!c.sameFrame) {
+            in.gather();
+            EXPECT_FALSE(in.othersHeld(c.first));
+        }
+        in.press(c.second, {50, 50});
+        in.gather();
+        ASSERT_EQ(in.touchCount(), 2);
+        EXPECT_EQ(in.touch(0).fingerId, c.first);
+        EXPECT_EQ(in.touch(1).fingerId, c.second);
+        EXPECT_EQ(in.touch(1).phase, P::Began);
+        EXPECT_EQ(in.othersHeld(c.second), !c.sameFrame);
+        EXPECT_FALSE(in.othersHeld(c.first));
+        // The first lifts: its ended touch keeps its place for that frame, then the other is touch 0.
+        in.release(c.first);
+        in.gather();
+        ASSERT_EQ(in.touchCount(), 2);
+        EXPECT_EQ(in.touch(0).fingerId, c.first);
+        EXPECT_EQ(in.touch(0).phase, P::Ended);
+        in.gather();
+        ASSERT_EQ(in.touchCount(), 1);
+        EXPECT_EQ(in.touch(0).fingerId, c.second);
+        EXPECT_FALSE(in.othersHeld(c.second));
+    }
+}
+
 TEST(TouchPhases, AMoveCarriesItsDeltaInPixels) {
     Input in;
     in.press(0, {10, 10});

@@ -1,5 +1,6 @@
 #include "platform/http/curl_http_client.h"
 #include "platform/http.h"
+#include "platform/http_redirect.h"
 
 #include "support/loopback_http_server.h"
 #include "support/temp_folder.h"
@@ -112,6 +113,54 @@ TEST_F(HttpClientTest, OnlyHttpAndHttpsAreSpokenOnRedirectsToo) {
         EXPECT_FALSE(r.error.empty());
         EXPECT_NE(r.failure, HttpFailure::None);
     }
+}
+
+TEST(RedirectRule, KeepsToTheHostAndNeverLowersHttps) {
+    struct Case {
+        const char* from;
+        const char* to;
+        bool otherHosts;
+        const char* refusal;  // a fragment of why not; "" when it is followed
+    };
+    const Case cases[] = {
+        {"https://cat.example/p/rawdata", "https://cat.example/q", false, ""},
+        {"https://cat.example/p", "https://CAT.example:443/q", false, ""},
+        {"http://cat.example/p", "https://cat.example/p", false, ""},  // a raise on the same host
+        {"http://127.0.0.1:8765/p", "http://127.0.0.1:8765/q", false, ""},
+        {"https://cat.example/p", "http://cat.example/p", false, "lowers https to http"},
+        {"https://cat.example/p", "http://cat.example/p", true, "lowers https to http"},
+        {"https://127.0.0.1:8443/p", "http://127.0.0.1:9999/p", true, "lowers https to http"},
+        {"http://127.0.0.1:8765/p", "http://127.0.0.1:9999/p", false, "leaves 127.0.0.1:8765 for 127.0.0.1:9999"},
+        {"https://cat.example/p", "https://evil.example/p", false, "leaves cat.example:443 for evil.example:443"},
+        {"https://cat.example/p", "https://cat.example.evil.example/p", false, "leaves"},
+        {"https://cat.example/p", "https://cat.example@evil.example/p", false, "leaves"},
+        {"http://cat.example:8080/p", "https://cat.example/p", false, "leaves"},  // another service
+        {"https://cat.example/p", "https://evil.example/p", true, ""},
+        {"https://[::1]:8443/p", "https://[::1]:8443/q", false, ""},
+        {"https://cat.example/p", "file:///etc/passwd", true, "not an http or https address"},
+    };
+    for (const Case& c : cases) {
+        const std::string why = redirectRefusal(c.from, c.to, c.otherHosts);
+        if (std::string_view(c.refusal).empty()) EXPECT_EQ(why, "") << c.from << " -> " << c.to;
+        else EXPECT_NE(why.find(c.refusal), std::string::npos) << c.from << " -> " << c.to << ": " << why;
+    }
+}
+
+TEST_F(HttpClientTest, ARedirectToAnotherPortIsRefusedUnlessTheSettingsAllowIt) {
+    LoopbackHttpServer other;
+    ASSERT_TRUE(other.running()) << other.error();
+    other.on("/elsewhere", LoopbackReply::text("another service"));
+    server.on("/away", LoopbackReply::redirect(other.url("/elsewhere")));
+    const HttpResponse kept = fetch(*client(), server.url("/away"));
+    EXPECT_FALSE(kept.ok());
+    EXPECT_EQ(kept.failure, HttpFailure::Transfer);
+    EXPECT_EQ(kept.body, "");
+    EXPECT_NE(kept.error.find("refused a redirect to " + other.url("/elsewhere")), std::string::npos) << kept.error;
+    EXPECT_EQ(other.requests("/elsewhere"), 0);
+
+    const HttpResponse allowed = fetch(*client({.redirectsLeaveHost = true}), server.url("/away"));
+    EXPECT_TRUE(allowed.ok()) << allowed.error;
+    EXPECT_EQ(allowed.body, "another service");
 }
 
 TEST_F(HttpClientTest, BodyOverTheCapIsRefused) {
@@ -282,6 +331,21 @@ TEST_F(HttpsTest, AcceptedWithTheAuthorityRefusedWithoutIt) {
     const HttpResponse wrongName = fetch(*trusting, tls->url("/hello.txt", "localhost"));
     EXPECT_FALSE(wrongName.ok());
     EXPECT_EQ(wrongName.body, "");
+}
+
+TEST_F(HttpsTest, ARedirectFromHttpsToPlainHttpIsNeverTaken) {
+    LoopbackHttpServer plain;
+    ASSERT_TRUE(plain.running()) << plain.error();
+    plain.on("/x", LoopbackReply::text("in the clear"));
+    std::ofstream(dir.file("down")) << "HTTP/1.0 302 Found\r\nLocation: " << plain.url("/x")
+                                     << "\r\nContent-Length: 0\r\n\r\n";
+    test::TlsFileServer whole(dir.path(), certificates, /*wholeReplies=*/true);
+    ASSERT_TRUE(whole.running()) << whole.error();
+    const HttpResponse r = fetch(*makeCurlHttpClient({.redirectsLeaveHost = true, .caFile = certificates.caFile}),
+                                 whole.url("/down"));
+    EXPECT_FALSE(r.ok());
+    EXPECT_NE(r.error.find("lowers https to http"), std::string::npos) << r.error;
+    EXPECT_EQ(plain.requests("/x"), 0);
 }
 
 // ---- query values ----

@@ -13,7 +13,7 @@ using nrbf_test::Bytes;
 namespace nrbf = simit::nrbf;
 
 std::vector<std::uint8_t> fresh() {
-    auto b = simit::files::readFile(std::string(SIMIT_SHARED_DIR) + "/fixtures/save/fresh.dat");
+    auto b = simit::files::readFile(std::string(SIMIT_FIXTURES_DIR) + "/save/fresh.dat");
     EXPECT_TRUE(b);
     return b.value_or(std::vector<std::uint8_t>{});
 }

@@ -30,7 +30,7 @@ std::vector<std::uint8_t> written(const nrbf::Graph& g) {
 TEST(NrbfWriter, WritesTheGoldenGraphsBackUnchanged) {
     for (const char* name : {"fresh", "scores", "purchases", "old-version"}) {
         const auto bytes =
-            simit::files::readFile(std::string(SIMIT_SHARED_DIR) + "/fixtures/save/" + name + ".dat").value();
+            simit::files::readFile(std::string(SIMIT_FIXTURES_DIR) + "/save/" + name + ".dat").value();
         auto doc = nrbf::read(bytes);
         ASSERT_TRUE(doc) << name << ": " << doc.error().message;
         EXPECT_EQ(written(doc->graph), bytes) << name;

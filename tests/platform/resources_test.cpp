@@ -10,6 +10,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -144,3 +145,57 @@ TEST_F(ResourcesTest, ASpriteSharesItsTextureAndTemplatesBuildUnderTheirParent) 
 }
 
 }  // namespace
+
+// Files on their way: what is asked for before its file arrives comes back at
+// once as a placeholder that fills in place once the file is there and no
+// longer awaited, a few a frame; one that stops being awaited without coming
+// is missing, with the one warning. A picture may come as a JPEG instead.
+TEST_F(ResourcesTest, WhatIsAskedForBeforeItArrivesIsHandedOverInPlaceLater) {
+    Engine engine;
+    useAssets();
+    Resources& res = engine.resources();
+    res.setTextureLoader(decodeTexture);
+    wav::installLoader(res);
+    std::set<std::string> onTheirWay{"Sprites/gamegoods/item_simitB", "Sounds/collect", "Textures/TableE",
+                                     "Sprites/never"};
+    res.setAwaited([&](const std::string& path) { return onTheirWay.count(path) > 0; });
+    LogCapture log;
+
+    const auto sprite = res.sprite("Sprites/gamegoods/item_simitB");
+    const auto clip = res.load<AudioClip>("Sounds/collect");
+    const auto table = res.texture("Textures/TableE");
+    const auto never = res.texture("Sprites/never");
+    ASSERT_TRUE(sprite && sprite->texture && clip && table && never);
+    EXPECT_TRUE(sprite->texture->pending && sprite->texture->empty());
+    EXPECT_TRUE(clip->samples.empty());
+    EXPECT_EQ(res.pendingCount(), 4u);
+    EXPECT_EQ(res.handOverArrived(10), 0u) << "nothing has come yet";
+    EXPECT_EQ(log.count(LogLevel::Warning), 0u) << "on its way is not missing";
+
+    const Result<std::vector<std::uint8_t>> png = encodePng({3, 2, std::vector<std::uint8_t>(24, 90)});
+    ASSERT_TRUE(png.ok());
+    writeBytes(assets_.file("Sprites/gamegoods/item_simitB.png"), *png);
+    WavBytes::write(assets_.file("Sounds/collect.wav"), WavBytes::silence(0.2));
+    writeBytes(assets_.file("Textures/TableE.jpg"), *png);  // a PNG under the other name: the decoder reads either
+    const std::uint64_t shown = sprite->texture->version;
+    onTheirWay = {"Sprites/never"};
+
+    EXPECT_EQ(res.handOverArrived(2), 2u) << "a few a frame";
+    EXPECT_EQ(res.handOverArrived(2), 1u);
+    EXPECT_EQ(res.sprite("Sprites/gamegoods/item_simitB"), sprite) << "the same object, filled";
+    EXPECT_FALSE(sprite->texture->pending);
+    EXPECT_EQ(sprite->texture->width, 3);
+    EXPECT_GT(sprite->texture->version, shown) << "the renderer uploads it anew";
+    EXPECT_EQ(res.load<AudioClip>("Sounds/collect"), clip);
+    EXPECT_NEAR(clip->length_s(), 0.2, 0.01);
+    EXPECT_EQ(table->width, 3) << "the JPEG name is found";
+    EXPECT_EQ(res.pendingCount(), 1u);
+    EXPECT_EQ(log.count(LogLevel::Warning), 0u);
+
+    onTheirWay.clear();
+    EXPECT_EQ(res.handOverArrived(2), 0u);
+    EXPECT_EQ(res.pendingCount(), 0u);
+    EXPECT_FALSE(never->pending) << "no longer on its way: drawn as nothing, not as a placeholder";
+    EXPECT_EQ(log.count(LogLevel::Warning), 1u);
+    EXPECT_TRUE(log.has(LogLevel::Warning, "Resource not found: Sprites/never"));
+}

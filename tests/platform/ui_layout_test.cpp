@@ -43,7 +43,8 @@ public:
         r.offsetMax = {w / 2, h / 2};
         return r;
     }
-    void layout() { UiSystem::layout(engine_.scene(), {kW, kH}); }
+    // Ten pixels a unit, so the canvas is the reference rectangle to the pixel.
+    void layout() { UiSystem::layout(engine_.scene(), Screen{.width = 4000, .height = 7111}); }
 
 private:
     Engine engine_;

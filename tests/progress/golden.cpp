@@ -6,7 +6,7 @@
 
 namespace golden {
 
-std::string path(const std::string& name) { return std::string(SIMIT_SHARED_DIR) + "/fixtures/save/" + name; }
+std::string path(const std::string& name) { return std::string(SIMIT_FIXTURES_DIR) + "/save/" + name; }
 
 std::vector<std::uint8_t> bytes(const std::string& name) {
     auto b = simit::files::readFile(path(name));

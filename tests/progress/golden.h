@@ -1,4 +1,4 @@
-// The golden save files in shared/fixtures/save and the records they hold,
+// The golden save files in tests/fixtures/save and the records they hold,
 // filled the way their README describes.
 #pragma once
 

@@ -1,8 +1,10 @@
 # Run by CTest after the tests of tests_progress are discovered: the save-file
-# tests against the reference peer carry the label "interop"
+# tests against the runtime's own formatter carry the label "interop"
 # (ctest -L interop runs them, ctest -LE interop leaves them out).
-foreach(t PeerInterop.PeerReadsWhatWeWrite
+foreach(t PeerInterop.ThePeerMakesEachGoldenFileFromItsDescription
+          PeerInterop.PeerReadsWhatWeWrite
           PeerInterop.WeReadWhatThePeerWrites
-          PeerInterop.AShorterGraphOverALongerFileLeavesBytesWeIgnore)
+          PeerInterop.AShorterGraphOverALongerFileLeavesBytesWeIgnore
+          PeerInterop.RecordsWithNullMembersAreShownAsTheyAreAndKeepWhatTheyHold)
   set_tests_properties(${t} PROPERTIES LABELS interop)
 endforeach()

@@ -1,8 +1,8 @@
-// Save files against the platform's own formatter: the reference peer in
-// shared/tools/nrbf-peer, built with Mono into a temporary folder. What we
-// write, the peer reads as the same record (and would write the same bytes);
-// what the peer writes, we read as the same record. Without Mono these tests
-// fail under CI=true and are skipped elsewhere.
+// Save files against the runtime's own formatter: the peer in tools/save-peer,
+// which the build makes with Mono. It makes the golden files from their
+// descriptions; what we write, it reads as the same record (and would write
+// the same bytes); what it writes, we read as the same record. Without Mono
+// these tests are skipped, each saying why.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -44,21 +44,18 @@ class PeerInterop : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         folder_ = std::make_unique<simit::test::TempFolder>();
-        if (std::system("command -v mono >/dev/null 2>&1 && command -v mcs >/dev/null 2>&1") != 0) {
-            problem_ = "mono and mcs are not installed (Debian packages mono-runtime and mono-mcs, see scripts/setup.sh)";
+        if (std::string(SIMIT_SAVE_PEER).empty()) {
+            problem_ = "the save-format peer was not built: the build found no Mono (mcs and mono; Debian packages "
+                       "mono-mcs and mono-runtime, which scripts/setup.sh installs), so these tests are skipped";
             return;
         }
-        const std::string build = std::string(SIMIT_SHARED_DIR) + "/tools/nrbf-peer/build.sh";
-        const Outcome r = run("sh " + quoted(build) + " " + quoted(folder_->file("peer")));
-        if (r.status != 0) problem_ = "building the peer with " + build + " failed: " + r.err;
+        const Outcome r = run(quoted(SIMIT_MONO) + " --version");
+        if (r.status != 0) problem_ = std::string("the Mono runtime ") + SIMIT_MONO + " does not run, so these tests are skipped";
     }
     static void TearDownTestSuite() { folder_.reset(); }
 
     void SetUp() override {
-        if (problem_.empty()) return;
-        const char* ci = std::getenv("CI");
-        if (ci && std::string(ci) == "true") FAIL() << "the save-file interop tests cannot run: " << problem_;
-        GTEST_SKIP() << problem_;
+        if (!problem_.empty()) GTEST_SKIP() << problem_;
     }
 
     static Outcome run(const std::string& command) {
@@ -68,7 +65,7 @@ protected:
         const int raw = std::system((command + " >" + quoted(out) + " 2>" + quoted(err)).c_str());
         return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, slurp(out), slurp(err)};
     }
-    static Outcome peer(const std::string& args) { return run("mono " + quoted(folder_->file("peer/Peer.exe")) + " " + args); }
+    static Outcome peer(const std::string& args) { return run(quoted(SIMIT_MONO) + " " + quoted(SIMIT_SAVE_PEER) + " " + args); }
 
     static std::string put(const std::string& name, const std::vector<std::uint8_t>& bytes) {
         const std::string path = folder_->file(name);
@@ -129,6 +126,19 @@ std::vector<Case> records() {
     unnamed.goodsAll.find(104)->type = static_cast<Type>(7);
     cases.push_back({"unnamed-enum-value", std::move(unnamed)});
     return cases;
+}
+
+TEST_F(PeerInterop, ThePeerMakesEachGoldenFileFromItsDescription) {
+    for (const char* name : golden::kCases) {
+        SCOPED_TRACE(name);
+        const std::string file = folder_->file(std::string(name) + ".golden.dat");
+        const Outcome write = peer("write " + quoted(golden::path(std::string(name) + ".json")) + " " + quoted(file));
+        ASSERT_EQ(write.status, 0) << write.err;
+        EXPECT_EQ(simit::files::readFile(file).value(), golden::bytes(std::string(name) + ".dat"));
+        const Outcome read = peer("read " + quoted(golden::path(std::string(name) + ".dat")));
+        ASSERT_EQ(read.status, 0) << read.err;
+        EXPECT_EQ(read.out, golden::text(std::string(name) + ".json"));
+    }
 }
 
 TEST_F(PeerInterop, PeerReadsWhatWeWrite) {

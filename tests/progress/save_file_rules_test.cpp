@@ -66,6 +66,15 @@ std::function<void(const std::string&)> cutAt(std::function<std::size_t(const st
     };
 }
 
+// The purchases record with a change no play makes (a flipped byte, say), written whole.
+std::function<void(const std::string&)> implausible(std::function<void(GameProgressData&)> change) {
+    return [change](const std::string& save) {
+        GameProgressData d = golden::record("purchases");
+        change(d);
+        write(save, progress_codec::encode(d));
+    };
+}
+
 std::vector<Case> cases() {
     // purchases.dat: scores 12 / 58 / 260, bagel 102 and plate 203 bought and in use.
     const std::set<std::int32_t> purchases = {102, 203};
@@ -76,13 +85,16 @@ std::vector<Case> cases() {
          "not a regular file but a folder"},
         {"a FIFO", [](const std::string& s) { ASSERT_EQ(::mkfifo(s.c_str(), 0644), 0); }, 0, 0, {},
          After::MovedAside, "not a regular file but a FIFO"},
-        {"a save over the size cap",
+        {"a whole save followed by more than a save's cap of other bytes",
          [](const std::string& s) {
              auto b = golden::bytes("purchases.dat");
-             b.resize(simit::files::caps::kSave + 1, 0);  // trailing bytes the reader would ignore
+             b.resize(simit::files::caps::kSave + 4096, 0x5A);  // read within the cap; the record is whole
              write(s, b);
          },
-         0, 0, {}, After::MovedAside, "over the cap"},
+         58, 260, purchases, After::MovedAside, "over the cap"},
+        {"a file over the size cap that holds no record",
+         [](const std::string& s) { write(s, std::vector<std::uint8_t>(simit::files::caps::kSave + 1, 0x5A)); }, 0, 0,
+         {}, After::MovedAside, "over the cap"},
         {"a save without read permission",
          [](const std::string& s) {
              write(s, golden::bytes("purchases.dat"));
@@ -103,6 +115,18 @@ std::vector<Case> cases() {
          After::MovedAside, "truncated"},
         {"cut before its end record", cutAt([](const auto& b) { return b.size() - 1; }), 58, 260, purchases,
          After::MovedAside, "truncated"},
+        {"a total made negative", implausible([](GameProgressData& d) { d.scoreTotal = -2063581227; }), 58, 0,
+         purchases, After::MovedAside, "scoreTotal is negative (-2063581227)"},
+        {"a negative best", implausible([](GameProgressData& d) { d.scoreBest = -58; }), 0, 260, purchases,
+         After::MovedAside, "scoreBest is negative"},
+        {"a best above every point the player can have held",
+         implausible([](GameProgressData& d) { d.scoreBest = 16777274; }), 0, 260, purchases, After::MovedAside,
+         "is above every point the player can have held"},
+        {"a best that the total and the shop's prices still cover",
+         implausible([](GameProgressData& d) { d.scoreBest = 260 + 30000; }), 260 + 30000, 260, purchases,
+         After::Replaced, ""},
+        {"a good with a negative price", implausible([](GameProgressData& d) { d.goodsAll.find(104)->price = -5000; }),
+         58, 260, purchases, After::MovedAside, "good 104 has a negative price"},
         {"a link to a save elsewhere",
          [](const std::string& s) {
              const std::string elsewhere = fs::path(s).parent_path().parent_path() / "elsewhere.dat";
@@ -224,6 +248,24 @@ TEST_F(SaveFileRules, OnlyOurOwnStaleTemporaryFilesAreRemovedAtStart) {
     for (const auto& n : ours) EXPECT_FALSE(fs::exists(tmp.file("data/" + n))) << n;
     for (const auto& n : others) EXPECT_TRUE(fs::exists(tmp.file("data/" + n))) << n;
     EXPECT_TRUE(fs::is_directory(tmp.file("data/.GameProgress.dat.tmp-folder")));
+}
+
+TEST_F(SaveFileRules, TheStartSweepLooksWhereALinkedSaveIsWritten) {
+    // The save is a link to a file elsewhere: its writes, and what a kill leaves of them, land there.
+    fs::create_directories(tmp.file("data"));
+    fs::create_directories(tmp.file("elsewhere"));
+    write(tmp.file("elsewhere/real.dat"), progress_codec::encode(GameProgressData()));
+    fs::create_symlink(tmp.file("elsewhere/real.dat"), tmp.file("data/GameProgress.dat"));
+    write(tmp.file("elsewhere/.real.dat.tmp-Ab3xZ9"), {1, 2, 3});
+    write(tmp.file("elsewhere/.GameProgress.dat.tmp-Ab3xZ9"), {1, 2, 3});  // not a temporary of what is written there
+    write(tmp.file("data/.GameProgress.dat.tmp-Cd4yW0"), {1, 2, 3});
+    simit::Engine engine;
+    useFolders();
+    simit::scene().createObject("progress").addComponent<GameProgress>();
+    EXPECT_FALSE(fs::exists(tmp.file("elsewhere/.real.dat.tmp-Ab3xZ9")));
+    EXPECT_FALSE(fs::exists(tmp.file("data/.GameProgress.dat.tmp-Cd4yW0")));
+    EXPECT_TRUE(fs::exists(tmp.file("elsewhere/.GameProgress.dat.tmp-Ab3xZ9")));
+    EXPECT_TRUE(fs::is_symlink(tmp.file("data/GameProgress.dat")));
 }
 
 }  // namespace

@@ -3,7 +3,6 @@
 #include <chrono>
 #include <thread>
 
-#include "app/back_action.h"
 #include "scenario/scenario_fixture.h"
 #include "catalogue/panel_pexa_game_list.h"
 #include "catalogue/pexa_game_list.h"
@@ -101,7 +100,7 @@ TEST_F(CatalogueScenario, TapsOnTheOpenPanelNeverReachThePlayButtonBehindIt) {
     for (float fx : {0.2f, 0.5f, 0.8f})
         for (float fy : {0.25f, 0.35f, 0.45f})
             points.push_back(simit::UiSystem::canvasToScreen({r.x + r.width * fx, r.y + r.height * fy},
-                                                             engine->screen().size()));
+                                                             engine->screen()));
     for (const simit::Vector2 p : points) {
         SCOPED_TRACE(testing::Message() << "tap at " << p.x << "," << p.y);
         tapScreen(p);
@@ -147,9 +146,9 @@ TEST_F(CatalogueScenario, KeysOpenThePanelAndBackClosesIt) {
     EXPECT_EQ(gc->gameState, State::Menu);
 }
 
-// The browser's back gesture asks the panel whether it is open: it closes the panel once
-// the panel stands in its place, and leaves a sliding one alone.
-TEST_F(CatalogueScenario, TheBrowsersBackClosesThePanelOnceItStands) {
+// Back (Escape, B, the browser's back gesture) closes the panel once it stands in its place,
+// and leaves a sliding one alone (a press then would restart the slide from the far end).
+TEST_F(CatalogueScenario, BackClosesThePanelOnceItStands) {
     launch();
     ASSERT_FALSE(HasFatalFailure());
     ASSERT_TRUE(playUntilReal([&] { return buttonShown(); })) << "the button never showed";
@@ -164,14 +163,13 @@ TEST_F(CatalogueScenario, TheBrowsersBackClosesThePanelOnceItStands) {
     int slidingFrames = 0;
     for (; !standing() && slidingFrames < 120; ++slidingFrames) {
         ASSERT_FALSE(panel.isOpen()) << "open while it slides in, at y " << base->transform().localPosition().y;
-        simit::app::goBack();
-        frames(1);
+        press(simit::NavCommand::Back);
     }
     ASSERT_TRUE(standing()) << "the panel did not arrive";
     EXPECT_GT(slidingFrames, 5);
     ASSERT_TRUE(panel.isOpen());
 
-    simit::app::goBack();
+    press(simit::NavCommand::Back);
     EXPECT_FALSE(panel.isOpen()) << "closing is not open";
     seconds(1.2f);
     EXPECT_LT(base->transform().localPosition().y, -100) << "back did not close the panel";
@@ -245,6 +243,27 @@ TEST_F(CatalogueScenario, RateAndShareOnADesktopOpenTheWebPageAndSayWhatHappened
     EXPECT_EQ(text(menu->textNotice), "Link copied to the clipboard");
     seconds(4);
     EXPECT_FALSE(menu->textNotice->gameObject().activeInHierarchy()) << "the notice stays";
+}
+
+// With no browser to take the page (the opener starts, then fails), the player reads that the
+// page could not be opened, and where it is, rather than that it is opening.
+TEST_F(CatalogueScenario, RateWhereNothingCanOpenThePageSaysSoWithTheAddress) {
+    auto opener = std::make_shared<simit::HeadlessUrlOpener>(false);
+    opener->handlerFails = true;
+    seams.urlOpener = opener;
+    settings.set("store.android_web_prefix", "https://play.example/store/apps/");
+    launch();
+    ASSERT_FALSE(HasFatalFailure());
+    GameObject* rate = namedUnder(menu->gameObject().transform(), "buttonRate");
+    ASSERT_NE(rate, nullptr);
+    ASSERT_TRUE(waitForCover());
+    ASSERT_TRUE(playUntilReal([&] { return buttonShown(); })) << "the catalogue never loaded";
+    tapUi(*rate->getComponent<simit::RectTransform>());
+    ASSERT_EQ(opener->opened().size(), 1u);
+    EXPECT_EQ(text(menu->textNotice),
+              "Could not open the store page:\nhttps://play.example/store/apps/details?id=com.pexa.simit");
+    const simit::Rect plate = menu->textNotice->gameObject().getComponent<simit::RectTransform>()->rect();
+    EXPECT_GT(plate.height, 2 * menu->textNotice->fontSize) << "the plate holds both lines";
 }
 
 }  // namespace

@@ -59,7 +59,7 @@ TEST_F(FeelScenario, BadgeSitsJustLeftOfTheNumber) {
     const simit::Vector2 screen = engine->screen().size();
     const simit::Vector3 badge = cam->worldToScreenPoint(gc->canvasKarper->transform().position(), screen);
     const simit::Rect& number = gc->textScore->gameObject().getComponent<simit::RectTransform>()->rect();
-    const simit::Vector2 b = simit::UiSystem::screenToCanvas({badge.x, badge.y}, screen);
+    const simit::Vector2 b = simit::UiSystem::screenToCanvas({badge.x, badge.y}, engine->screen());
     EXPECT_NEAR(b.y, number.center().y, 2.0f);
     EXPECT_LT(b.x, number.center().x);
     EXPECT_GT(b.x, number.center().x - 70);
@@ -159,7 +159,6 @@ TEST_F(FeelScenario, TutorialHandNearTheBottomNeverCoversTheBagelsOrTheTreat) {
     ASSERT_TRUE(intoRun());
     RoundFeel& f = feel();
     int shownFrames = 0;
-    const simit::Vector2 screen = engine->screen().size();
     for (int i = 0; i < 300 && gc->gameData.SCORE == 0; ++i) {
         frames(1);
         if (!f.hand.shown()) continue;
@@ -169,7 +168,7 @@ TEST_F(FeelScenario, TutorialHandNearTheBottomNeverCoversTheBagelsOrTheTreat) {
         const simit::Rect panel = gc->panelGAME->getComponent<simit::RectTransform>()->rect();
         EXPECT_LT(a.y + a.height, panel.y + 0.3f * panel.height);
         std::array<simit::Vector3, 3> discs{};
-        const int n = f.hand.coveredDiscs(*gc, screen, discs);
+        const int n = f.hand.coveredDiscs(*gc, engine->screen(), discs);
         EXPECT_GE(n, 3);
         for (int k = 0; k < n; ++k) {
             const simit::Vector3 d = discs[static_cast<std::size_t>(k)];

@@ -3,8 +3,8 @@
 // panel. The desktop maps arrows / D-pad / stick, Enter / Space / A and
 // Escape / B onto the engine's navigation commands (its own table test);
 // here the commands drive the focus of the assembled game.
-#include "app/back_action.h"
 #include "scenario/scenario_fixture.h"
+#include "services/ads_controller.h"
 #include "services/audio_controller.h"
 
 namespace scenario {
@@ -23,7 +23,7 @@ protected:
         return nullptr;
     }
     Button* playFocus() {
-        for (Button* b : simit::UiSystem::focusable(engine->scene(), engine->screen().size()))
+        for (Button* b : simit::UiSystem::focusable(engine->scene(), engine->screen()))
             if (!b->reachByTouch) return b;
         return nullptr;
     }
@@ -87,12 +87,11 @@ TEST_F(KeysScenario, EnterInTheMenuStartsARunAndThenLeaps) {
     press(Nav::Activate);  // nothing focused yet: the play button is the menu's first control
     EXPECT_EQ(plays(kTap), 1);
     ASSERT_TRUE(playUntil([&] { return gc->gameState == State::Swinging; }, 120));
-    // While the cover fades from the run it holds the key's tap too.
+    ASSERT_TRUE(coverShown());
+    // In play a key is a tap, also while the cover still fades from the run.
     press(Nav::Activate);
-    EXPECT_EQ(gc->gameState, State::Swinging);
-    ASSERT_TRUE(waitForCover());
-    press(Nav::Activate);  // in play a key is a tap
     EXPECT_EQ(gc->gameState, State::Moving);
+    EXPECT_TRUE(coverShown());
 }
 
 TEST_F(KeysScenario, TheInterstitialClosesWithBackOnceItsCloseControlShows) {
@@ -156,38 +155,139 @@ TEST_F(KeysScenario, TheContinueOfferAnswersEnterAndEscape) {
     }
 }
 
-// The browser's back gesture asks the session whether its offer stands, rather than
-// answering a control: it declines the offer only from the moment the panel has slid in,
-// and once only.
-TEST_F(KeysScenario, TheBrowsersBackDeclinesTheOfferOnlyWhileItStands) {
+// Back (Escape, B, the browser's back gesture) answers the offer's No thanks only while
+// that button can be reached, and once: a second Back while the screen darkens does not
+// start the darkening again.
+TEST_F(KeysScenario, BackDeclinesTheOfferOnceWhileItsButtonShows) {
     launchToMenu();
     ASSERT_FALSE(HasFatalFailure());
-    simit::app::goBack();  // in the menu, with nothing open: nothing happens
-    frames(1);
+    press(Nav::Back);  // in the menu, with nothing open: nothing happens
     EXPECT_FALSE(coverShown());
     ASSERT_TRUE(startRun() && winLeaps(1) && leap(false));
-    int framesBeforeOffer = 0;
-    for (; !continuePanelShown() && framesBeforeOffer < 120; ++framesBeforeOffer) {
-        ASSERT_FALSE(gc->isContinueOffered()) << "offered " << framesBeforeOffer << " frames before it stood";
-        simit::app::goBack();
-        frames(1);
+    Button* reject = buttonOf(continueButtons()[1]->gameObject());
+    auto reachable = [&] {
+        const auto list = simit::UiSystem::focusable(engine->scene(), engine->screen());
+        return std::find(list.begin(), list.end(), reject) != list.end();
+    };
+    int framesBefore = 0;
+    for (; !reachable() && framesBefore < 120; ++framesBefore) {
+        press(Nav::Back);
+        ASSERT_FALSE(coverShown()) << "a Back declined the offer " << framesBefore << " frames after the miss";
     }
-    ASSERT_TRUE(continuePanelShown()) << "no offer";
-    EXPECT_GE(framesBeforeOffer, 25) << "the slide takes half a second";
-    EXPECT_FALSE(coverShown()) << "a back before the offer stood declined it";
-    ASSERT_TRUE(gc->isContinueOffered());
-
-    simit::app::goBack();
-    EXPECT_FALSE(gc->isContinueOffered()) << "declined";
+    ASSERT_TRUE(playUntil([&] { return continuePanelShown(); }, 120)) << "no offer";
+    press(Nav::Back);
     frames(20);
-    ASSERT_TRUE(coverShown());
+    ASSERT_TRUE(coverShown()) << "Back did not decline";
     const float darkness = gc->darkCover->color.a;
-    simit::app::goBack();  // again, while the screen darkens
-    frames(1);
-    EXPECT_GE(gc->darkCover->color.a, darkness) << "a second back started the darkening again";
+    press(Nav::Back);  // again, while the screen darkens
+    EXPECT_GE(gc->darkCover->color.a, darkness) << "a second Back started the darkening again";
     ASSERT_TRUE(playUntil([&] { return gc->gameState == State::Menu; }, 120));
     EXPECT_FALSE(gc->isContinueUsed());
     EXPECT_EQ(card(), nullptr);
+}
+
+// While the keys lead, every screen that comes up by itself shows the ring at once, on the
+// control Enter would press: the offer after a miss, the video's close control once it shows,
+// the offer again after the video was closed early, the menu after the run.
+TEST_F(KeysScenario, TheRingComesWithEveryScreenThatArrivesByItself) {
+    atEachShape([&] {
+        launchToMenu();
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_TRUE(playUntil([&] { return AdsController::Instance().isRewardVideoReady(); }, 300));
+        press(Nav::Activate);  // the play button
+        ASSERT_TRUE(playUntil([&] { return gc->gameState == State::Swinging; }, 120));
+        ASSERT_TRUE(leap(true, true) && leap(false, true)) << "leaps by key";
+        Button* accept = buttonOf(continueButtons()[0]->gameObject());
+        ASSERT_TRUE(playUntil([&] { return continuePanelShown(); }, 120));
+        EXPECT_EQ(focused(), accept) << "the offer";
+        EXPECT_TRUE(ringAroundFocus()) << "the offer";
+
+        press(Nav::Activate);
+        ASSERT_NE(card(), nullptr);
+        auto* overlay = engine->scene().findComponent<simit::app::AdOverlay>();
+        ASSERT_TRUE(playUntil([&] { return overlay->closeButton->activeInHierarchy(); }, 1200));
+        frames(1);
+        ASSERT_GT(card()->remaining_s, 0) << "the close control shows before the video's end";
+        EXPECT_EQ(focused(), buttonOf(*overlay->closeButton)) << "the video's close control";
+        EXPECT_TRUE(ringAroundFocus()) << "the video's close control";
+        press(Nav::Activate);  // closed early: no reward, the offer stands
+        ASSERT_EQ(card(), nullptr);
+        frames(1);
+        EXPECT_EQ(focused(), accept) << "the offer again";
+        EXPECT_TRUE(ringAroundFocus()) << "the offer again";
+
+        press(Nav::Back);  // No thanks
+        ASSERT_TRUE(playUntil([&] { return gc->gameState == State::Menu && !coverShown(); }, 240));
+        frames(1);
+        ASSERT_NE(focused(), nullptr);
+        EXPECT_FALSE(focused()->reachByTouch) << "the menu after the run: the ring is on the play button";
+        EXPECT_TRUE(ringAroundFocus()) << "the menu after the run";
+    });
+}
+
+// An arrow leads to the nearest control that way, never to one off to the side: with nothing
+// that way the focus stays. (Up from the reward button has nothing above it, and Down from the
+// lower shop row nothing below.)
+TEST_F(KeysScenario, ArrowsLeadOnlyTheWayPressed) {
+    atEachShape([&] {
+        writeSaveFile(0, 0, 20000);
+        launchToMenu();
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_TRUE(playUntil([&] { return menu->panelReward->activeSelf(); }, 300)) << "no reward button";
+        press(Nav::Up);
+        const auto list = simit::UiSystem::focusable(engine->scene(), engine->screen());
+        ASSERT_GE(list.size(), 12u);
+        const std::pair<Nav, simit::Vector2> arrows[] = {
+            {Nav::Up, {0, 1}}, {Nav::Down, {0, -1}}, {Nav::Left, {-1, 0}}, {Nav::Right, {1, 0}}};
+        for (Button* from : list) {
+            for (const auto& [arrow, dir] : arrows) {
+                engine->uiFocus().focused = from;
+                press(arrow);
+                Button* to = focused();
+                const simit::Vector2 v = centre(*to) - centre(*from);
+                const float along = v.x * dir.x + v.y * dir.y;
+                const float across = std::fabs(v.x * dir.y - v.y * dir.x);
+                if (to != from) {
+                    EXPECT_GT(along, 0) << from->gameObject().name() << " -> " << to->gameObject().name();
+                    EXPECT_LE(across, 2 * along + 0.01f) << from->gameObject().name() << " -> " << to->gameObject().name();
+                    continue;
+                }
+                // Stayed: nothing lay that way within 45 degrees.
+                for (Button* other : list) {
+                    const simit::Vector2 w = centre(*other) - centre(*from);
+                    const float a = w.x * dir.x + w.y * dir.y;
+                    EXPECT_FALSE(other != from && a > 1 && std::fabs(w.x * dir.y - w.y * dir.x) <= a)
+                        << from->gameObject().name() << " stayed though " << other->gameObject().name() << " lies that way";
+                }
+            }
+        }
+    });
+}
+
+// Keys, pad buttons and the wheel in any state do nothing they are not meant for: no run starts
+// under the other-games panel, and nothing declines the continue offer while its video plays.
+TEST_F(KeysScenario, KeysAndTheWheelInAnyStateDoNoHarm) {
+    const std::vector<Nav> all{Nav::Activate, Nav::Back, Nav::Up, Nav::Down, Nav::Left, Nav::Right};
+    auto mash = [&](int frame) {
+        engine->input().scroll({engine->screen().size() * 0.5f, frame % 2 ? 2.0f : -2.0f});
+        // Back last but once a second: it is the key meant for the video's close control.
+        for (Nav n : all)
+            if (n != Nav::Back || frame % 60 == 0) engine->input().navigate(n);
+        frames(1);
+    };
+    launchToMenu();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(startRun() && winLeaps(1) && leap(false));
+    ASSERT_TRUE(playUntil([&] { return continuePanelShown(); }, 120));
+    tapUi(*continueButtons()[0]);  // Continue: the video
+    ASSERT_NE(card(), nullptr);
+    for (int frame = 1; card() && !card()->canClose; ++frame) {
+        mash(frame);
+        ASSERT_TRUE(gc->isContinueOffered()) << "frame " << frame << ": a key declined the offer under the video";
+        ASSERT_FALSE(coverShown());
+        ASSERT_LT(frame, 2000);
+    }
+    ASSERT_NE(card(), nullptr) << "a key closed the video before its close control showed";
 }
 
 TEST_F(KeysScenario, TheRingFollowsTheKeysAndHidesAtATouch) {

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/camera_framing.h"
+#include "app/feel/round_feel.h"
 #include "app/ui_kit.h"
 #include "catalogue/panel_pexa_game_list.h"
 #include "catalogue/pexa_game_list.h"
@@ -33,26 +34,46 @@ using simit::Rect;
 using simit::Vector2;
 using simit::Vector3;
 
-// This game and two others, so the panel shows cards.
+// This game and five others, so the panel shows cards and its list scrolls at every shape.
 constexpr const char* kCatalogue =
     R"([{"_id":"simit","android":"market://details?id=com.pexa.simit","ios":"itms-apps://itunes.apple.com/app/id1",)"
     R"("rowid":{"$numberInt":"1"},"version":{"$numberInt":"1"},"data":{"en":{"name":"Simit","detail":"Bagels"}}},)"
     R"({"_id":"cay","android":"market://details?id=com.pexa.cay","ios":"itms-apps://itunes.apple.com/app/id2",)"
     R"("rowid":{"$numberInt":"2"},"version":{"$numberInt":"1"},"data":{"en":{"name":"Tea","detail":"Tea house"}}},)"
     R"({"_id":"tavla","android":"market://details?id=com.pexa.tavla","ios":"itms-apps://itunes.apple.com/app/id3",)"
-    R"("rowid":{"$numberInt":"3"},"version":{"$numberInt":"1"},"data":{"en":{"name":"Dice","detail":"Board"}}}])";
+    R"("rowid":{"$numberInt":"3"},"version":{"$numberInt":"1"},"data":{"en":{"name":"Dice","detail":"Board"}}},)"
+    R"({"_id":"kedi","android":"market://details?id=com.pexa.kedi","ios":"itms-apps://itunes.apple.com/app/id4",)"
+    R"("rowid":{"$numberInt":"4"},"version":{"$numberInt":"1"},"data":{"en":{"name":"Cat","detail":"Roofs"}}},)"
+    R"({"_id":"balon","android":"market://details?id=com.pexa.balon","ios":"itms-apps://itunes.apple.com/app/id5",)"
+    R"("rowid":{"$numberInt":"5"},"version":{"$numberInt":"1"},"data":{"en":{"name":"Balloon","detail":"Fair"}}},)"
+    R"({"_id":"nard","android":"market://details?id=com.pexa.nard","ios":"itms-apps://itunes.apple.com/app/id6",)"
+    R"("rowid":{"$numberInt":"6"},"version":{"$numberInt":"1"},"data":{"en":{"name":"Nard","detail":"Dice"}}}])";
 
 struct Shape {
-    int width, height;
+    int width, height;  // points
     const char* name;
+    float pixelsPerPoint = 1;
+    simit::Insets insets = {};  // points
 };
-void PrintTo(const Shape& s, std::ostream* os) { *os << s.width << "x" << s.height; }
+void PrintTo(const Shape& s, std::ostream* os) { *os << s.width << "x" << s.height << "@" << s.pixelsPerPoint; }
 
-// From 9:21 portrait to 21:9 landscape, phones and monitors.
+// From 9:21 portrait to 21:9 landscape, phones and monitors, the desktop window at its
+// smallest and one larger than a 4K monitor; and phones as a page sees them, in CSS pixels at
+// their pixel ratio: upright and turned with a notch's insets, a small one turned, a browser
+// window shorter than a phone's screen.
 const Shape kShapes[] = {
+    // clang-format off
     {450, 800, "phone_9x16"},      {1080, 1920, "phone_full_hd"}, {540, 1200, "phone_9x20"},
     {1080, 2520, "phone_9x21"},    {600, 800, "tablet_3x4"},      {800, 800, "square"},
     {1280, 720, "monitor_720p"},   {1920, 1080, "monitor_1080p"}, {2560, 1080, "monitor_21x9"},
+    {320, 400, "window_minimum"},  {4200, 2400, "past_a_4k_monitor"},
+    // clang-format on
+    {390, 844, "phone_upright_notch", 3, {0, 34, 0, 47}},
+    {844, 390, "phone_turned_notch", 3, {47, 21, 0, 0}},
+    {844, 390, "phone_turned_notch_right", 3, {0, 21, 47, 0}},
+    {640, 360, "small_phone_turned", 2},
+    {375, 548, "browser_upright_short", 2},
+    {1280, 540, "window_short_and_wide"},
 };
 
 struct Seen {
@@ -74,10 +95,17 @@ protected:
         ASSERT_TRUE(server.running()) << server.error();
         server.on("/rawdata", simit::test::LoopbackReply::text(kCatalogue));
         settings.set("catalogue.base_url", server.url());
-        screenAtLaunch = {GetParam().width, GetParam().height, 96};
+        const Shape& shape = GetParam();
+        const float k = shape.pixelsPerPoint;
+        screenAtLaunch = {.width = static_cast<int>(std::lround(shape.width * k)),
+                          .height = static_cast<int>(std::lround(shape.height * k)),
+                          .dpi = 96 * k,
+                          .safeArea = {shape.insets.left * k, shape.insets.bottom * k, shape.insets.right * k,
+                                       shape.insets.top * k},
+                          .pixelsPerPoint = k};
     }
 
-    simit::CanvasFit fit() const { return simit::UiSystem::fit(engine->screen().size(), engine->screen().safeArea); }
+    simit::CanvasFit fit() const { return simit::UiSystem::fit(engine->screen()); }
     // The banner's top edge in canvas units (0 while none is shown).
     float bannerTop() const {
         auto* overlay = engine->scene().findComponent<simit::app::AdOverlay>();
@@ -132,6 +160,42 @@ protected:
                     ADD_FAILURE() << screen << ": " << c.object->name() << " " << describe(c.rect) << " overlaps "
                                   << d.object->name() << " " << describe(d.rect);
         }
+        expectThumbSized(list, screen);
+    }
+
+    // Points per canvas unit on this screen.
+    float pointsPerUnit() const { return fit().pixelsPerUnit / engine->screen().pixelsPerPoint; }
+    // One of the phones, as it was launched (not turned since).
+    bool onAPhone() const { return GetParam().pixelsPerPoint > 1 && engine->screen().width == screenAtLaunch.width; }
+    // A thumb's size: every control at least kit::kSmallestControl units on its short side, which on
+    // a phone is at least 44 points.
+    void expectThumbSized(const std::vector<Seen>& list, const std::string& screen) {
+        for (const Seen& c : list) {
+            const float side = std::min(c.rect.width, c.rect.height);
+            EXPECT_GE(side, simit::app::kit::kSmallestControl - 0.01f)
+                << screen << ": " << c.object->name() << " is " << describe(c.rect);
+            if (onAPhone()) {
+                EXPECT_GE(side * pointsPerUnit(), 44 - 0.01f)
+                    << screen << ": " << c.object->name() << " is " << side * pointsPerUnit() << " points across";
+            }
+        }
+    }
+    // Every text shown under `root` at least kit::kSmallestText units tall, 11 points on a phone.
+    void expectTextsReadable(const simit::Transform& root, const std::string& screen) {
+        int seen = 0;
+        simit::UiSystem::forEachVisible(engine->scene(), [&](GameObject& o, const simit::RectTransform& rt, float) {
+            auto* t = o.getComponent<simit::Text>();
+            if (!t || !t->enabled || t->text.empty() || t->color.a <= 0) return;
+            if (!o.transform().isChildOf(&root)) return;
+            ++seen;
+            const float size = t->fontSize * rt.scale();
+            EXPECT_GE(size, simit::app::kit::kSmallestText - 0.01f) << screen << ": \"" << t->text << "\" is " << size;
+            if (onAPhone()) {
+                EXPECT_GE(size * pointsPerUnit(), 11 - 0.01f)
+                    << screen << ": \"" << t->text << "\" is " << size * pointsPerUnit() << " points";
+            }
+        });
+        EXPECT_GT(seen, 0) << screen << ": no text";
     }
 
     // A sphere as the camera shows it: a square around its projected disc, in canvas units;
@@ -191,6 +255,7 @@ TEST_P(LayoutScenario, MenuWithShopRewardAndOtherGamesUnderEitherBanner) {
         // Sound, rate, share, reward, other games and the eight shop tiles.
         ASSERT_EQ(list.size(), 13u) << screen;
         expectControlsPlayable(list, screen);
+        expectTextsReadable(gc->panelMENU->transform(), screen);
 
         // The play button, the tea glass and the bagel: seen whole above the banner, clear of every control.
         std::vector<GameObject*> open{menu->playButton.get(), menu->cayBardagi.get(), menu->rotatingSimit.get()};
@@ -247,7 +312,91 @@ TEST_P(LayoutScenario, OtherGamesPanel) {
     std::erase_if(list, [&](const Seen& c) { return c.object->transform().isChildOf(&panel->scrollAreaContainer->transform()) && !viewport.contains(c.rect); });
     ASSERT_GE(list.size(), 4u) << "back, rate and at least one card's two buttons in view";
     expectControlsPlayable(list, "other games");
+    expectTextsReadable(panel->basePanel->transform(), "other games");
     EXPECT_TRUE(usable().contains(viewport)) << "the list " << describe(viewport);
+}
+
+// Every card's buttons are reached with the arrows: the focus moving down the list scrolls it,
+// and the focused button is then wholly in the list's view with the ring around it. The wheel
+// over the list scrolls it too; over the title it does nothing.
+TEST_P(LayoutScenario, OtherGamesByKeysAndWheel) {
+    launchToMenu();
+    ASSERT_FALSE(HasFatalFailure());
+    useNetwork(AdsController::AdProvider::Vuno);
+    openOtherGames();
+    ASSERT_FALSE(HasFatalFailure());
+    auto* panel = menu->panelPexaGameList.get();
+    ASSERT_TRUE(playUntil([&] { return panel->cardCount() == 5; }, 60));
+    frames(2);
+    simit::Transform* areaTransform = panel->scrollAreaContainer->gameObject().transform().parent();
+    ASSERT_NE(areaTransform, nullptr);
+    GameObject* area = &areaTransform->gameObject();
+    auto* scroll = area->getComponent<simit::ScrollRect>();
+    ASSERT_NE(scroll, nullptr);
+    const Rect view = area->getComponent<simit::RectTransform>()->rect();
+    EXPECT_TRUE(usable().contains(view)) << "the list " << describe(view);
+    for (const auto& card : panel->cards()) {
+        for (simit::Transform* child : card->transform().children()) {
+            auto* b = child->gameObject().getComponent<simit::Button>();
+            if (!b) continue;
+            const std::string name = card->textTitle->text + "/" + child->gameObject().name();
+            ASSERT_TRUE(walkTo(*b)) << "no arrows lead to " << name;
+            frames(1);
+            const Rect r = child->gameObject().getComponent<simit::RectTransform>()->rect();
+            EXPECT_TRUE(view.contains(r, 0.5f)) << name << " at " << describe(r) << " is not in the view " << describe(view);
+            simit::FocusRing* ring = engine->uiFocus().ring.get();
+            EXPECT_TRUE(ring && ring->gameObject().activeInHierarchy()) << name;
+        }
+    }
+    // Whole rows of cards in the view: its height is a whole number of rows.
+    const float row = panel->cards()[0]->transform().parent()->gameObject().getComponent<simit::RectTransform>()->rect().height;
+    const float rows = view.height / row;
+    EXPECT_NEAR(rows, std::round(rows), 0.02f) << "the view shows " << rows << " rows";
+
+    // (Where the five fit whole, the wheel has nowhere to take the list.)
+    const float overflow = std::max(0.0f, panel->scrollAreaContainer->rect().height - view.height);
+    scroll->scrollY = 0;
+    frames(1);
+    const Vector2 k = {fit().pixelsPerUnit, fit().pixelsPerUnit};
+    engine->input().scroll({panel->textTitle->gameObject().getComponent<simit::RectTransform>()->rect().center() * k, 3});
+    frames(1);
+    EXPECT_EQ(scroll->scrollY, 0) << "the wheel over the title scrolled the list";
+    engine->input().scroll({view.center() * k, 1});
+    frames(1);
+    EXPECT_NEAR(scroll->scrollY, std::min(overflow, simit::ScrollRect::kWheelStep), 0.01f) << "one click down the list";
+    engine->input().scroll({view.center() * k, 100});
+    frames(1);
+    EXPECT_NEAR(scroll->scrollY, overflow, 0.01f) << "no further than the last card";
+    engine->input().scroll({view.center() * k, -100});
+    frames(1);
+    EXPECT_EQ(scroll->scrollY, 0);
+}
+
+// The fork's mark and the tutorial hand stand on the play panel where it is designed (the hand
+// 64, the mark 39 canvas units over the banner's top edge), under either network's banner.
+TEST_P(LayoutScenario, ForkMarkAndTutorialHandStandWhereDesigned) {
+    for (auto network : {AdsController::AdProvider::Google, AdsController::AdProvider::Vuno}) {
+        SCOPED_TRACE(network == AdsController::AdProvider::Google ? "first network" : "second network");
+        launchToMenu();
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_TRUE(playUntil([&] { return bannerTop() > 0; }, 300));
+        useNetwork(network);
+        ASSERT_TRUE(startRun());
+        auto* feel = engine->scene().findComponent<simit::app::RoundFeel>(true);
+        ASSERT_NE(feel, nullptr);
+        ASSERT_TRUE(playUntil([&] { return feel->hand.shown(); }, 120)) << "no tutorial hand";
+        frames(1);
+        const Rect hand = feel->hand.area();
+        EXPECT_NEAR(hand.center().y - bannerTop(), 64, 0.5f) << "the hand at " << describe(hand);
+        ASSERT_TRUE(leap(true));  // the next swing sends the fork, which starts out of view
+        ASSERT_TRUE(playUntil([&] { return feel->forkWarning.markShown(); }, 60)) << "no fork mark";
+        frames(1);
+        const Rect mark = feel->forkWarning.markArea();
+        EXPECT_NEAR(mark.center().y - bannerTop(), 39, 0.5f) << "the mark at " << describe(mark);
+        EXPECT_TRUE(usable().contains(mark)) << "the mark at " << describe(mark);
+        TearDown();
+        SetUp();
+    }
 }
 
 TEST_P(LayoutScenario, PlayFieldStaysInViewAboveTheBanner) {
@@ -299,6 +448,7 @@ TEST_P(LayoutScenario, ContinueOfferAndAdCard) {
     const std::vector<Seen> offer = controls(&gc->panelContinue->transform());
     ASSERT_EQ(offer.size(), 2u);
     expectControlsPlayable(offer, "continue offer");
+    expectTextsReadable(gc->panelContinue->transform(), "continue offer");
     const Rect offerCard = gc->panelContinue->rect();
     EXPECT_TRUE(usable().contains(offerCard)) << "the continue card " << describe(offerCard);
     EXPECT_FALSE(offerCard.overlaps(gc->textScore->gameObject().getComponent<simit::RectTransform>()->rect()))
@@ -312,6 +462,8 @@ TEST_P(LayoutScenario, ContinueOfferAndAdCard) {
     frames(1);
     const std::vector<Seen> close = controls(&overlay->card->transform());
     ASSERT_EQ(close.size(), 1u);
+    expectThumbSized(close, "ad card");
+    expectTextsReadable(overlay->card->transform(), "ad card");
     const Rect safe = fit().safe;
     EXPECT_TRUE(safe.contains(close.front().rect)) << "the close control " << describe(close.front().rect);
     GameObject* top = topmostAt(close.front().rect.center());
@@ -336,8 +488,16 @@ TEST_P(LayoutScenario, TurningTheWindowRearrangesEveryScreen) {
     seconds(1.2f);
 
     const bool wasWide = simit::app::kit::isWide(fit().size);
-    engine->screen().width = wasWide ? 540 : 1920;
-    engine->screen().height = wasWide ? 1200 : 1080;
+    simit::Screen& screen = engine->screen();
+    if (GetParam().pixelsPerPoint > 1) {
+        // A phone turned a quarter: its sides swap, and the notch goes with the top edge.
+        std::swap(screen.width, screen.height);
+        const simit::Insets i = screen.safeArea;
+        screen.safeArea = {i.top, i.left, i.bottom, i.right};
+    } else {
+        screen.width = wasWide ? 540 : 1920;
+        screen.height = wasWide ? 1200 : 1080;
+    }
     frames(3);
     EXPECT_NE(simit::app::kit::isWide(fit().size), wasWide);
     const std::vector<Seen> list = controls(&gc->panelMENU->transform());

@@ -1,6 +1,11 @@
 // The main menu in a whole session: the labels at first launch and after a
 // run, the total counting up with "point", the reward video granted in the
-// menu, and one run per tap on the play button.
+// menu, one run per tap on the play button, a tap that waits for the files a
+// run needs, and a data folder that takes nothing or goes away told once.
+#include <filesystem>
+#include <set>
+
+#include "app/play_wait.h"
 #include "scenario/scenario_fixture.h"
 
 namespace scenario {
@@ -142,6 +147,85 @@ TEST_F(MenuScenario, ADataFolderThatTakesNothingIsToldOnce) {
     seconds(1.5f);
     EXPECT_FALSE(menu->textNotice->gameObject().activeInHierarchy());
     EXPECT_EQ(text(menu->textScoreBest), "Best: 1") << "the scores are kept for this session";
+}
+
+
+// Where the files a run needs stream in behind the menu (the web's later
+// package), a tap on play before they are all there waits, with a ring about
+// the button that fills as they come, and the run starts by itself once the
+// last one is handed over: never a run on a bare table or with silent catches.
+TEST_F(MenuScenario, APlayTapBeforeTheRunsFilesHaveComeWaitsWithAFillingRing) {
+    std::set<std::string> onTheirWay{"Textures/TableC", "Sounds/collect", "Sprites/tutorial1"};
+    float arrived = 0.25f;
+    beforeAssembly = [&](simit::Engine& e) {
+        e.resources().setAwaited([&](const std::string& path) { return onTheirWay.count(path) > 0; });
+        e.resources().setArrivalProgress([&] { return arrived; });
+        e.addPump([&e] { e.resources().handOverArrived(2); });
+    };
+    launchToMenu();
+    ASSERT_FALSE(HasFatalFailure());
+    auto* wait = engine->scene().findComponent<simit::app::PlayWait>();
+    ASSERT_NE(wait, nullptr);
+    const auto litDots = [&] {
+        int lit = 0, shown = 0;
+        for (const auto& d : wait->dots) {
+            shown += d->color.a > 0.01f;
+            lit += d->color.a > 0.9f;
+        }
+        return std::pair{lit, shown};
+    };
+    EXPECT_EQ(litDots().second, 0) << "no ring while nothing waits";
+
+    tapPlayButton();
+    frames(2);
+    EXPECT_EQ(gc->gameState, State::Menu);
+    EXPECT_TRUE(wait->waiting());
+    EXPECT_EQ(plays(kTap), 0);
+    EXPECT_EQ(litDots(), std::pair(6, 24)) << "a quarter of the ring, for a quarter come";
+    arrived = 0.75f;
+    frames(1);
+    EXPECT_EQ(litDots().first, 18);
+
+    seconds(2);  // it waits as long as it takes
+    EXPECT_EQ(gc->gameState, State::Menu);
+    onTheirWay.clear();
+    arrived = 1;
+    ASSERT_TRUE(playUntil([&] { return gc->gameState == State::Swinging; }, 200));
+    EXPECT_EQ(plays(kTap), 1) << "the tap's sound once, when the run starts";
+    EXPECT_FALSE(wait->waiting());
+    EXPECT_EQ(litDots().second, 0);
+    EXPECT_EQ(engine->resources().pendingCount(), 0u);
+    EXPECT_EQ(engine->resources().texture("Textures/TableC")->width, 256);
+}
+
+TEST_F(MenuScenario, ADataFolderRemovedWhileTheGameRunsIsToldAndNotMadeAgain) {
+    const std::string data = tmp.file("data");
+    std::filesystem::create_directories(data);
+    settings.folders = {data, tmp.path(), SIMIT_BINARY_DIR "/assets"};
+    settings.set("ads.simulated.force", "fail");
+    launchToMenu();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(startRun());
+    ASSERT_TRUE(winLeaps(1));
+    ASSERT_TRUE(leap(false));
+    ASSERT_TRUE(playUntil([&] { return gc->gameState == State::Menu; }, 120));
+    seconds(1.5f);
+    EXPECT_FALSE(GameProgress::Instance().saveFailed());
+
+    std::filesystem::remove_all(data);  // the player removes the folder while the game runs
+    ASSERT_TRUE(startRun());
+    ASSERT_TRUE(winLeaps(2));
+    ASSERT_TRUE(leap(false));
+    ASSERT_TRUE(playUntil([&] { return gc->gameState == State::Menu; }, 120));
+    seconds(0.5f);
+    EXPECT_TRUE(GameProgress::Instance().saveFailed());
+    EXPECT_TRUE(menu->textNotice->gameObject().activeInHierarchy());
+    EXPECT_EQ(text(menu->textNotice), "Progress cannot be saved here: it will not be kept");
+    EXPECT_TRUE(log.hasContaining(simit::LogLevel::Error, "the data folder " + data + " is not there"));
+    EXPECT_FALSE(std::filesystem::exists(data)) << "a folder that went is not made again, unlocked";
+    seconds(1);
+    EXPECT_EQ(text(menu->textScoreBest), "Best: 2") << "the game plays on with the session's scores";
+    ASSERT_TRUE(startRun());
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <chrono>
 #include <cmath>
 #include <deque>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -68,6 +69,14 @@ inline void writeSave(const std::string& path, int last, int best, int total) {
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
+// The window shapes a test of where things stand plays at: a tall phone, a square, a monitor.
+struct WindowShape {
+    const char* name;
+    int width, height;
+};
+inline constexpr WindowShape kTallSquareWide[] = {{"tall 540x1200", 540, 1200}, {"square 800x800", 800, 800},
+                                                  {"wide 1280x720", 1280, 720}};
+
 class ScenarioFixture : public ::testing::Test {
 protected:
     simit::test::TempFolder tmp;
@@ -80,6 +89,7 @@ protected:
     simit::HeadlessAudio* audio = nullptr;
     simit::Screen screenAtLaunch{720, 1280, 320};
     simit::app::GameSeams seams;  // a test may put its own platform edges in before launch()
+    std::function<void(simit::Engine&)> beforeAssembly;  // as a backend sets up its engine
 
     void SetUp() override {
         settings.folders = {tmp.path(), tmp.path(), SIMIT_BINARY_DIR "/assets"};
@@ -104,6 +114,7 @@ protected:
     void launch(std::uint64_t seed = 1) {
         engine = std::make_unique<simit::Engine>(seed);
         engine->screen() = screenAtLaunch;
+        if (beforeAssembly) beforeAssembly(*engine);
         game = simit::app::assembleGame(*engine, settings, seams);
         gc = game.play.controller.get();
         menu = game.menu.get();
@@ -159,6 +170,24 @@ protected:
 
     std::string text(const simit::Ref<simit::Text>& t) const { return t ? t->text : std::string("<none>"); }
 
+    // Runs `body` on a fresh game folder once at each of the three shapes (launching is the body's).
+    void atEachShape(const std::function<void()>& body) {
+        bool first = true;
+        for (const WindowShape& shape : kTallSquareWide) {
+            if (!first) {
+                TearDown();
+                std::error_code ec;
+                for (const auto& entry : std::filesystem::directory_iterator(tmp.path(), ec))
+                    std::filesystem::remove_all(entry.path(), ec);
+                SetUp();
+            }
+            first = false;
+            SCOPED_TRACE(shape.name);
+            screenAtLaunch = {shape.width, shape.height, 320};
+            body();
+        }
+    }
+
     // A touch that begins now and ends one frame later.
     void tapScreen(simit::Vector2 p) {
         engine->input().press(0, p);
@@ -167,8 +196,7 @@ protected:
         frames(1);
     }
     void tapUi(const simit::RectTransform& rt) {
-        tapScreen(simit::UiSystem::canvasToScreen(rt.rect().center(), engine->screen().size(),
-                                                    engine->screen().safeArea));
+        tapScreen(simit::UiSystem::canvasToScreen(rt.rect().center(), engine->screen()));
     }
     simit::Vector2 playButtonPoint() const {
         simit::Camera* cam = gc->cameraMain.get();
@@ -198,7 +226,7 @@ protected:
         return card() == nullptr;
     }
 
-    // The fade cover holds every touch while it is shown: wait until it has gone.
+    // While the fade cover is shown no control can be touched: wait until it has gone.
     bool coverShown() const { return gc->darkCover && gc->darkCover->gameObject().activeSelf(); }
     bool waitForCover() { return playUntil([&] { return !coverShown(); }, 200); }
 
@@ -244,15 +272,32 @@ protected:
         return b.gameObject().getComponent<simit::RectTransform>()->rect().center();
     }
     // Walks the focus to `target` with arrow presses only; false when the arrows cannot get there.
-    // Where each arrow leads from each control is found by trying it; then the shortest way is
-    // walked from where the focus was.
+    // Where each arrow leads from each control is found by trying it (with every scroll area put
+    // back after each try, as moves depend on where a list stands); then the first step of the
+    // shortest way is taken, and the way is planned again from there.
     bool walkTo(simit::Button& target) {
         using simit::NavCommand;
         if (!focused()) press(NavCommand::Down);
-        simit::Button* start = focused();
-        if (!start) return false;
-        std::map<simit::Button*, std::pair<simit::Button*, NavCommand>> cameFrom{{start, {nullptr, NavCommand::Up}}};
-        std::deque<simit::Button*> open{start};
+        for (int step = 0; step < 60; ++step) {
+            simit::Button* start = focused();
+            if (!start) return false;
+            if (start == &target) return true;
+            const auto arrow = firstStepTo(*start, target);
+            if (!arrow) return false;
+            press(*arrow);
+        }
+        return focused() == &target;
+    }
+    std::optional<simit::NavCommand> firstStepTo(simit::Button& start, simit::Button& target) {
+        using simit::NavCommand;
+        std::vector<std::pair<simit::ScrollRect*, float>> scrolls;
+        for (simit::ScrollRect* s : engine->scene().scrollRects()) scrolls.emplace_back(s, s->scrollY);
+        auto putBack = [&] {
+            for (auto& [s, y] : scrolls) s->scrollY = y;
+            simit::UiSystem::layout(engine->scene(), engine->screen(), false);
+        };
+        std::map<simit::Button*, std::pair<simit::Button*, NavCommand>> cameFrom{{&start, {nullptr, NavCommand::Up}}};
+        std::deque<simit::Button*> open{&start};
         while (!open.empty() && !cameFrom.count(&target)) {
             simit::Button* at = open.front();
             open.pop_front();
@@ -260,18 +305,18 @@ protected:
                 engine->uiFocus().focused = at;
                 press(arrow);
                 simit::Button* to = focused();
+                putBack();
                 if (to && !cameFrom.count(to)) {
                     cameFrom[to] = {at, arrow};
                     open.push_back(to);
                 }
             }
         }
-        engine->uiFocus().focused = start;
-        if (!cameFrom.count(&target)) return false;
-        std::vector<NavCommand> way;
-        for (simit::Button* b = &target; b != start; b = cameFrom[b].first) way.push_back(cameFrom[b].second);
-        for (auto it = way.rbegin(); it != way.rend(); ++it) press(*it);
-        return focused() == &target;
+        engine->uiFocus().focused = &start;
+        if (!cameFrom.count(&target)) return std::nullopt;
+        simit::Button* b = &target;
+        while (cameFrom[b].first != &start) b = cameFrom[b].first;
+        return cameFrom[b].second;
     }
 
     // This swing's treat: the newest one (a caught one may still be flying to the badge).
@@ -282,7 +327,8 @@ protected:
 
     // Taps during the current swing at the frame whose leap passes closest to the treat
     // (win) or farthest from it (miss); returns once the leap has begun (false if it did not).
-    bool tapPlanned(bool win) {
+    // With `byKey` the tap is an Activate (Enter, Space, A) instead of a touch.
+    bool tapPlanned(bool win, bool byKey = false) {
         if (!playUntil([&] { return gc->gameState == State::Swinging; }, 300)) return false;
         const GameData& d = gc->gameData;
         // The treat falls for half the swing's rotation; plan from the moment it lies.
@@ -308,6 +354,11 @@ protected:
         }
         frames(best - 1);
         if (gc->gameState != State::Swinging) return false;
+        if (byKey) {
+            engine->input().navigate(simit::NavCommand::Activate);
+            frames(1);
+            return gc->gameState == State::Moving;
+        }
         engine->input().press(0, engine->screen().size() * 0.5f);  // anywhere off the banner: a touch is a tap
         frames(1);
         engine->input().release(0);
@@ -315,11 +366,11 @@ protected:
     }
     // A planned tap, then play until the leap is over: for a win, the next swing has started and
     // the point is counted; for a miss, "fail" has played. False when that did not happen.
-    bool leap(bool win) {
+    bool leap(bool win, bool byKey = false) {
         const int failsBefore = plays(kFail);
         if (!playUntil([&] { return gc->gameState == State::Swinging; }, 300)) return false;
         const int scoreBefore = gc->gameData.SCORE;
-        if (!tapPlanned(win)) return false;
+        if (!tapPlanned(win, byKey)) return false;
         if (win) {
             return playUntil([&] { return gc->gameState == State::Swinging; }, 120) &&
                    playUntil([&] { return gc->gameData.SCORE == scoreBefore + 1; }, 60);

@@ -3,7 +3,7 @@
 # printed before the engine kept world placement, hook lists and active state
 # between frames: the same seed gives the same runs, frame for frame. A change
 # to the game's rules changes the line too; then record the new one here.
-# (The fade cover now holds every touch, so the bot waits for it: a new line.)
+# (The bot waits for the fade cover to go before it plans a swing.)
 #   seeded_bot_line.sh SIMIT_BINARY
 set -euo pipefail
 expected="runs 20 best 116 mean 50.0"

@@ -1,8 +1,11 @@
 // Taps that must reach only what they are aimed at, played through the
-// engine's input as a player's taps are: the fade cover holds every touch,
-// a tap on the shop never also starts a run, the fork stays out of the menu,
-// the menu's bagel turns about the vertical, and a purchase is never
-// overwritten by a count-up that is still running or waiting.
+// engine's input as a player's taps are: the fade cover keeps the controls
+// under it out of reach but lets the round have a leap while a run fades in,
+// a second finger never starts a run, a tap on the shop never also starts a
+// run, the fork stays out of the menu, the menu's bagel turns about the
+// vertical, and a purchase is never overwritten by a count-up that is still
+// running or waiting.
+#include "app/feel/round_feel.h"
 #include "round/agent_fork.h"
 #include "scenario/scenario_fixture.h"
 
@@ -38,6 +41,101 @@ TEST_F(TapsScenario, RewardButtonTappedDuringTheFadeIntoARunDoesNothing) {
     EXPECT_FALSE(gc->isContinueUsed());
 }
 
+// The first swing runs while the screen still fades in from the run's start; its first chance
+// to catch (the guide glows) may come and go before the cover has gone. A tap then is a leap.
+TEST_F(TapsScenario, ATapInTheFirstGlowWhileTheRunFadesInLeapsAndCatches) {
+    atEachShape([&] {
+        bool tried = false;
+        for (std::uint64_t seed = 1; seed <= 12 && !tried; ++seed) {
+            if (seed > 1) {
+                TearDown();
+                SetUp();
+            }
+            launchToMenu(seed);
+            ASSERT_FALSE(HasFatalFailure());
+            auto* feel = engine->scene().findComponent<simit::app::RoundFeel>(true);
+            ASSERT_NE(feel, nullptr);
+            tapPlayButton();
+            ASSERT_TRUE(playUntil([&] { return gc->gameState == State::Swinging; }, 120));
+            ASSERT_TRUE(coverShown());
+            if (!playUntil([&] { return feel->guide.bright() || !coverShown(); }, 120) || !coverShown()) continue;
+            tried = true;
+            engine->input().press(0, engine->screen().size() * 0.5f);
+            frames(1);
+            engine->input().release(0);
+            EXPECT_EQ(gc->gameState, State::Moving) << "seed " << seed << ": the tap under the cover was not a leap";
+            EXPECT_TRUE(coverShown());
+            EXPECT_TRUE(playUntil([&] { return gc->gameData.SCORE == 1; }, 90)) << "seed " << seed << ": no catch";
+        }
+        EXPECT_TRUE(tried) << "no seed glowed while the cover was up";
+    });
+}
+
+TEST_F(TapsScenario, ATapOnTheRewardsPlaceWhileTheRunFadesInGivesNoReward) {
+    atEachShape([&] {
+        writeSaveFile(0, 0, 50);
+        launchToMenu();
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_TRUE(playUntil([&] { return menu->panelReward->activeSelf(); }, 300)) << "no reward button";
+        const simit::Vector2 reward = simit::UiSystem::canvasToScreen(
+            menu->panelReward->getComponent<simit::RectTransform>()->rect().center(), engine->screen());
+        tapPlayButton();
+        ASSERT_TRUE(playUntil([&] { return gc->gameState == State::Swinging; }, 120));
+        ASSERT_TRUE(coverShown());
+        tapScreen(reward);
+        EXPECT_EQ(card(), nullptr) << "the reward's video came up";
+        EXPECT_EQ(gc->gameState, State::Moving) << "the round did not take the tap";
+        seconds(3);
+        EXPECT_EQ(card(), nullptr);
+        EXPECT_LT(GameProgress::Instance().data.scoreTotal, 50 + GameData::REWARD_AMOUNT) << "a reward was paid";
+    });
+}
+
+// Only the first touch's beginning starts a run: a finger that lands on the play button while
+// another is held does not, whether that other lies on the table or on a control.
+TEST_F(TapsScenario, ASecondFingerNeverStartsARun) {
+    atEachShape([&] {
+        writeSaveFile(0, 0, 0);
+        launchToMenu();
+        ASSERT_FALSE(HasFatalFailure());
+        const simit::Screen& size = engine->screen();
+        const simit::Vector2 table = simit::UiSystem::canvasToScreen(
+            menu->textScoreBest->gameObject().getComponent<simit::RectTransform>()->rect().center(), size);
+        const simit::Vector2 tile = simit::UiSystem::canvasToScreen(
+            tileOf(*menu, 102)->gameObject().getComponent<simit::RectTransform>()->rect().center(), size);
+        const simit::Vector2 play = playButtonPoint();
+        struct Case {
+            const char* name;
+            simit::Vector2 first, second;
+            bool starts;
+        };
+        const Case cases[] = {
+            {"held on the table, then one on play", table, play, false},
+            {"held on a shop tile, then one on play", tile, play, false},
+            {"on play, then one on the table", play, table, true},
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            ASSERT_EQ(gc->gameState, State::Menu);
+            ASSERT_TRUE(waitForCover());
+            const int taps = plays(kTap);
+            engine->input().press(7, c.first);
+            frames(2);
+            engine->input().press(8, c.second);
+            frames(2);
+            engine->input().release(8);
+            engine->input().release(7);
+            frames(2);
+            EXPECT_EQ(plays(kTap), taps + (c.starts ? 1 : 0));
+            if (!c.starts) {
+                EXPECT_TRUE(menu->isMenuEnabled()) << "a run started";
+                continue;
+            }
+            ASSERT_TRUE(playUntil([&] { return gc->gameState == State::Swinging; }, 120));
+        }
+    });
+}
+
 TEST_F(TapsScenario, ContinueTappedWhileTheScreenDarkensAfterNoThanksDoesNothing) {
     writeSaveFile(0, 0, 50);
     launchToMenu();
@@ -65,14 +163,14 @@ TEST_F(TapsScenario, TapsOnTheShopTilesNearThePlayButtonStartNoRun) {
     launchToMenu();
     ASSERT_FALSE(HasFatalFailure());
     const simit::Vector2 play =
-        simit::UiSystem::screenToCanvas(playButtonPoint(), engine->screen().size());
+        simit::UiSystem::screenToCanvas(playButtonPoint(), engine->screen());
     for (int id : {102, 103, 202}) {
         SCOPED_TRACE(id);
         MenuGameGood* tile = tileOf(*menu, id);
         ASSERT_NE(tile, nullptr);
         const auto& rect = tile->gameObject().getComponent<simit::RectTransform>()->rect();
         const int clicks = plays(kButton);
-        tapScreen(simit::UiSystem::canvasToScreen(nearestInside(rect, play), engine->screen().size()));
+        tapScreen(simit::UiSystem::canvasToScreen(nearestInside(rect, play), engine->screen()));
         seconds(1.5f);
         EXPECT_EQ(plays(kButton), clicks + 1) << "the tile did not get the tap";
         EXPECT_TRUE(tile->data->isBought);

@@ -76,14 +76,14 @@ TestCertificates makeTestCertificates(const std::string& folder) {
     return c;
 }
 
-TlsFileServer::TlsFileServer(const std::string& folder, const TestCertificates& certificates) {
+TlsFileServer::TlsFileServer(const std::string& folder, const TestCertificates& certificates, bool wholeReplies) {
     int pipeFds[2];
     if (::pipe2(pipeFds, O_CLOEXEC) != 0) {
         error_ = "no pipe";
         return;
     }
     pid_ = spawn({"openssl", "s_server", "-accept", "127.0.0.1:0", "-cert", certificates.certFile, "-key",
-                  certificates.keyFile, "-WWW"},
+                  certificates.keyFile, wholeReplies ? "-HTTP" : "-WWW"},
                  folder, pipeFds[1]);
     ::close(pipeFds[1]);
     if (pid_ < 0) {

@@ -23,7 +23,9 @@ TestCertificates makeTestCertificates(const std::string& folder);
 
 class TlsFileServer {
 public:
-    TlsFileServer(const std::string& folder, const TestCertificates& certificates);
+    // With `wholeReplies`, each file holds a whole HTTP reply (status line,
+    // headers, CR LF line ends) sent as it is, so a test can serve a redirect.
+    TlsFileServer(const std::string& folder, const TestCertificates& certificates, bool wholeReplies = false);
     ~TlsFileServer();
     TlsFileServer(const TlsFileServer&) = delete;
     TlsFileServer& operator=(const TlsFileServer&) = delete;

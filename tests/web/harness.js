@@ -3,7 +3,7 @@
 // helpers to read the game's files and its screen.
 //
 // Environment (set by CTest, see CMakeLists.txt):
-//   SIMIT_WEB_DIR      the web build (index.html, simit.js, simit.wasm, ...)
+//   SIMIT_WEB_DIR      the web build (index.html, build.json and the hashed files it names)
 //   SIMIT_SAVE         the simit-save tool, to check saves read out of the page
 //   SIMIT_SOURCE_DIR   the source tree (the catalogue server and its sample data)
 //   SIMIT_CHROMIUM     the browser (default /usr/bin/chromium-headless-shell)
@@ -32,22 +32,37 @@ const PHONE_LIGHT = { ...PHONE, deviceScaleFactor: 1 };
 // The bot's short runs: it misses from its third point on, and the continue offer is turned down.
 const SHORT_RUNS = 'bot-miss-after=3&bot-decline-continue=1';
 
+// The build's manifest (tools/web-site/make_site.py): the hashed names of the program and its packages.
+function build() {
+  return JSON.parse(fs.readFileSync(path.join(WEB_DIR, 'build.json'), 'utf8'));
+}
+
 const TYPES = {
   '.html': 'text/html; charset=utf-8', '.js': 'text/javascript; charset=utf-8',
   '.wasm': 'application/wasm', '.json': 'application/json', '.webmanifest': 'application/manifest+json',
-  '.png': 'image/png', '.txt': 'text/plain; charset=utf-8', '.data': 'application/octet-stream',
+  '.png': 'image/png', '.txt': 'text/plain; charset=utf-8', '.pack': 'application/octet-stream',
 };
 
-// Serves a folder on 127.0.0.1. `overrides` maps a URL path to {status, body, type};
+// Serves a folder on 127.0.0.1. `overrides` maps a URL path to {status, body, type},
+// or to {cut: N}: its first N requests get half the file before the connection drops;
 // every reply says no-cache, so only the service worker can answer once the server is gone.
-async function startStaticServer(root, overrides = {}) {
+async function startStaticServer(root, overrides = {}, port = 0) {
   const requests = [];
   const server = http.createServer((req, res) => {
     const url = new URL(req.url, 'http://127.0.0.1');
     requests.push(url.pathname);
     const headers = { 'Cache-Control': 'no-cache' };
     const special = overrides[url.pathname];
-    if (special) {
+    if (special && special.cut > 0) {
+      // A stream that stops half-way: half the file, then the connection is dropped.
+      special.cut--;
+      fs.readFile(path.resolve(root, '.' + url.pathname), (err, body) => {
+        res.writeHead(200, { ...headers, 'Content-Type': 'application/octet-stream', 'Content-Length': body.length });
+        res.write(body.subarray(0, body.length >> 1), () => setTimeout(() => res.destroy(), 50));
+      });
+      return;
+    }
+    if (special && !('cut' in special)) {
       res.writeHead(special.status || 200, { ...headers, 'Content-Type': special.type || 'text/plain' });
       res.end(special.body || '');
       return;
@@ -63,7 +78,7 @@ async function startStaticServer(root, overrides = {}) {
       res.end(body);
     });
   });
-  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+  await new Promise((resolve) => server.listen(port, '127.0.0.1', resolve));
   server.unref();  // a failed test that left it open still lets the process end
   return {
     url: `http://127.0.0.1:${server.address().port}/`,
@@ -244,6 +259,6 @@ function gameSite() {
 }
 
 module.exports = {
-  WEB_DIR, SETTINGS_FILE, SOURCE_DIR, PHONE, PHONE_TURNED, PHONE_LIGHT, SHORT_RUNS, startStaticServer, startCatalogueServer, launchBrowser,
+  WEB_DIR, build, SETTINGS_FILE, SOURCE_DIR, PHONE, PHONE_TURNED, PHONE_LIGHT, SHORT_RUNS, startStaticServer, startCatalogueServer, launchBrowser,
   gameSite, openGame, waitForStart, waitForLine, readGameFile, statGameFile, dumpSave, touch, tapUntilSaved, screen, menuShot, sleep,
 };

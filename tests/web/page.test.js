@@ -38,7 +38,8 @@ test('after one visit the game starts without a network', async () => {
       for (const key of await caches.keys()) {
         for (const r of await (await caches.open(key)).keys()) names.push(new URL(r.url).pathname);
       }
-      if (['/simit.js', '/simit.wasm'].every((n) => names.includes(n))) return names;
+      const b = window.simitBuild;
+      if ([b.script, b.wasm, b.packages.first.url, b.packages.later.url].every((n) => names.includes('/' + n))) return names;
       await new Promise((r) => setTimeout(r, 100));
     }
     return null;
@@ -108,12 +109,14 @@ for (const [name, refuse] of [
     assert.equal(shown.kind, 'webgl');
     assert.ok(shown.visible, 'a message instead of a black canvas');
     assert.match(shown.text, /WebGL 2/);
-    if (refuse === 'every canvas') assert.ok(!site.requests.includes('/simit.wasm'), 'nothing big downloaded for nothing');
+    if (refuse === 'every canvas') assert.ok(!site.requests.includes('/' + H.build().wasm), 'nothing big downloaded for nothing');
   });
 }
 
-for (const file of ['simit.wasm', 'simit.js', 'simit.data']) {
-  test(`a failed download of ${file} is told, with a way to try again`, async (t) => {
+for (const part of ['wasm', 'script', 'first package']) {
+  const b = H.build();
+  const file = { wasm: b.wasm, script: b.script, 'first package': b.packages.first.url }[part];
+  test(`a failed download of the ${part} is told, with a way to try again`, async (t) => {
     const site = await H.startStaticServer(H.WEB_DIR, { ['/' + file]: { status: 503, body: 'down for a moment' } });
     const context = await browser.createBrowserContext();
     t.after(() => Promise.all([context.close(), site.close()]));

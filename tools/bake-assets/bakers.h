@@ -15,6 +15,5 @@ void bakeSimitGoods(Output& out);   // Sprites/gamegoods/item_simitA .. D
 void bakeTabakGoods(Output& out);   // Sprites/gamegoods/item_tabak1 .. 4
 void bakeEffects(Output& out);      // the six sound effects
 void bakeMusic(Output& out);        // Sounds/Incidental-music, a seamless loop
-void copyFonts(Output& out, const std::filesystem::path& fontDir);
 
 }  // namespace bake

@@ -1,6 +1,9 @@
-// bake-assets: writes every texture, sprite, sound and font the game loads by
-// resource path into one folder. Deterministic: the same baker writes the same
-// bytes. Usage: bake-assets <output-folder> [--fonts <folder with DejaVuSans.ttf>]
+// bake-assets: writes every texture, sprite and sound the game loads by
+// resource path into one folder (the fonts are cut from DejaVu by the build,
+// tools/bake-assets/CMakeLists.txt). Deterministic: the same baker writes the
+// same bytes. Usage: bake-assets <output-folder> [--for-web]
+//   --for-web   opaque pictures as JPEG and sounds as Ogg Vorbis: about a fifth
+//               of the bytes a phone's link must carry (the web build's assets)
 #include <filesystem>
 #include <functional>
 #include <future>
@@ -12,11 +15,11 @@
 
 int main(int argc, char** argv) {
     std::filesystem::path outDir;
-    std::filesystem::path fontDir = "/usr/share/fonts/truetype/dejavu";
+    bool forWeb = false;
     for (int i = 1; i < argc; ++i) {
         std::string_view a = argv[i];
-        if (a == "--fonts" && i + 1 < argc) {
-            fontDir = argv[++i];
+        if (a == "--for-web") {
+            forWeb = true;
         } else if (outDir.empty() && !a.starts_with("--")) {
             outDir = a;
         } else {
@@ -25,19 +28,18 @@ int main(int argc, char** argv) {
         }
     }
     if (outDir.empty()) {
-        std::cerr << "usage: bake-assets <output-folder> [--fonts <folder>]\n";
+        std::cerr << "usage: bake-assets <output-folder> [--for-web]\n";
         return 2;
     }
 
     // The groups write disjoint files, so they bake side by side, each with its own tally.
     const std::vector<std::function<void(bake::Output&)>> groups{
         bake::bakeTables,     bake::bakeGameSprites, bake::bakeUiSprites, bake::bakeSimitGoods,
-        bake::bakeTabakGoods, bake::bakeEffects,     bake::bakeMusic,
-        [&](bake::Output& out) { bake::copyFonts(out, fontDir); }};
+        bake::bakeTabakGoods, bake::bakeEffects,     bake::bakeMusic};
     std::vector<std::future<bake::Output>> running;
     for (const auto& group : groups) {
-        running.push_back(std::async(std::launch::async, [&outDir, group] {
-            bake::Output out(outDir);
+        running.push_back(std::async(std::launch::async, [&outDir, forWeb, group] {
+            bake::Output out(outDir, forWeb ? bake::Output::Form::Web : bake::Output::Form::Desktop);
             group(out);
             return out;
         }));

@@ -55,10 +55,14 @@ void Output::png(std::string_view resourcePath, const Canvas& canvas) {
 }
 
 void Output::pngRgb(std::string_view resourcePath, int width, int height, std::span<const std::uint8_t> rgb) {
-    fs::path file = prepare(resourcePath, ".png");
+    const bool jpeg = form_ == Form::Web;
+    fs::path file = prepare(resourcePath, jpeg ? ".jpg" : ".png");
     if (file.empty()) return;
-    if (!stbi_write_png(file.c_str(), width, height, 3, rgb.data(), width * 3)) {
-        failed(file, "PNG encoder failed");
+    // Quality 90: the grain of wood and stone stays; a quarter of the PNG's bytes.
+    const int ok = jpeg ? stbi_write_jpg(file.c_str(), width, height, 3, rgb.data(), 90)
+                        : stbi_write_png(file.c_str(), width, height, 3, rgb.data(), width * 3);
+    if (!ok) {
+        failed(file, jpeg ? "JPEG encoder failed" : "PNG encoder failed");
         return;
     }
     wrote(file);
@@ -78,6 +82,10 @@ void put32(std::ostream& o, std::uint32_t v) {
 }  // namespace
 
 void Output::wav(std::string_view resourcePath, int sampleRate, std::span<const float> samples) {
+    if (form_ == Form::Web) {
+        vorbis(resourcePath, sampleRate, samples, 0.4f);
+        return;
+    }
     fs::path file = prepare(resourcePath, ".wav");
     if (file.empty()) return;
     std::ofstream o(file, std::ios::binary | std::ios::trunc);

@@ -3,6 +3,9 @@
 // a file that cannot be written is reported on stderr and counted as an
 // error, and the bake goes on with the next file. One Output per thread;
 // several may write into the same folder as long as their files differ.
+// The web's form trades a little fidelity for bytes on a phone's link:
+// opaque pictures become JPEG and 16-bit sounds Ogg Vorbis (the game's
+// loaders take either; the desktop keeps the lossless files).
 #pragma once
 
 #include <cstdint>
@@ -16,13 +19,14 @@ class Canvas;
 
 class Output {
 public:
-    explicit Output(std::filesystem::path root) : root_(std::move(root)) {}
+    enum class Form { Desktop, Web };
+    explicit Output(std::filesystem::path root, Form form = Form::Desktop) : root_(std::move(root)), form_(form) {}
 
     // RGBA, 8 bits a channel; the canvas is resolved first.
     void png(std::string_view resourcePath, const Canvas& canvas);
-    // Opaque RGB, 8 bits a channel, row-major.
+    // Opaque RGB, 8 bits a channel, row-major (JPEG in the web's form).
     void pngRgb(std::string_view resourcePath, int width, int height, std::span<const std::uint8_t> rgb);
-    // 16-bit PCM mono; samples in [-1, 1] are clamped.
+    // 16-bit PCM mono (Ogg Vorbis in the web's form); samples in [-1, 1] are clamped.
     void wav(std::string_view resourcePath, int sampleRate, std::span<const float> samples);
     // Ogg Vorbis, mono, variable bit rate at `quality` (-0.1 .. 1); samples in [-1, 1] are clamped.
     void vorbis(std::string_view resourcePath, int sampleRate, std::span<const float> samples, float quality);
@@ -40,6 +44,7 @@ private:
     void failed(const std::filesystem::path& file, std::string_view why);
 
     std::filesystem::path root_;
+    Form form_;
     int files_ = 0;
     int errors_ = 0;
     std::uintmax_t bytes_ = 0;

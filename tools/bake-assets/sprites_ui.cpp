@@ -1,5 +1,5 @@
 // Menu art: the sound, rate and share buttons, and under Sprites/ui the reward, other-games,
-// play, lock, check mark and score badge icons plus the white, tintable button
+// play, lock, check mark, score badge and treat icons plus the white, tintable button
 // and panel shapes.
 #include <array>
 #include <cmath>
@@ -195,6 +195,35 @@ void badge(Output& out) {
     out.png("Sprites/ui/badge", cv);
 }
 
+// The treat the player collects, as the menu counts points in it: a cube of rose lokum seen
+// from above a corner, its top dusted white with sugar, its sides less so.
+void treat(Output& out) {
+    Canvas cv(128, 128, 3);
+    const std::array<vec2, 4> top{vec2{0.5f, 0.15f}, vec2{0.85f, 0.30f}, vec2{0.5f, 0.45f}, vec2{0.15f, 0.30f}};
+    const std::array<vec2, 4> left{vec2{0.15f, 0.30f}, vec2{0.5f, 0.45f}, vec2{0.5f, 0.86f}, vec2{0.15f, 0.70f}};
+    const std::array<vec2, 4> right{vec2{0.5f, 0.45f}, vec2{0.85f, 0.30f}, vec2{0.85f, 0.70f}, vec2{0.5f, 0.86f}};
+    auto face = [](const std::array<vec2, 4>& f) { return [&f](vec2 p) { return sdf::polygon(p, f) - 0.02f; }; };
+    auto whole = [&](vec2 p) { return std::min({face(top)(p), face(left)(p), face(right)(p)}); };
+    cv.shadow(whole, {0, 0.025f}, 0.03f, Rgba(0, 0, 0, 0.35f));
+    const vec3 rose = rgb8(226, 96, 128).rgb(), sugar = rgb8(252, 246, 244).rgb();
+    cv.fill([&](vec2 p) { return whole(p) - 0.012f; }, Rgba(rose * 0.5f, 1));
+    cv.fill(face(left), Rgba(mix3(rose * 0.92f, sugar, 0.18f), 1));
+    cv.fill(face(right), Rgba(mix3(rose * 0.74f, sugar, 0.12f), 1));
+    cv.fill(face(top), Rgba(mix3(rose, sugar, 0.5f), 1));
+    // Sugar grains: a jittered grid, thick on the top face, sparse on the sides.
+    for (int gy = 0; gy < 14; ++gy)
+        for (int gx = 0; gx < 14; ++gx) {
+            const unsigned h = static_cast<unsigned>(gx * 73856093) ^ static_cast<unsigned>(gy * 19349663);
+            const vec2 c{0.1f + 0.06f * (static_cast<float>(gx) + static_cast<float>(h % 97) / 97.0f),
+                         0.1f + 0.06f * (static_cast<float>(gy) + static_cast<float>((h / 97) % 89) / 89.0f)};
+            const bool onTop = face(top)(c) < -0.01f;
+            if (!onTop && (face(left)(c) > -0.01f && face(right)(c) > -0.01f)) continue;
+            if (!onTop && h % 3 != 0) continue;
+            cv.fill([&](vec2 p) { return sdf::circle(p, c, 0.012f); }, Rgba(sugar, onTop ? 0.9f : 0.7f));
+        }
+    out.png("Sprites/ui/treat", cv);
+}
+
 // A brass padlock.
 void lock(Output& out) {
     Canvas cv(128, 128, 3);
@@ -249,6 +278,7 @@ void bakeUiSprites(Output& out) {
     plainButton(out);
     panel(out);
     badge(out);
+    treat(out);
     lock(out);
     selected(out);
     play(out);

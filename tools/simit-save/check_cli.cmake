@@ -1,5 +1,5 @@
 # Runs simit-save on the golden save files and on bad input.
-#   cmake -DTOOL=path/to/simit-save -DFIXTURES=shared/fixtures/save -DWORK=scratch-folder -P check_cli.cmake
+#   cmake -DTOOL=path/to/simit-save -DFIXTURES=tests/fixtures/save -DWORK=scratch-folder -P check_cli.cmake
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 

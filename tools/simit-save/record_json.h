@@ -1,5 +1,5 @@
 // Builds a progress record from its JSON description, the shape
-// progress_describe prints (and the save file's reference peer reads): strict
+// progress_describe prints (and the save-format peer, tools/save-peer, reads): strict
 // JSON, every member required, no unknown members, 32-bit integers only; the
 // three "shared..." members are results and are ignored. Goods are shared by
 // id as the peer builds them: list entries first, then goodsAll values and the

@@ -77,12 +77,19 @@ Vector3 ForkWarning::trembleOffset() const {
     return {a * std::sin(age_s_ * 83), a * 0.5f * std::sin(age_s_ * 61 + 0.7f), a * std::sin(age_s_ * 97 + 2.1f)};
 }
 
+Rect ForkWarning::markArea() const {
+    const Image* m = mark_.get();
+    const RectTransform* r = m ? m->gameObject().getComponent<RectTransform>() : nullptr;
+    return r ? r->rect() : Rect{};
+}
+
 bool ForkWarning::markShown() const {
     const Image* m = mark_.get();
     return m && m->enabled;
 }
 
-void ForkWarning::step(float dt, Vector2 screenPixels, float bottomMargin) {
+void ForkWarning::step(float dt, const Screen& screen) {
+    const Vector2 screenPixels = screen.size();
     if (!hunting_) return;
     age_s_ += dt;
     GameObject* fork = fork_.get();
@@ -100,15 +107,16 @@ void ForkWarning::step(float dt, Vector2 screenPixels, float bottomMargin) {
     if (inView) return;
     // Behind the camera a point's screen x comes out mirrored.
     const float px = sp.z > 0 ? sp.x : screenPixels.x - sp.x;
-    const Vector2 c = UiSystem::screenToCanvas({px, 0}, screenPixels);
-    const float width = UiSystem::fit(screenPixels).size.x;
+    const Vector2 c = UiSystem::screenToCanvas({px, 0}, screen);
+    const float width = UiSystem::fit(screen).size.x;
     const float x = std::clamp(c.x, kMarkWidth, width - kMarkWidth);
     const float urgency = (0.9f + 0.5f * p) * (1 + 0.12f * std::sin(age_s_ * (6 + 16 * p)));
     Transform& t = mark->transform();
     if (auto* r = mark->gameObject().getComponent<RectTransform>()) {
-        // Where its table puts it, without this frame's move.
+        // Where its table puts it (on the play panel, which stands on the banner), without this
+        // frame's move sideways.
         const float home = r->rect().center().x - t.localPosition().x;
-        t.setLocalPosition({x - home, bottomMargin, 0});
+        t.setLocalPosition({x - home, 0, 0});
     }
     t.setLocalScale({urgency, urgency, 1});
     mark->color.a = 0.55f + 0.45f * p;

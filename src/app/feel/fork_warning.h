@@ -22,11 +22,13 @@ public:
     void attach(Image& mark, Ref<GameObject> fork, Ref<GameObject> forkShadow, Ref<Camera> camera);
     void sent(float duration_s);
     void stopped();
-    void step(float dt, Vector2 screenPixels, float bottomMargin);
+    void step(float dt, const Screen& screen);
     bool hunting() const { return hunting_; }
     // Share of the hunt's time gone, 0 to 1.
     float progress() const { return duration_s_ > 0 ? std::min(age_s_ / duration_s_, 1.0f) : 0.0f; }
     bool markShown() const;
+    // The mark's rectangle after the last layout, canvas units.
+    Rect markArea() const;
     Vector3 trembleOffset() const;
 
 private:

@@ -5,7 +5,6 @@
 #include "platform/resources.h"
 #include "platform/transform.h"
 #include "round/game_controller.h"
-#include "services/ads_controller.h"
 
 namespace simit::app {
 
@@ -22,15 +21,14 @@ Routine RoundFeel::drive() {
 
 void RoundFeel::afterPlay(GameController& gc) {
     const float dt = engine().time().deltaTime;
-    const Vector2 screen = engine().screen().size();
-    const float bottom = UiSystem::fromWidthUnits(AdsController::adHeight(), screen);
+    const Screen& screen = engine().screen();
     Camera* cam = gc.cameraMain.get();
     burst.step(dt, cam ? &cam->transform() : nullptr);
     plusOne.step(dt);
     badge.step(dt, screen);
-    forkWarning.step(dt, screen, bottom);
+    forkWarning.step(dt, screen);
     guide.step(dt, gc);
-    hand.step(dt, gc, screen, bottom);
+    hand.step(dt, gc, screen);
     jolt.beforeDrawing(dt);
 }
 

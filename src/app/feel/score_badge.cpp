@@ -29,7 +29,8 @@ Vector2 ScoreBadge::badgeCanvasPoint() const {
     return {s.center().x - halfNumber - kGap - kBadgeHalf, s.center().y};
 }
 
-void ScoreBadge::step(float dt, Vector2 screenPixels) {
+void ScoreBadge::step(float dt, const Screen& screen) {
+    const Vector2 screenPixels = screen.size();
     Text* t = score_.get();
     GameObject* badge = badge_.get();
     Camera* cam = camera_.get();
@@ -41,7 +42,7 @@ void ScoreBadge::step(float dt, Vector2 screenPixels) {
         t->color = mix(Color::white(), kGlow, bump);
     }
     if (!badge || !cam || !t || screenPixels.x <= 0) return;
-    const Vector2 pixel = UiSystem::canvasToScreen(badgeCanvasPoint(), screenPixels);
+    const Vector2 pixel = UiSystem::canvasToScreen(badgeCanvasPoint(), screen);
     const Ray ray = cam->screenPointToRay(pixel, screenPixels);
     Transform& camT = cam->transform();
     const float along = glm::dot(ray.direction, camT.forward());

@@ -22,7 +22,7 @@ public:
         camera_ = camera;
     }
     void pointLanded() { punch_s_ = 0; }
-    void step(float dt, Vector2 screenPixels);
+    void step(float dt, const Screen& screen);
     // Where the badge should sit on the canvas (its centre), for the current label and number.
     Vector2 badgeCanvasPoint() const;
 

@@ -41,7 +41,8 @@ Rect TutorialHand::area() const {
     return r ? r->rect() : Rect{};
 }
 
-int TutorialHand::coveredDiscs(const GameController& gc, Vector2 screenPixels, std::array<Vector3, 3>& out) const {
+int TutorialHand::coveredDiscs(const GameController& gc, const Screen& screen, std::array<Vector3, 3>& out) const {
+    const Vector2 screenPixels = screen.size();
     const Camera* cam = camera_.get();
     if (!cam) return 0;
     int n = 0;
@@ -49,8 +50,8 @@ int TutorialHand::coveredDiscs(const GameController& gc, Vector2 screenPixels, s
         const Vector3 c = cam->worldToScreenPoint(world, screenPixels);
         if (c.z <= 0) return;
         const Vector3 e = cam->worldToScreenPoint(world + cam->transform().right() * radius, screenPixels);
-        const Vector2 cc = UiSystem::screenToCanvas({c.x, c.y}, screenPixels);
-        const Vector2 ec = UiSystem::screenToCanvas({e.x, e.y}, screenPixels);
+        const Vector2 cc = UiSystem::screenToCanvas({c.x, c.y}, screen);
+        const Vector2 ec = UiSystem::screenToCanvas({e.x, e.y}, screen);
         out[static_cast<std::size_t>(n++)] = {cc.x, cc.y, glm::distance(cc, ec)};
     };
     for (const AgentSimit* s : {gc.simitActive(), gc.simitInactive()})
@@ -63,7 +64,7 @@ int TutorialHand::coveredDiscs(const GameController& gc, Vector2 screenPixels, s
     return n;
 }
 
-void TutorialHand::step(float dt, const GameController& gc, Vector2 screenPixels, float bottomMargin) {
+void TutorialHand::step(float dt, const GameController& gc, const Screen& screen) {
     Image* hand = hand_.get();
     if (!hand) return;
     const SpriteRenderer* frames = frames_.get();
@@ -72,24 +73,25 @@ void TutorialHand::step(float dt, const GameController& gc, Vector2 screenPixels
     bool want = wanted_ && gc.gameState == State::Swinging && gc.gameData.SCORE == 0 && hand->sprite;
 
     RectTransform* r = hand->gameObject().getComponent<RectTransform>();
-    if ((want || alpha_ > 0) && r && screenPixels.x > 0) {
+    if ((want || alpha_ > 0) && r && screen.width > 0) {
         std::array<Vector3, 3> discs{};
-        const int n = coveredDiscs(gc, screenPixels, discs);
+        const int n = coveredDiscs(gc, screen, discs);
         auto clear = [&](const Rect& slot) {
             for (int i = 0; i < n; ++i)
                 if (overlaps(slot, discs[static_cast<std::size_t>(i)])) return false;
             return true;
         };
-        // Where its table puts it, without this step's move; then the middle first, then either side.
+        // Where its table puts it (on the play panel, which stands on the banner), without this
+        // step's move; then the middle first, then either side.
         Transform& t = r->transform();
         const Vector3 moved = t.localPosition();
         const Rect home{r->rect().x - moved.x, r->rect().y - moved.y, r->rect().width, r->rect().height};
         bool placed = false;
         for (float dx : {0.0f, -kSideStep, kSideStep}) {
-            const Rect slot{home.x + dx, home.y + bottomMargin, home.width, home.height};
+            const Rect slot{home.x + dx, home.y, home.width, home.height};
             const bool current = std::abs(moved.x - dx) < 0.5f;
             if ((!want && !current) || !clear(slot)) continue;
-            t.setLocalPosition({dx, bottomMargin, 0});
+            t.setLocalPosition({dx, 0, 0});
             placed = true;
             break;
         }

@@ -26,12 +26,12 @@ public:
     // tutorial renderer.
     void attach(Image& hand, Ref<SpriteRenderer> frames, Ref<Camera> camera);
     void setWanted(bool wanted) { wanted_ = wanted; }
-    void step(float dt, const GameController& gc, Vector2 screenPixels, float bottomMargin);
+    void step(float dt, const GameController& gc, const Screen& screen);
     bool shown() const;
     // The hand's rectangle on the canvas (after the last step).
     Rect area() const;
     // Canvas discs (centre, radius) of the bagels and the treat seen now.
-    int coveredDiscs(const GameController& gc, Vector2 screenPixels, std::array<Vector3, 3>& out) const;
+    int coveredDiscs(const GameController& gc, const Screen& screen, std::array<Vector3, 3>& out) const;
 
 private:
     Ref<Image> hand_;

@@ -7,7 +7,6 @@
 #include <memory>
 
 #include "app/address_settings.h"
-#include "app/back_action.h"
 #include "app/bot.h"
 #include "app/game_assembly.h"
 #include "app/settings.h"
@@ -39,13 +38,13 @@ void assemble(Engine& engine, const WebStart& start) {
     // ?mute=1 keeps this visit silent without touching the saved sound switch.
     std::shared_ptr<WebAudio> audio = address.mute ? nullptr : std::make_shared<WebAudio>();
     seams.audio = audio;
+    if (audio) engine.addPump([audio] { audio->playArrivedLoops(); });
     if (auto* hooks = engine.get<WebHooks>()) {
         // A hidden page stops time and the sound, as on the phone.
         if (audio) {
             hooks->onPause = [audio] { audio->pauseAll(); };
             hooks->onResume = [audio] { audio->resumeAll(); };
         }
-        hooks->onBack = goBack;
     }
     seams.share = std::shared_ptr<ShareSheet>(makeWebShareSheet());
     seams.urlOpener = std::shared_ptr<UrlOpener>(makeWebUrlOpener());

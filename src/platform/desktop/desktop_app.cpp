@@ -65,6 +65,10 @@ namespace {
 void updateScreen(Engine& engine, const SdlWindow& window) {
     engine.screen().width = window.pixelWidth();
     engine.screen().height = window.pixelHeight();
+    // A high-density display draws more pixels than the window has points.
+    const int points = window.width();
+    engine.screen().pixelsPerPoint =
+        points > 0 ? static_cast<float>(window.pixelWidth()) / static_cast<float>(points) : 1.0f;
 }
 
 // The smallest share of the window's pixels each way the scene is drawn at while frames miss.
@@ -180,6 +184,7 @@ int runDesktop(const DesktopOptions& options, std::function<void(Engine&)> assem
                 }
             }
             if (!running) break;
+            engine.setAway(pause.paused());
             updateScreen(engine, *window);
 
             const auto now = Clock::now();

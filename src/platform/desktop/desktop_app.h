@@ -9,7 +9,8 @@
 // (and no screenshot) the loop stops there and logs its frames per second.
 // dt comes from the real clock, clamped to 0.1 s; while the window has lost
 // focus or is minimised the game is paused: frames carry no time and are
-// drawn at a low rate, and the pause hooks are told so that sound can stop.
+// drawn at a low rate, the engine is told the player is away (the game shows
+// its pause on return), and the pause hooks are told so that sound can stop.
 // With a screenshot path the loop runs `frames` frames of exactly 1/60 s,
 // saves the last one as PNG and returns (works on SDL's offscreen driver).
 // Returns the process exit code: 0, or 1 when the window or the screenshot

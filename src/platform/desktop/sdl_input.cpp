@@ -4,6 +4,8 @@
 
 #include <cstdlib>
 
+#include "platform/input_meaning.h"
+
 namespace simit {
 
 namespace {
@@ -23,45 +25,48 @@ int fingerId(SDL_FingerID id) {
     return kFingerBase + static_cast<int>(static_cast<std::uint64_t>(id) % 1000000u);
 }
 
-bool isActivateKey(SDL_Keycode k) { return k == SDLK_SPACE || k == SDLK_RETURN || k == SDLK_KP_ENTER; }
-
-bool arrow(SDL_Keycode k, NavCommand& out) {
+Key keyOf(SDL_Keycode k) {
     switch (k) {
-    case SDLK_UP: out = NavCommand::Up; return true;
-    case SDLK_DOWN: out = NavCommand::Down; return true;
-    case SDLK_LEFT: out = NavCommand::Left; return true;
-    case SDLK_RIGHT: out = NavCommand::Right; return true;
-    default: return false;
+    case SDLK_UP: return Key::Up;
+    case SDLK_DOWN: return Key::Down;
+    case SDLK_LEFT: return Key::Left;
+    case SDLK_RIGHT: return Key::Right;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: return Key::Enter;
+    case SDLK_SPACE: return Key::Space;
+    case SDLK_ESCAPE: return Key::Escape;
+    case SDLK_AC_BACK: return Key::SystemBack;
+    case SDLK_F11: return Key::F11;
+    default: return Key::Other;
     }
 }
 
-bool padNav(Uint8 button, NavCommand& out) {
+PadButton padButtonOf(Uint8 button) {
     switch (button) {
-    case SDL_CONTROLLER_BUTTON_DPAD_UP: out = NavCommand::Up; return true;
-    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: out = NavCommand::Down; return true;
-    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: out = NavCommand::Left; return true;
-    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: out = NavCommand::Right; return true;
-    case SDL_CONTROLLER_BUTTON_A: out = NavCommand::Activate; return true;
-    case SDL_CONTROLLER_BUTTON_B: out = NavCommand::Back; return true;
-    default: return false;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP: return PadButton::DpadUp;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return PadButton::DpadDown;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return PadButton::DpadLeft;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return PadButton::DpadRight;
+    case SDL_CONTROLLER_BUTTON_A: return PadButton::A;
+    case SDL_CONTROLLER_BUTTON_B: return PadButton::B;
+    case SDL_CONTROLLER_BUTTON_START: return PadButton::Start;
+    case SDL_CONTROLLER_BUTTON_BACK: return PadButton::Back;
+    default: return PadButton::Other;
     }
 }
 
-// Past the threshold the stick points; under the release level it is back in the middle.
-constexpr int kStickPush = 16000;
-constexpr int kStickRelease = 8000;
+DesktopAction apply(InputMeaning m, Input& input) {
+    if (m == InputMeaning::Fullscreen) return DesktopAction::ToggleFullscreen;
+    if (const auto command = commandOf(m)) input.navigate(*command);
+    return DesktopAction::None;
+}
 
 void stickMotion(const SDL_ControllerAxisEvent& a, StickState& stick, Input& input) {
     const bool horizontal = a.axis == SDL_CONTROLLER_AXIS_LEFTX;
     if (!horizontal && a.axis != SDL_CONTROLLER_AXIS_LEFTY) return;
-    int& last = horizontal ? stick.x : stick.y;
-    const int v = a.value;
-    if (last != 0 && std::abs(v) < kStickRelease) last = 0;
-    if (last != 0 || std::abs(v) < kStickPush) return;
-    last = v > 0 ? 1 : -1;
-    // SDL's y axis points down.
-    if (horizontal) input.navigate(last > 0 ? NavCommand::Right : NavCommand::Left);
-    else input.navigate(last > 0 ? NavCommand::Down : NavCommand::Up);
+    // SDL's y axis points down, as the table's does.
+    const int push = stickPush(horizontal ? stick.x : stick.y, static_cast<float>(a.value) / 32767.0f);
+    apply(stickMeaning(horizontal, push), input);
 }
 
 }  // namespace
@@ -92,23 +97,24 @@ DesktopAction mapEvent(const SDL_Event& e, const InputSurface& s, Input& input, 
         input.release(fingerId(e.tfinger.fingerId), fingerPixel(e.tfinger.x, e.tfinger.y, s));
         break;
     case SDL_KEYDOWN: {
-        const SDL_Keycode k = e.key.keysym.sym;
-        if (k == SDLK_F11 && !e.key.repeat) return DesktopAction::ToggleFullscreen;
-        if ((k == SDLK_RETURN || k == SDLK_KP_ENTER) && (e.key.keysym.mod & KMOD_ALT)) {
-            return e.key.repeat ? DesktopAction::None : DesktopAction::ToggleFullscreen;
-        }
-        if (NavCommand dir; arrow(k, dir)) {
-            input.navigate(dir);  // a held arrow walks on
-            break;
-        }
-        if (e.key.repeat) break;
-        if (k == SDLK_ESCAPE || k == SDLK_AC_BACK) input.navigate(NavCommand::Back);
-        else if (isActivateKey(k)) input.navigate(NavCommand::Activate);
+        const Uint16 mod = e.key.keysym.mod;
+        const KeyStroke stroke{.key = keyOf(e.key.keysym.sym),
+                               .repeat = e.key.repeat != 0,
+                               .alt = (mod & KMOD_ALT) != 0,
+                               .ctrl = (mod & KMOD_CTRL) != 0,
+                               .meta = (mod & KMOD_GUI) != 0};
+        return apply(meaningOf(stroke), input);
+    }
+    case SDL_MOUSEWHEEL: {
+        if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
+        float clicks = e.wheel.preciseY != 0 ? e.wheel.preciseY : static_cast<float>(e.wheel.y);
+        if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) clicks = -clicks;
+        if (clicks != 0)
+            input.scroll({mousePixel(e.wheel.mouseX, e.wheel.mouseY, s), wheelNotches(clicks, WheelUnit::Clicks)});
         break;
     }
     case SDL_CONTROLLERBUTTONDOWN:
-        if (NavCommand c; padNav(e.cbutton.button, c)) input.navigate(c);
-        break;
+        return apply(meaningOf(padButtonOf(e.cbutton.button)), input);
     case SDL_CONTROLLERAXISMOTION:
         if (stick) stickMotion(e.caxis, *stick, input);
         break;

@@ -3,8 +3,7 @@
 #include <SDL2/SDL.h>
 #include <epoxy/gl.h>
 
-#include <cstdio>
-#include <fstream>
+#include <algorithm>
 #include <sstream>
 #include <string>
 
@@ -16,6 +15,8 @@ namespace simit {
 
 WindowPlacement readPlacement(const std::string& file) {
     WindowPlacement p;
+    if (const auto swept = files::removeStaleTemporariesOf(file); !swept)
+        log::warning("Leftover temporary window files cannot be cleared: {}", swept.message());
     const Result<std::string> read = files::readText(file, files::caps::kWindowPlacement);
     if (!read && read.code() == ErrorCode::Missing) return p;
     if (!read) {
@@ -35,13 +36,11 @@ WindowPlacement readPlacement(const std::string& file) {
 
 void writePlacement(const std::string& file, const WindowPlacement& p) {
     if (file.empty()) return;
-    const std::string tmp = file + ".tmp";
-    {
-        std::ofstream out(tmp, std::ios::trunc);
-        if (!out) return;  // no config folder yet: nothing to remember, not worth a line
-        out << p.width << ' ' << p.height << ' ' << (p.fullscreen ? 1 : 0) << '\n';
-    }
-    std::rename(tmp.c_str(), file.c_str());
+    // Through the same checked, atomic write as every other file: a temporary
+    // of our own making (never a name someone may have planted), then a rename.
+    const std::string text = std::to_string(p.width) + ' ' + std::to_string(p.height) + ' ' + (p.fullscreen ? "1" : "0") + '\n';
+    if (const auto written = files::writeAtomic(file, text); !written)
+        log::warning("The window's size cannot be remembered in {}: {}", file, written.message());
 }
 
 std::string placementFile(const std::string& dir) {
@@ -61,6 +60,9 @@ SDL_Window* makeWindow(const WindowOptions& o, int w, int h, bool fullscreen, SD
     if (fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     SDL_Window* win = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
     if (!win) return nullptr;
+    // No dragging it into a strip where the controls no longer fit; a smaller size asked
+    // for (a screenshot's) is kept.
+    SDL_SetWindowMinimumSize(win, std::min(w, kMinimumWidth), std::min(h, kMinimumHeight));
     ctx = SDL_GL_CreateContext(win);
     if (!ctx) {
         SDL_DestroyWindow(win);

@@ -2,7 +2,8 @@
 // Owns the SDL window and the GL context; SDL itself is started by
 // SdlWindow::open with only video, audio and events (game controllers are
 // started later, lazily, because they can cost a second at start-up).
-// Portrait 9:16 by default, resizable, high-DPI aware; fullscreen toggles
+// Portrait 9:16 by default, resizable down to kMinimumWidth × kMinimumHeight
+// points (or the size asked for, when that is smaller), high-DPI aware; fullscreen toggles
 // with F11 and Alt+Enter (the desktop loop asks); the size and fullscreen
 // flag are remembered in a small file in the config folder.
 // Multisampling is asked for and dropped when the driver refuses it or is
@@ -17,6 +18,9 @@
 struct SDL_Window;
 
 namespace simit {
+
+inline constexpr int kMinimumWidth = 320;  // points
+inline constexpr int kMinimumHeight = 400;
 
 struct WindowOptions {
     std::string title = "Simit";

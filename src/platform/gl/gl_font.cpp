@@ -1,9 +1,8 @@
 #include "platform/gl/gl_font.h"
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 
+#include "platform/files.h"
 #include "platform/log.h"
 
 #define STBTT_STATIC
@@ -35,20 +34,37 @@ std::uint32_t nextCodepoint(std::string_view s, std::size_t& i) {
     return cp;
 }
 
+const std::vector<std::uint32_t>& bakedCodepoints() {
+    // ASCII and Latin-1, then what Turkish, Azerbaijani, French and Italian add
+    // (Ğ ğ İ ı Œ œ Ş ş Ə ə), typographic punctuation, the euro and lira signs.
+    // Only these: every glyph costs start-up time. The shipped fonts are cut to
+    // this list (tools/bake-assets/CMakeLists.txt).
+    static const std::vector<std::uint32_t> list = [] {
+        std::vector<std::uint32_t> c;
+        for (std::uint32_t u = 32; u < 127; ++u) c.push_back(u);
+        for (std::uint32_t u = 160; u < 256; ++u) c.push_back(u);
+        for (std::uint32_t u : {0x11Eu, 0x11Fu, 0x130u, 0x131u, 0x152u, 0x153u, 0x15Eu, 0x15Fu, 0x18Fu, 0x259u})
+            c.push_back(u);
+        for (std::uint32_t u = 0x2013; u <= 0x2026; ++u) c.push_back(u);
+        c.push_back(0x20AC);
+        c.push_back(0x20BA);
+        return c;
+    }();
+    return list;
+}
+
 BakedFont bakeFont(const std::vector<std::string>& candidates) {
     BakedFont f;
     std::vector<unsigned char> ttf;
     std::string used;
     for (const auto& path : candidates) {
-        std::ifstream in(path, std::ios::binary | std::ios::ate);
-        if (!in) continue;
-        // Read in one piece at its size (growing a buffer byte by byte would hold several copies at once).
-        const std::streamoff size = in.tellg();
-        if (size <= 0) continue;
-        ttf.resize(static_cast<std::size_t>(size));
-        in.seekg(0);
-        if (!in.read(reinterpret_cast<char*>(ttf.data()), size)) ttf.clear();
-        if (!ttf.empty()) { used = path; break; }
+        if (!files::exists(path)) continue;
+        Result<std::vector<std::uint8_t>> read = files::readFile(path);
+        if (read && !read->empty()) {
+            ttf = std::move(*read);
+            used = path;
+            break;
+        }
     }
     if (ttf.empty()) {
         log::error("renderer: no font file found (tried {} places); labels stay empty", candidates.size());
@@ -60,16 +76,7 @@ BakedFont bakeFont(const std::vector<std::string>& candidates) {
         return f;
     }
     f.bakePixels = 48;
-    // ASCII and Latin-1, then what Turkish, Azerbaijani, French and Italian add
-    // (Ğ ğ İ ı Œ œ Ş ş Ə ə), typographic punctuation, the euro and lira signs.
-    // Only these: every glyph costs start-up time.
-    for (std::uint32_t c = 32; c < 127; ++c) f.codepoints.push_back(c);
-    for (std::uint32_t c = 160; c < 256; ++c) f.codepoints.push_back(c);
-    for (std::uint32_t c : {0x11Eu, 0x11Fu, 0x130u, 0x131u, 0x152u, 0x153u, 0x15Eu, 0x15Fu, 0x18Fu, 0x259u})
-        f.codepoints.push_back(c);
-    for (std::uint32_t c = 0x2013; c <= 0x2026; ++c) f.codepoints.push_back(c);
-    f.codepoints.push_back(0x20AC);
-    f.codepoints.push_back(0x20BA);
+    f.codepoints = bakedCodepoints();
     const std::size_t total = f.codepoints.size();
     std::vector<int> wanted(f.codepoints.begin(), f.codepoints.end());
     std::vector<stbtt_packedchar> packed(total);

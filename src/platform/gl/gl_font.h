@@ -34,6 +34,9 @@ struct BakedFont {
     bool empty() const { return glyphs.empty(); }
 };
 
+// The letters every font is baked with, ascending.
+const std::vector<std::uint32_t>& bakedCodepoints();
+
 // Reads the first readable file of `candidates` and bakes it; empty (with an error line) when none serves.
 BakedFont bakeFont(const std::vector<std::string>& candidates);
 

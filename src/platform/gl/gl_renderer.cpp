@@ -260,9 +260,9 @@ BakedFonts bakeFonts(const std::string& assetsFolder) {
     constexpr std::launch beside = std::launch::async;
 #endif
     auto bold = std::async(beside, [a] {
-        return bakeFont({a + "DejaVuSans-Bold.ttf", "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"});
+        return bakeFont({a + "DejaVuSans-Bold-Game.ttf", "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"});
     });
-    f.regular = bakeFont({a + "DejaVuSans.ttf", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"});
+    f.regular = bakeFont({a + "DejaVuSans-Game.ttf", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"});
     f.bold = bold.get();
     return f;
 }
@@ -733,7 +733,18 @@ const std::vector<GlyphQuad>& GlRenderer::layoutFor(const Text& text, GlFont& fo
     l.wrap = text.wrap;
     l.font = &font;
     l.glyphs.clear();
-    font.layout(text.text, size, {0, 0, box.width, box.height}, text.alignment, text.wrap, l.glyphs);
+    float drawn = size;
+    if (text.shrinkToFit && box.width > 0) {
+        // The widest of its lines sets the size.
+        float widest = 0;
+        for (std::size_t begin = 0; begin <= text.text.size();) {
+            const std::size_t end = std::min(text.text.find('\n', begin), text.text.size());
+            widest = std::max(widest, font.measure(std::string_view(text.text).substr(begin, end - begin), size));
+            begin = end + 1;
+        }
+        if (widest > box.width) drawn = size * box.width / widest;
+    }
+    font.layout(text.text, drawn, {0, 0, box.width, box.height}, text.alignment, text.wrap, l.glyphs);
     return l.glyphs;
 }
 
@@ -762,7 +773,10 @@ GlRenderer::UiProgram& GlRenderer::uiProgram(int mode, bool rounded) {
 void GlRenderer::drawUi(Engine& engine, int width, int height) {
     uiVertices_.clear();
     uiCommands_.clear();
-    const CanvasFit fit = UiSystem::fit({static_cast<float>(width), static_cast<float>(height)}, engine.screen().safeArea);
+    Screen drawn = engine.screen();  // as the engine's, at the size drawn now
+    drawn.width = width;
+    drawn.height = height;
+    const CanvasFit fit = UiSystem::fit(drawn);
     const float canvasW = fit.size.x;
     const float canvasH = fit.size.y;
     const float ppu = fit.pixelsPerUnit;
@@ -781,7 +795,12 @@ void GlRenderer::drawUi(Engine& engine, int width, int height) {
             c.a *= alpha;
             if (c.a > 0.002f) {
                 const Sprite* s = img->sprite.get();
-                if (s && s->texture && !s->texture->empty()) {
+                if (s && s->texture && s->texture->pending) {
+                    // A picture still on its way: a soft disc in the game's gold, never an empty box.
+                    const float side = 0.72f * std::min(r.width, r.height);
+                    const Rect disc{r.x + (r.width - side) / 2, r.y + (r.height - side) / 2, side, side};
+                    addQuad(0, white_.get(), Color{0.88f, 0.64f, 0.23f, 0.35f * c.a}, disc, side / 2, 0, 0, 1, 1);
+                } else if (s && s->texture && !s->texture->empty()) {
                     const Vector4 reg = s->region();
                     const float tw = static_cast<float>(s->texture->width);
                     const float th = static_cast<float>(s->texture->height);

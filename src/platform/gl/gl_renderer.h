@@ -42,11 +42,12 @@ namespace simit {
 struct BakedFonts {
     BakedFont regular, bold;
 };
-// Bakes DejaVu Sans and its bold from the assets' Fonts folder, else Debian's fonts. Any thread.
+// Bakes the game's two faces (DejaVu Sans and its bold, cut to the baked
+// letters) from the assets' Fonts folder, else Debian's full fonts. Any thread.
 BakedFonts bakeFonts(const std::string& assetsFolder);
 
 struct RendererOptions {
-    std::string assetsFolder{};  // Fonts/DejaVuSans.ttf is looked for here first
+    std::string assetsFolder{};  // Fonts/DejaVuSans-Game.ttf is looked for here first
     float fogStart = 45;       // world units from the camera
     float fogEnd = 140;
     float vignette = 0.28f;    // darkening at the corners, 0 turns it off

@@ -1,7 +1,7 @@
 #include "platform/gl/png_file.h"
 
+#include <cstdio>
 #include <filesystem>
-#include <fstream>
 
 #include "platform/image.h"
 #include "platform/log.h"
@@ -18,9 +18,11 @@ bool writePngFile(const std::string& path, int width, int height, std::vector<st
         log::error("screenshot: {} could not be encoded: {}", path, png.message());
         return false;
     }
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(png->data()), static_cast<std::streamsize>(png->size()));
-    if (!out) {
+    // C's stdio rather than a file stream: the web build then carries no stream library.
+    std::FILE* out = std::fopen(path.c_str(), "wb");
+    bool written = out && std::fwrite(png->data(), 1, png->size(), out) == png->size();
+    if (out && std::fclose(out) != 0) written = false;
+    if (!written) {
         log::error("screenshot: {} could not be written", path);
         return false;
     }

@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/http_redirect.h"
+
 namespace simit {
 
 namespace {
@@ -20,6 +22,9 @@ using EasyHandle = std::unique_ptr<CURL, EasyDeleter>;
 struct Transfer {
     EasyHandle easy;
     std::function<void(HttpResponse)> done;
+    std::string url;     // of the request under way (a redirect's target after one)
+    long redirects = 0;  // taken so far
+    std::string refused;  // why the last reply's redirect was not taken
     std::size_t maxBody = 0;
     std::string body;
     std::string statusLine;  // of the last reply, as received
@@ -113,6 +118,7 @@ public:
                 if (it == running_.end()) continue;
                 const CURLcode result = msg->data.result;  // msg dies with the handle's removal
                 curl_multi_remove_handle(multi_, (*it)->easy.get());
+                if (result == CURLE_OK && followRedirect(**it)) continue;
                 ended.emplace_back(std::move((*it)->done), finish(**it, result));
                 running_.erase(it);
             }
@@ -136,14 +142,41 @@ private:
     std::size_t delivering_ = 0;
     bool pumping_ = false;
 
+    // A reply that redirects, when the rule lets it be taken: the same
+    // transfer starts again at the target (true). False leaves the reply to
+    // finish(), with the reason in `refused` when one was refused.
+    bool followRedirect(Transfer& t) {
+        long status = 0;
+        char* location = nullptr;
+        curl_easy_getinfo(t.easy.get(), CURLINFO_RESPONSE_CODE, &status);
+        if (status < 300 || status > 399 || t.tooLarge) return false;
+        if (curl_easy_getinfo(t.easy.get(), CURLINFO_REDIRECT_URL, &location) != CURLE_OK || !location) return false;
+        const std::string target = location;
+        const long most = std::max(0L, settings_.maxRedirects);
+        std::string why = t.redirects >= most ? fmt::format("Maximum ({}) redirects followed", most)
+                                              : redirectRefusal(t.url, target, settings_.redirectsLeaveHost);
+        if (why.empty() && curl_easy_setopt(t.easy.get(), CURLOPT_URL, target.c_str()) != CURLE_OK)
+            why = "the redirect's address was refused";
+        if (!why.empty()) {
+            t.refused = fmt::format("refused a redirect to {}: {}", target, why);
+            return false;
+        }
+        t.url = target;
+        ++t.redirects;
+        t.body.clear();
+        t.statusLine.clear();
+        if (curl_multi_add_handle(multi_, t.easy.get()) == CURLM_OK) return true;
+        t.refused = "the redirect to " + target + " could not be started";
+        return false;
+    }
+
     std::string configure(Transfer& t, const std::string& url) const {
         CURL* e = t.easy.get();
-        const long redirects = std::max(0L, settings_.maxRedirects);
+        t.url = url;
         bool ok = curl_easy_setopt(e, CURLOPT_URL, url.c_str()) == CURLE_OK;
         ok = ok && curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https") == CURLE_OK;
-        ok = ok && curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https") == CURLE_OK;
-        ok = ok && curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L) == CURLE_OK;
-        ok = ok && curl_easy_setopt(e, CURLOPT_MAXREDIRS, redirects) == CURLE_OK;
+        // Redirects are taken here, one at a time, so that each is checked (followRedirect).
+        ok = ok && curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L) == CURLE_OK;
         ok = ok && curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, settings_.connectTimeout_ms) == CURLE_OK;
         ok = ok && curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, settings_.totalTimeout_ms) == CURLE_OK;
         ok = ok && curl_easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, settings_.lowSpeedBytesPerSecond) == CURLE_OK;
@@ -167,6 +200,9 @@ private:
         if (t.tooLarge || result == CURLE_FILESIZE_EXCEEDED) {
             r.failure = HttpFailure::BodyTooLarge;
             r.error = "body too large";
+        } else if (!t.refused.empty()) {
+            r.failure = HttpFailure::Transfer;
+            r.error = t.refused;
         } else if (result != CURLE_OK) {
             r.failure = HttpFailure::Transfer;
             r.error = t.errorText[0] ? std::string(t.errorText) : std::string(curl_easy_strerror(result));

@@ -1,13 +1,11 @@
 #include "platform/web/web_app.h"
 
 #include <emscripten.h>
-#include <emscripten/fetch.h>
 #include <emscripten/html5.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <cstring>
 #include <memory>
 
 #include "platform/draw_scale.h"
@@ -19,7 +17,9 @@
 #include "platform/web/web_canvas.h"
 #include "platform/web/web_data_folder.h"
 #include "platform/web/web_input.h"
+#include "platform/web/web_packages.h"
 #include "platform/web/web_page.h"
+#include "platform/web/web_screen_report.h"
 
 namespace simit {
 
@@ -34,8 +34,9 @@ struct WebApp {
     std::shared_ptr<WebHooks> hooks = std::make_shared<WebHooks>();
     web::InputTarget input;
     WebStart start;
-    int waitingFor = 2;  // the data folder and the settings file
+    int waitingFor = 3;  // the data folder, the settings file and the first asset package
     bool hidden = false;
+    bool stopped = false;  // another tab plays now: no more frames
     bool contextLost = false;
     double last_ms = -1;
     long frames = 0;
@@ -46,6 +47,9 @@ struct WebApp {
 // The page keeps the program for its whole life: the app is never destroyed.
 WebApp* g_app = nullptr;
 
+// Placeholders filled a frame: decoding a picture or a sound takes a phone some milliseconds.
+constexpr std::size_t kHandedOverAFrame = 2;
+
 void makeRenderer(WebApp& app) {
     app.renderer = std::make_unique<GlRenderer>(RendererOptions{
         .assetsFolder = paths::assets(), .samples = 0, .softwareRasteriser = app.canvas->softwareRenderer()});
@@ -53,8 +57,9 @@ void makeRenderer(WebApp& app) {
 }
 
 void setHidden(WebApp& app, bool hidden) {
-    if (hidden == app.hidden) return;
+    if (hidden == app.hidden || app.stopped) return;
     app.hidden = hidden;
+    if (app.engine) app.engine->setAway(hidden);
     if (hidden) {
         if (app.engine) app.engine->input().cancelAll();
         if (app.hooks->onPause) app.hooks->onPause();
@@ -80,6 +85,7 @@ EM_BOOL onContextLost(int, const void*, void* data) {
 
 EM_BOOL onAnimationFrame(double ms, void* data) {
     WebApp& app = *static_cast<WebApp*>(data);
+    if (app.stopped) return EM_FALSE;
     Engine& engine = *app.engine;
     if (app.contextLost) {
         if (app.canvas->contextLost()) {
@@ -112,9 +118,12 @@ EM_BOOL onAnimationFrame(double ms, void* data) {
     }
     // A new size on the page (a turn of the phone, a zoom): its frames say nothing about the drawn size.
     if (app.canvas->fitToPage() && app.drawScale) app.drawScale->restart();
+    if (!app.hidden) web::pollPads(app.input);
     engine.screen().width = app.canvas->pixelWidth();
     engine.screen().height = app.canvas->pixelHeight();
     engine.screen().dpi = app.canvas->dpi();
+    engine.screen().pixelsPerPoint = app.canvas->pixelRatio();
+    engine.screen().safeArea = app.canvas->safeArea();
 
     const float real = app.last_ms < 0 ? 0.0f : static_cast<float>((ms - app.last_ms) / 1000.0);
     app.last_ms = ms;
@@ -142,11 +151,20 @@ void startGame(WebApp& app) {
     paths::set(app.options.folders);
     makeRenderer(app);
     app.canvas->fitToPage();
-    app.engine->screen() = {app.canvas->pixelWidth(), app.canvas->pixelHeight(), app.canvas->dpi()};
+    app.engine->screen() = {.width = app.canvas->pixelWidth(),
+                            .height = app.canvas->pixelHeight(),
+                            .dpi = app.canvas->dpi(),
+                            .safeArea = app.canvas->safeArea(),
+                            .pixelsPerPoint = app.canvas->pixelRatio()};
     app.engine->screen().softwareRenderer = app.canvas->softwareRenderer();
     if (app.canvas->lowestDrawScale() < 1)
         app.drawScale = std::make_unique<DrawScale>(app.canvas->lowestDrawScale());
     app.engine->resources().setTextureLoader(loadTextureFile);
+    // The later package streams behind the menu: what is asked for before it lands is handed
+    // over as a placeholder, and filled a few a frame once it has.
+    app.engine->resources().setAwaited(web::awaited);
+    app.engine->resources().setArrivalProgress(web::laterPackageProgress);
+    app.engine->addPump([engine = app.engine.get()] { engine->resources().handOverArrived(kHandedOverAFrame); });
     app.engine->provide<WebHooks>(app.hooks);
 
     const std::string folder = app.options.folders.data;
@@ -155,14 +173,12 @@ void startGame(WebApp& app) {
     });
     app.input.input = &app.engine->input();
     app.input.canvas = app.canvas.get();
-    app.input.back = [&app] {
-        if (app.hooks->onBack) app.hooks->onBack();
-    };
     web::listenToPage(app.input);
     emscripten_set_visibilitychange_callback(&app, EM_FALSE, onVisibility);
     emscripten_set_webglcontextlost_callback(app.canvas->selector().c_str(), &app, EM_FALSE, onContextLost);
 
     if (app.assemble) app.assemble(*app.engine, app.start);
+    web::offerScreenReport();
     emscripten_request_animation_frame_loop(onAnimationFrame, &app);
 }
 
@@ -170,23 +186,51 @@ void oneReady(WebApp& app) {
     if (--app.waitingFor == 0) startGame(app);
 }
 
-void onSettings(emscripten_fetch_t* f) {
-    WebApp& app = *g_app;
-    if (f->status >= 200 && f->status <= 299) {
-        app.start.settingsServed = true;
-        app.start.settingsText.assign(f->data ? f->data : "", static_cast<std::size_t>(f->numBytes));
-    } else {
-        log::info("web: no settings file served at {} ({}); the defaults apply", app.options.settingsUrl, f->status);
+// The settings file, as the page asked for it at its start (Module.simitSettings), else
+// fetched now. A file that has not come this long after the game asks is skipped: a link
+// that connects and never answers must not hold the start (the offline copy, where there
+// is one, answers for the network sooner).
+constexpr int kSettingsWait_ms = 1000;
+
+EM_JS(void, simit_web_ask_settings, (const char* url, int wait_ms), {
+    var done = false;
+    function finish(status, text) {
+        if (done) return;
+        done = true;
+        var size = lengthBytesUTF8(text) + 1;
+        var buffer = _malloc(size);
+        stringToUTF8(text, buffer, size);
+        _simit_web_settings_arrived(status, buffer, lengthBytesUTF8(text));
+        _free(buffer);
     }
-    emscripten_fetch_close(f);
-    oneReady(app);
-}
+    var asked = Module.simitSettings || fetch(UTF8ToString(url), { credentials: 'same-origin' }).then(function(r) {
+        return r.text().then(function(t) { return { status: r.status, text: r.ok ? t : '' }; });
+    });
+    setTimeout(function() { finish(0, ''); }, wait_ms);
+    Promise.resolve(asked).then(function(r) { finish(r.status, r.text); }, function() { finish(-1, ''); });
+});
 
 }  // namespace
 
 }  // namespace simit
 
 extern "C" {
+// The settings file's reply: an HTTP status (0: none within the wait, -1: no reply) and its text.
+EMSCRIPTEN_KEEPALIVE void simit_web_settings_arrived(int status, const char* text, int length) {
+    using namespace simit;
+    WebApp& app = *g_app;
+    if (status >= 200 && status <= 299) {
+        app.start.settingsServed = true;
+        app.start.settingsText.assign(text ? text : "", static_cast<std::size_t>(length));
+    } else if (status == 0) {
+        log::warning("web: the settings file {} did not come within {} ms; the defaults apply", app.options.settingsUrl,
+                     kSettingsWait_ms);
+    } else {
+        log::info("web: no settings file served at {} ({}); the defaults apply", app.options.settingsUrl, status);
+    }
+    oneReady(app);
+}
+
 // pagehide: the page may be gone before it is shown again.
 EMSCRIPTEN_KEEPALIVE void simit_web_page_hidden() {
     if (simit::g_app) simit::setHidden(*simit::g_app, true);
@@ -211,19 +255,14 @@ void runWeb(const WebOptions& options, std::function<void(Engine&, const WebStar
     if (!app->canvas) return;  // the page says why
     simit_web_listen_pagehide();
 
+    // Another tab takes the game over: this one stops where it stands, as when hidden, for good.
+    web::DataFolder::instance().onStop([app] {
+        setHidden(*app, true);
+        app->stopped = true;
+    });
     web::DataFolder::instance().open(options.folders.data, [app] { oneReady(*app); });
-
-    emscripten_fetch_attr_t attr;
-    emscripten_fetch_attr_init(&attr);
-    std::strcpy(attr.requestMethod, "GET");
-    attr.attributes = EMSCRIPTEN_FETCH_LOAD_TO_MEMORY;
-    attr.onsuccess = onSettings;
-    attr.onerror = onSettings;
-    attr.timeoutMSecs = 10000;
-    if (!emscripten_fetch(&attr, options.settingsUrl.c_str())) {
-        log::warning("web: the settings file {} could not be asked for; the defaults apply", options.settingsUrl);
-        oneReady(*app);
-    }
+    web::whenFirstPackageIsIn([app] { oneReady(*app); });
+    simit_web_ask_settings(options.settingsUrl.c_str(), kSettingsWait_ms);
 }
 
 }  // namespace simit

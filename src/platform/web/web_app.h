@@ -1,13 +1,16 @@
 // The web program's loop, as runDesktop is the desktop's: makes the canvas's
 // WebGL 2 context and the shared renderer, reads the data folder back from
-// the browser's storage and the served settings file (both at once), then
+// the browser's storage, takes the served settings file (skipped when it has
+// not come a second after asking) and waits for the first asset package
+// (web_packages.h), all at once, then
 // makes the engine (screen size in pixels, density 96 × pixel ratio), lets
 // the caller assemble the game and runs one frame per animation frame:
 //   page events -> input (web_input.h) -> frame(dt) -> the browser presents
 // dt is the real time between animation frames, clamped to 0.1 s. A hidden
 // page (visibilitychange, pagehide) is paused as an unfocused window is on
-// the desktop: frames carry no time, the pause hook stops the sound, the
-// touches are cancelled, and the data folder is stored at once. A lost
+// the desktop: frames carry no time, the engine is told the player is away,
+// the pause hook stops the sound, the touches are cancelled, and the data
+// folder is stored at once. A lost
 // WebGL context skips drawing until it comes back, when the renderer is
 // made anew. runWeb returns at once; main() returns after it and the page
 // keeps the program running. Main thread only.
@@ -43,7 +46,6 @@ struct WebStart {
 // (at most 0.1 s of them), only the last one drawn (the bot plans its taps in
 // frames of 1/60 s).
 struct WebHooks {
-    std::function<void()> onBack;
     std::function<void()> onPause;
     std::function<void()> onResume;
     float fixedFrameTime = 0;

@@ -181,14 +181,31 @@ int WebAudio::bufferFor(const std::shared_ptr<AudioClip>& clip) {
 }
 
 void WebAudio::play(AudioSource& source) {
+    loopsWaiting_.erase(&source);
     if (!available_) return;
     const int voice = voiceFor(source);
     const int buffer = bufferFor(source.clip);
     if (buffer) simit_audio_play(voice, buffer, source.loop ? 1 : 0, source.volume());
     else simit_audio_stop(voice);
+    if (!buffer && source.loop && source.clip && source.clip->samples.empty()) loopsWaiting_[&source] = source.clip;
+}
+
+void WebAudio::playArrivedLoops() {
+    for (auto it = loopsWaiting_.begin(); it != loopsWaiting_.end();) {
+        AudioSource& source = *it->first;
+        if (source.clip != it->second || !source.playRequested()) {
+            it = loopsWaiting_.erase(it);
+        } else if (!it->second->samples.empty()) {
+            ++it;
+            play(source);  // takes it off the list
+        } else {
+            ++it;
+        }
+    }
 }
 
 void WebAudio::stop(AudioSource& source) {
+    loopsWaiting_.erase(&source);
     if (!available_) return;
     if (auto it = voiceOf_.find(&source); it != voiceOf_.end()) simit_audio_stop(it->second);
 }
@@ -207,6 +224,7 @@ bool WebAudio::isPlaying(const AudioSource& source) const {
 }
 
 void WebAudio::forget(AudioSource& source) {
+    loopsWaiting_.erase(&source);
     auto it = voiceOf_.find(&source);
     if (it == voiceOf_.end()) return;
     if (available_) simit_audio_forget(it->second);

@@ -32,6 +32,9 @@ public:
 
     void pauseAll();
     void resumeAll();
+    // A looped clip asked to play before its file arrived (the music, from the later
+    // package) starts once it has; call once a frame.
+    void playArrivedLoops();
 
 private:
     int voiceFor(const AudioSource& source);
@@ -41,6 +44,7 @@ private:
     int nextVoice_ = 1;
     int nextBuffer_ = 1;
     std::map<const AudioSource*, int> voiceOf_;
+    std::map<AudioSource*, std::shared_ptr<AudioClip>> loopsWaiting_;
     struct Buffer {
         std::shared_ptr<AudioClip> clip;  // held, so that its address is not reused
         int id;                           // 0: the clip cannot be played

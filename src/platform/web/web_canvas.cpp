@@ -29,6 +29,29 @@ EM_JS(char*, simit_unmasked_renderer, (), {
     return buffer;
 });
 
+// The page's safe area (env(safe-area-inset-*): a notch, rounded corners, the home
+// indicator), in CSS pixels, read off a probe whose padding is those insets; the probe is
+// made at the first call. Zero where the browser has no such insets.
+EM_JS(void, simit_safe_area_insets, (float* out), {
+    var probe = document.getElementById("simit-safe-area");
+    if (!probe) {
+        probe = document.createElement("div");
+        probe.id = "simit-safe-area";
+        probe.setAttribute("aria-hidden", "true");
+        probe.style.cssText = "position:fixed;left:0;top:0;width:0;height:0;visibility:hidden;" +
+                              "pointer-events:none;box-sizing:content-box;" +
+                              "padding:env(safe-area-inset-top,0px) env(safe-area-inset-right,0px) " +
+                              "env(safe-area-inset-bottom,0px) env(safe-area-inset-left,0px)";
+        document.body.appendChild(probe);
+    }
+    var style = getComputedStyle(probe);
+    var px = function(v) { var n = parseFloat(v); return isFinite(n) && n > 0 ? n : 0; };
+    HEAPF32[(out >> 2) + 0] = px(style.paddingLeft);
+    HEAPF32[(out >> 2) + 1] = px(style.paddingBottom);
+    HEAPF32[(out >> 2) + 2] = px(style.paddingRight);
+    HEAPF32[(out >> 2) + 3] = px(style.paddingTop);
+});
+
 bool namesSoftwareRasteriser(const std::string& renderer) {
     for (const char* known : {"SwiftShader", "llvmpipe", "softpipe"})
         if (renderer.find(known) != std::string::npos) return true;
@@ -94,6 +117,10 @@ bool Canvas::fitToPage() {
     cssWidth_ = w > 0 ? w : 1;
     cssHeight_ = h > 0 ? h : 1;
     ratio_ = ratio;
+    // The insets follow a turn of the phone like the size does.
+    float css[4] = {0, 0, 0, 0};
+    simit_safe_area_insets(css);
+    insets_ = {css[0] * ratio, css[1] * ratio, css[2] * ratio, css[3] * ratio};
     if (pw == pixelWidth_ && ph == pixelHeight_) return false;
     pixelWidth_ = pw;
     pixelHeight_ = ph;

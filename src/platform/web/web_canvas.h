@@ -5,8 +5,10 @@
 // the picture is drawn at the screen's own pixels. The density handed to the
 // engine is 96 per CSS pixel times that ratio, as a phone reports it. While
 // frames miss the display's rate, the ratio can be lowered (setDrawScale,
-// draw_scale.h decides) and raised again; the density follows it, so the
-// layout keeps its size on the page. No
+// draw_scale.h decides) and raised again; the density and the pixels a point
+// follow it, so the layout keeps its size on the page. The page's safe area
+// (the CSS env(safe-area-inset-*) the viewport-fit=cover page gets from a
+// notched phone) is read with the size, as drawn pixels along each edge. No
 // alpha (the page behind never shows through), a depth buffer, and the
 // browser's own antialiasing below a pixel ratio of 2. A browser without
 // WebGL 2 gets no canvas (nullptr, an error line, the page's hook). Main
@@ -15,6 +17,8 @@
 
 #include <memory>
 #include <string>
+
+#include "platform/screen.h"
 
 namespace simit::web {
 
@@ -38,6 +42,8 @@ public:
     double cssWidth() const { return cssWidth_; }
     double cssHeight() const { return cssHeight_; }
     float dpi() const { return 96.0f * ratio_; }
+    // The edges a notch, rounded corners or a home indicator keep, in drawn pixels.
+    const Insets& safeArea() const { return insets_; }
     bool contextLost() const;
     // Drawn by a software rasteriser (a browser without GPU access draws
     // WebGL on the CPU), where every vertex and pixel costs CPU time.
@@ -54,6 +60,7 @@ private:
     float ratio_ = 1;  // drawn pixels per CSS pixel
     float deviceRatio_ = 1;
     float drawScale_ = 1;
+    Insets insets_;
     bool software_ = false;
 };
 

@@ -3,15 +3,18 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
+#include <algorithm>
 #include <cstring>
 
+#include "platform/input_meaning.h"
 #include "platform/web/web_canvas.h"
+#include "platform/web/web_keys.h"
 
 extern "C" {
 // The browser's back gesture took the history entry kept for it.
 EMSCRIPTEN_KEEPALIVE void simit_input_back(void* target) {
     auto* t = static_cast<simit::web::InputTarget*>(target);
-    if (t && t->back) t->back();
+    if (t && t->input) t->input->navigate(simit::NavCommand::Back);
 }
 }
 
@@ -38,10 +41,6 @@ EM_JS(void, simit_input_keep_back_entry, (void* target), {
 simit::Vector2 pointOf(const InputTarget& t, long x, long y) {
     return simit::web::toPixels(static_cast<double>(x), static_cast<double>(y), t.canvas->cssWidth(),
                                 t.canvas->cssHeight(), t.canvas->pixelWidth(), t.canvas->pixelHeight());
-}
-
-simit::Vector2 centreOf(const InputTarget& t) {
-    return {static_cast<float>(t.canvas->pixelWidth()) / 2, static_cast<float>(t.canvas->pixelHeight()) / 2};
 }
 
 EM_BOOL onTouch(int type, const EmscriptenTouchEvent* e, void* data) {
@@ -86,29 +85,22 @@ EM_BOOL onMouse(int type, const EmscriptenMouseEvent* e, void* data) {
     }
 }
 
-bool isTapKey(const EmscriptenKeyboardEvent& e) {
-    return std::strcmp(e.key, " ") == 0 || std::strcmp(e.key, "Enter") == 0 || std::strcmp(e.code, "Space") == 0;
+EM_BOOL onKey(int, const EmscriptenKeyboardEvent* e, void* data) {
+    auto& t = *static_cast<InputTarget*>(data);
+    const simit::web::PageKey key{.key = e->key, .code = e->code, .repeat = e->repeat != 0, .alt = e->altKey != 0,
+                                  .ctrl = e->ctrlKey != 0, .meta = e->metaKey != 0};
+    return simit::web::takeKeyDown(key, *t.input) ? EM_TRUE : EM_FALSE;
 }
 
-EM_BOOL onKey(int type, const EmscriptenKeyboardEvent* e, void* data) {
+EM_BOOL onWheel(int, const EmscriptenWheelEvent* e, void* data) {
     auto& t = *static_cast<InputTarget*>(data);
-    if (e->ctrlKey || e->metaKey || e->altKey) return EM_FALSE;  // the browser's own shortcuts
-    if (type == EMSCRIPTEN_EVENT_KEYDOWN) {
-        if (std::strcmp(e->key, "Escape") == 0) {
-            if (!e->repeat && t.back) t.back();
-            return EM_TRUE;
-        }
-        if (isTapKey(*e)) {
-            if (!e->repeat) t.input->press(simit::web::kKeyFinger, centreOf(t));
-            return EM_TRUE;  // Space would scroll the page
-        }
-        return EM_FALSE;
-    }
-    if (isTapKey(*e)) {
-        t.input->release(simit::web::kKeyFinger, centreOf(t));
-        return EM_TRUE;
-    }
-    return EM_FALSE;
+    if (e->mouse.ctrlKey || e->mouse.metaKey) return EM_FALSE;  // the browser's zoom
+    simit::WheelUnit unit = simit::WheelUnit::PagePixels;
+    if (e->deltaMode == DOM_DELTA_LINE) unit = simit::WheelUnit::PageLines;
+    else if (e->deltaMode == DOM_DELTA_PAGE) unit = simit::WheelUnit::PagePages;
+    const float notches = simit::wheelNotches(e->deltaY, unit);
+    if (notches != 0) t.input->scroll({pointOf(t, e->mouse.targetX, e->mouse.targetY), notches});
+    return EM_TRUE;
 }
 
 }  // namespace
@@ -119,6 +111,24 @@ Vector2 toPixels(double cssX, double cssY, double cssWidth, double cssHeight, in
     const double sx = cssWidth > 0 ? pixelWidth / cssWidth : 1.0;
     const double sy = cssHeight > 0 ? pixelHeight / cssHeight : 1.0;
     return {static_cast<float>(cssX * sx), static_cast<float>(pixelHeight - cssY * sy)};
+}
+
+void pollPads(InputTarget& target) {
+    if (emscripten_sample_gamepad_data() != EMSCRIPTEN_RESULT_SUCCESS) return;
+    const int count = std::min(emscripten_get_num_gamepads(), static_cast<int>(target.pads.size()));
+    for (int i = 0; i < count; ++i) {
+        EmscriptenGamepadEvent g{};
+        if (emscripten_get_gamepad_status(i, &g) != EMSCRIPTEN_RESULT_SUCCESS || !g.connected) continue;
+        PadSample s;
+        s.standard = std::strcmp(g.mapping, "standard") == 0;
+        for (int b = 0; b < std::min(g.numButtons, 32); ++b)
+            if (g.digitalButton[b]) s.pressed |= 1u << b;
+        if (g.numAxes >= 2) {
+            s.stickX = static_cast<float>(g.axis[0]);
+            s.stickY = static_cast<float>(g.axis[1]);
+        }
+        target.pads[static_cast<std::size_t>(i)].take(s, *target.input);
+    }
 }
 
 void listenToPage(InputTarget& target) {
@@ -132,8 +142,8 @@ void listenToPage(InputTarget& target) {
     emscripten_set_mousemove_callback(canvas, data, EM_TRUE, onMouse);
     emscripten_set_mouseup_callback(canvas, data, EM_TRUE, onMouse);
     emscripten_set_mouseleave_callback(canvas, data, EM_TRUE, onMouse);
+    emscripten_set_wheel_callback(canvas, data, EM_TRUE, onWheel);
     emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, data, EM_TRUE, onKey);
-    emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, data, EM_TRUE, onKey);
     simit_input_keep_back_entry(data);
 }
 

@@ -21,7 +21,14 @@ EM_JS(int, simit_open_tab, (const char* url), {
 
 class WebUrlOpener : public simit::UrlOpener {
 public:
-    bool open(const std::string& url) override {
+    bool open(const std::string& url, simit::OpenDone done) override {
+        const bool opened = openTab(url);
+        if (done) done(opened);
+        return opened;
+    }
+
+private:
+    static bool openTab(const std::string& url) {
         if (!simit::isOpenableInTab(url)) {
             simit::log::error("The address \"{}\" is not opened: only market:, itms-apps: and https: are", url);
             return false;
