@@ -1,25 +1,28 @@
 #!/usr/bin/env bash
-# Process start to the first presented menu frame, the game against the bare
-# SDL2 + OpenGL floor, paired run by run (floor, game, floor, game, ...) so
-# that both see the same load on the machine. Prints each pair and the median
-# of the ratios game / floor. Each time runs from the moment just before the
+# Process start to the first presented menu frame, the game against two
+# floors, run by run in turn (floor, shaded floor, game, floor, ...) so that
+# all see the same load on the machine: the bare SDL2 + OpenGL program, and
+# the one that also compiles and draws one lit, textured shader (what any game
+# pays for the driver's shader machinery). Prints each run's times and the
+# median, lowest and highest of the ratios game / floor and game / shaded floor. Each time runs from the moment just before the
 # process is started to the wall-clock time it prints once its first frame is
 # presented and finished (the kernel's own start time counts in 10 ms ticks,
 # too coarse for a 50 ms floor).
 #   bench/startup_vs_floor.sh BUILD_DIR [RUNS] [WxH]
-# e.g. bench/startup_vs_floor.sh build/test 15 720x1280
+# e.g. bench/startup_vs_floor.sh build/test 25 720x1280
 # GAME=path/to/simit measures another build of the game against the same floor
 # (with SIMIT_ASSETS=its assets folder when it lives elsewhere).
 set -euo pipefail
 build=${1:?build folder}
 game_bin=${GAME:-$build/src/simit}
-runs=${2:-15}
+runs=${2:-25}
 size=${3:-720x1280}
 export SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-offscreen} SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 data=$(mktemp -d)
 trap 'rm -rf "$data"' EXIT
 # One run of each first, so that both start from a warm file cache and the game has its save.
 "$build/bench/floor_sdl_gl" --size "$size" >/dev/null
+"$build/bench/floor_sdl_gl_shaded" --size "$size" >/dev/null
 "$game_bin" --size "$size" --frames 1 --mute --data-dir "$data" >/dev/null 2>&1
 # Milliseconds from just before the command starts to the frame it reports
 # presented, then the game's own start-up steps (none for the floor).
@@ -31,18 +34,28 @@ since_launch() {
   awk '/^start_steps_ms/ {$1 = ""; print substr($0, 2)}' <<<"$out"
 }
 ratios=()
+ratios2=()
 steps=()
 for i in $(seq 1 "$runs"); do
   floor_out=$(since_launch "$build/bench/floor_sdl_gl" --size "$size")
   floor=${floor_out%% *}
+  floor2_out=$(since_launch "$build/bench/floor_sdl_gl_shaded" --size "$size")
+  floor2=${floor2_out%% *}
   game_out=$(since_launch "$game_bin" --size "$size" --frames 1 --mute --report-start --data-dir "$data")
   game=${game_out%% *}
   steps+=("${game_out#* }")
   ratio=$(awk -v g="$game" -v f="$floor" 'BEGIN {printf "%.2f", g / f}')
+  ratio2=$(awk -v g="$game" -v f="$floor2" 'BEGIN {printf "%.2f", g / f}')
   ratios+=("$ratio")
-  echo "run $i floor_ms $floor game_ms $game ratio $ratio"
+  ratios2+=("$ratio2")
+  echo "run $i floor_ms $floor floor2_ms $floor2 game_ms $game ratio $ratio ratio2 $ratio2"
 done
-printf '%s\n' "${ratios[@]}" | sort -n | awk '{a[NR] = $1} END {print "median ratio " a[int((NR + 1) / 2)]}'
+spread() {
+  sort -n | awk -v what="$1" '{a[NR] = $1} END {printf "%s median %s (lowest %s, highest %s, middle half %s to %s)\n", what,
+    a[int((NR + 1) / 2)], a[1], a[NR], a[int(NR / 4) + 1], a[int(3 * NR / 4)]}'
+}
+printf '%s\n' "${ratios[@]}" | spread "game / floor:"
+printf '%s\n' "${ratios2[@]}" | spread "game / shaded floor:"
 # The game's own steps, each the median over the runs.
 printf '%s\n' "${steps[@]}" | awk '
   { for (i = 1; i < NF; i += 2) { names[i] = $i; v[i, NR] = $(i + 1) } n = NR; fields = NF }

@@ -70,7 +70,9 @@ void registerTemplates(Resources& resources, meshes::Detail detail) {
     std::array<LazyMeshPtr, 4> plates;
     for (std::size_t i = 0; i < plates.size(); ++i) {
         const std::string path = "Prefabs/tabak" + std::to_string(i + 1);
-        plates[i] = lazy([i, detail] { return meshes::plate(meshes::kPlateSkins[i], detail); }, path);
+        // In play a saucer is never more than a few dozen pixels across.
+        const meshes::Detail plateDetail = detail == meshes::Detail::Light ? meshes::Detail::Small : detail;
+        plates[i] = lazy([i, plateDetail] { return meshes::plate(meshes::kPlateSkins[i], plateDetail); }, path);
         resources.registerTemplate(path, [mesh = plates[i]](Scene& s) -> GameObject& {
             return meshObject(s, "tabak", mesh->get());
         });

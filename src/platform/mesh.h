@@ -22,6 +22,9 @@ struct MeshData {
     std::string name;
     std::vector<Vertex> vertices;
     std::vector<std::uint32_t> indices;  // triangles, counter-clockwise seen from outside
+    // No back face of it ever shows (a solid, or a shape that stands on its
+    // open side): the renderer leaves the back faces out before they cost anything.
+    bool closed = false;
 
     // Bounds in local units, kept up to date by the builders (ray casts and culling use them).
     Vector3 boundsMin{0, 0, 0};

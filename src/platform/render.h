@@ -22,7 +22,8 @@ struct Texture {
     std::string name;
     int width = 0;
     int height = 0;
-    std::vector<std::uint8_t> rgba;  // width * height * 4 bytes, top row first
+    // width * height * 4 bytes, top row first; a renderer may let them go once it has its copy (the desktop does)
+    std::vector<std::uint8_t> rgba;
     std::uint64_t version = 1;       // bump after changing the pixels
     bool repeat = true;              // wrap (tiling) or clamp at the edges
     bool pending = false;            // its file is on its way (resources.h): drawn as a placeholder until filled

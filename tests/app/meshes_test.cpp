@@ -126,7 +126,7 @@ TEST(Bagel, SkinsDifferInColour) {
 
 TEST(Plate, HasItsRadiusAndAWellForTheGlass) {
     for (PlateSkin skin : kPlateSkins)
-    for (const Detail detail : {Detail::Full, Detail::Light}) {
+    for (const Detail detail : {Detail::Full, Detail::Light, Detail::Small}) {
         const MeshData m = plate(skin, detail);
         EXPECT_NEAR(m.boundsMax.x, kPlateRadius, 0.01f);
         EXPECT_NEAR(m.boundsMin.z, -kPlateRadius, 0.01f);
@@ -172,6 +172,9 @@ TEST(MeshDetail, LightRoundMeshesAreMuchLighter) {
     EXPECT_TRUE(lighter(teaGlass(), teaGlass(Detail::Light)));
     EXPECT_TRUE(lighter(teaInGlass(), teaInGlass(Detail::Light)));
     for (PlateSkin skin : kPlateSkins) EXPECT_TRUE(lighter(plate(skin), plate(skin, Detail::Light)));
+    // Seen only small, a saucer without motifs round its rim is lighter still; the petals and tulips keep theirs.
+    EXPECT_TRUE(lighter(plate(PlateSkin::Porcelain, Detail::Light), plate(PlateSkin::Porcelain, Detail::Small)));
+    EXPECT_EQ(plate(PlateSkin::Iznik, Detail::Small).vertices.size(), plate(PlateSkin::Iznik, Detail::Light).vertices.size());
     // The bagel keeps every seed: its crust alone carries the saving.
     for (BagelSkin skin : kBagelSkins) {
         const MeshData full = bagel(skin), light = bagel(skin, Detail::Light);

@@ -176,6 +176,34 @@ TEST_P(RenderTest, TextureChangesReachTheScreen) {
     EXPECT_EQ(r.renderer->cachedTextures(), 1u);
 }
 
+// Where pictures are let go after the upload (the desktop), the driver's copy
+// keeps drawing them, and new pixels with a new version are uploaded.
+TEST_P(RenderTest, PicturesLetGoAfterTheUploadStillDraw) {
+    r.engine->setRenderer(nullptr);
+    r.renderer = std::make_unique<GlRenderer>(
+        RendererOptions{.assetsFolder = SIMIT_BINARY_DIR "/assets", .samples = GetParam(), .keepPictures = false});
+    r.engine->setRenderer(r.renderer.get());
+    auto* floor = r.engine->scene().objects()[1]->getComponent<MeshRenderer>();
+    ASSERT_NE(floor, nullptr);
+    Texture& t = *floor->material.mainTexture;
+    r.draw();
+    EXPECT_TRUE(t.rgba.empty()) << "the pixels are the driver's alone";
+    EXPECT_EQ(t.width, 4);
+    r.draw();
+    const std::uint8_t* f = r.at(180, 560);
+    EXPECT_GT(f[0], f[2]) << "still the warm floor";
+    t.rgba.assign(64, 0);
+    for (std::size_t i = 0; i < t.rgba.size(); i += 4) {
+        t.rgba[i + 2] = 220;
+        t.rgba[i + 3] = 255;
+    }
+    ++t.version;
+    r.draw();
+    f = r.at(180, 560);
+    EXPECT_GT(f[2], f[0]) << "the new pixels";
+    EXPECT_TRUE(t.rgba.empty());
+}
+
 TEST_P(RenderTest, ScreenshotIsAPngOfTheFrame) {
     r.draw();
     const std::string path = SIMIT_BINARY_DIR "/render_test_screenshot.png";
@@ -185,6 +213,93 @@ TEST_P(RenderTest, ScreenshotIsAPngOfTheFrame) {
     EXPECT_EQ(t->width, 360);
     EXPECT_EQ(t->height, 640);
     EXPECT_EQ(std::vector<std::uint8_t>(t->rgba.begin(), t->rgba.end()), r.pixels);
+}
+
+// While frames miss, the scene is drawn smaller and stretched over the
+// window; the UI over it keeps every pixel, and at the whole size again the
+// frame is as it was.
+TEST_P(RenderTest, ASmallerSceneKeepsTheUiSharp) {
+    r.draw();
+    const std::vector<std::uint8_t> whole = r.pixels;
+    r.renderer->setSceneScale(0.6f);
+    r.draw();
+    const std::vector<std::uint8_t> smaller = r.pixels;
+    ASSERT_TRUE(writePngFile(SIMIT_BINARY_DIR "/render_test_scene_smaller_" + std::to_string(GetParam()) + ".png",
+                             r.width, r.height, smaller));
+    r.renderer->setSceneScale(1);
+    r.draw();
+    EXPECT_EQ(r.pixels, whole) << "back at the whole size, the frame is as before";
+
+    const Rect pr = panelRect->rect();
+    const float k = 360.0f / 400.0f;
+    // The panel's inside in window rows from the top, its rounded edge left out.
+    const int x0 = static_cast<int>(pr.x * k) + 12, x1 = static_cast<int>((pr.x + pr.width) * k) - 12;
+    const int y0 = 640 - static_cast<int>((pr.y + pr.height) * k) + 12, y1 = 640 - static_cast<int>(pr.y * k) - 12;
+    long uiDiffer = 0, sceneDiffer = 0, scenePixels = 0;
+    double sceneError = 0;
+    for (int y = 0; y < 640; ++y)
+        for (int x = 0; x < 360; ++x) {
+            const std::size_t i = (static_cast<std::size_t>(y) * 360 + static_cast<std::size_t>(x)) * 4;
+            const int d = std::max({std::abs(whole[i] - smaller[i]), std::abs(whole[i + 1] - smaller[i + 1]),
+                                    std::abs(whole[i + 2] - smaller[i + 2])});
+            if (x >= x0 && x < x1 && y >= y0 && y < y1) {
+                uiDiffer += d > 0 ? 1 : 0;
+            } else if (y > y1 + 40) {  // well below the panel: the scene alone
+                ++scenePixels;
+                sceneDiffer += d > 8 ? 1 : 0;
+                sceneError += static_cast<double>(d) * d;
+            }
+        }
+    EXPECT_EQ(uiDiffer, 0) << "the panel and its letters are drawn at every pixel";
+    ASSERT_GT(scenePixels, 100000);
+    EXPECT_GT(sceneDiffer, 0) << "the scene was drawn smaller";
+    // The same picture, only softer: the box's edges, the floor's light.
+    EXPECT_LT(std::sqrt(sceneError / static_cast<double>(scenePixels)), 6.0);
+    int green = 0;
+    for (int y = 250; y < 500; ++y)
+        for (int x = 180; x < 360; ++x) {
+            const std::uint8_t* p = &smaller[(static_cast<std::size_t>(y) * 360 + static_cast<std::size_t>(x)) * 4];
+            if (p[1] > p[0] + 40 && p[1] > p[2] + 40) ++green;
+        }
+    EXPECT_GT(green, 100);
+}
+
+// A closed mesh's back faces are left out: seen from outside it looks the
+// same (its front hides them), seen from inside nothing of it shows; an open
+// one shows its inside.
+TEST_P(RenderTest, AClosedMeshLeavesOutItsBackFaces) {
+    auto* cube = r.engine->scene().objects()[2]->getComponent<MeshRenderer>();
+    ASSERT_NE(cube, nullptr);
+    auto closedBox = std::make_shared<MeshData>(*cube->mesh);
+    closedBox->closed = true;
+    r.draw();
+    const std::vector<std::uint8_t> open = r.pixels;
+    cube->mesh = closedBox;
+    r.draw();
+    // From outside the front faces hide the back ones (multisampling may weigh a silhouette's edge a little otherwise).
+    int differ = 0;
+    for (std::size_t i = 0; i < open.size(); ++i) differ += std::abs(open[i] - r.pixels[i]) > 8 ? 1 : 0;
+    EXPECT_LT(differ, 16);
+
+    // From inside the box, looking at its far wall.
+    Transform& cam = r.engine->scene().objects()[0]->transform();
+    cam.setPosition({3, 1, 0});
+    cam.lookAt({3, 1, 5});
+    const auto green = [&] {
+        int n = 0;
+        for (int y = 0; y < r.height; y += 4)
+            for (int x = 0; x < r.width; x += 4) {
+                const std::uint8_t* p = r.at(x, y);
+                if (p[1] > p[0] + 40 && p[1] > p[2] + 40) ++n;
+            }
+        return n;
+    };
+    r.draw();
+    EXPECT_EQ(green(), 0) << "closed: no back face shows";
+    cube->mesh = std::make_shared<MeshData>(*closedBox);
+    const_cast<MeshData&>(*cube->mesh).closed = false;
+    r.draw();
+    EXPECT_GT(green(), 1000) << "open: its inside shows";
 }
 
 INSTANTIATE_TEST_SUITE_P(Samples, RenderTest, ::testing::Values(0, 4));

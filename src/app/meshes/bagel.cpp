@@ -61,12 +61,13 @@ void addTopping(MeshBuilder& b, Vector3 at, Vector3 n, Vector3 along, Vector3 si
 }  // namespace
 
 MeshData bagel(BagelSkin skin, Detail detail) {
-    const bool light = detail == Detail::Light;
+    const bool light = detail != Detail::Full;
     const int around = light ? kAroundLight : kAround;
     const int tube = light ? kTubeLight : kTube;
     const BagelPalette pal = bagelPalette(skin);
     MeshData mesh;
     mesh.name = "simit";
+    mesh.closed = true;
     MeshBuilder b(mesh);
     MeshRng rng(1000u + static_cast<unsigned>(skin));
 

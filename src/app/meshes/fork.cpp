@@ -61,6 +61,7 @@ void loft(MeshData& mesh, std::span<const Station> st, float x, float capBack, f
 MeshData tableFork() {
     MeshData mesh;
     mesh.name = "catal";
+    mesh.closed = true;
     const Color steel = Color::rgb8(204, 208, 216);
     const std::vector<Station> body{
         {-2.96f, 0.16f, 0.05f}, {-2.88f, 0.25f, 0.075f}, {-2.7f, 0.28f, 0.085f}, {-2.0f, 0.27f, 0.085f},

@@ -5,7 +5,8 @@
 // functions, callable from any thread; they cannot fail. The round ones
 // (bagel, plate, glass, tea) come in two levels of detail: full, and light
 // for a software rasteriser (fewer segments round and along, the same shape,
-// colours and toppings).
+// colours and toppings); the plate has a third, small, for a software
+// rasteriser where it is only ever seen small (under the glasses in play).
 //
 // Local units and placement, as the object templates expect them:
 // - bagel: a ring of major radius 1.0 and minor 0.38 round the y axis,
@@ -33,7 +34,7 @@ inline constexpr float kPlateWellTop = 0.06f;  // height of the plate's floor, w
 inline constexpr float kGlassHeight = 3.0f;
 inline constexpr float kTableWidth = 0.02f;
 
-enum class Detail { Full, Light };
+enum class Detail { Full, Light, Small };
 
 MeshData bagel(BagelSkin skin, Detail detail = Detail::Full);
 MeshData plate(PlateSkin skin, Detail detail = Detail::Full);

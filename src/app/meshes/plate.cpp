@@ -12,16 +12,23 @@ namespace simit::meshes {
 namespace {
 
 constexpr int kSegments = 80;       // enough for twelve petals round the rim
-constexpr int kSegmentsLight = 48;  // four to a petal, six to a tulip
+constexpr int kSegmentsLight = 48;  // four to a petal, six to a tulip (fewer would show on the curve of a big rim)
+constexpr int kSegmentsSmall = 24;  // the curve of a rim a few dozen pixels across, for the skins without motifs round
 enum Part { kUnder = 0, kTop = 1 };
 
-std::vector<ProfilePoint> profile(int perSpan) {
+std::vector<ProfilePoint> profile(bool light) {
     const float R = kPlateRadius;
     const float w = kPlateWellTop;
     // Walked as the lathe wants it: underside outward, then the top inward.
     std::vector<ProfilePoint> under{{0.0f, 0.03f}, {0.66f, 0.03f}, {0.70f, 0.0f}, {0.80f, 0.0f},
                                     {0.84f, 0.035f}, {1.1f, 0.085f}, {1.35f, 0.14f}, {R - 0.03f, 0.185f},
                                     {R, 0.21f}};
+    // The light saucer leaves out what faces the table (the bottom inside the
+    // foot, the foot's sole and its inner side: the plate stands on them, and
+    // the camera is always above it) and takes the top's control points as
+    // they are: the lip is a couple of pixels high on screen, and the normals
+    // stay smooth.
+    if (light) under.erase(under.begin(), under.begin() + 3);
     std::vector<ProfilePoint> top{{R, 0.21f},          {R - 0.02f, 0.235f}, {R - 0.08f, 0.235f},
                                   {R - 0.16f, 0.215f}, {1.3f, 0.18f},       {1.15f, 0.14f},
                                   {1.0f, 0.105f},      {0.9f, 0.075f},      {0.82f, w + 0.004f},
@@ -34,7 +41,7 @@ std::vector<ProfilePoint> profile(int perSpan) {
     // table), so the underside stays as drawn.
     std::vector<ProfilePoint> all = under;
     all.pop_back();  // the lip's edge point starts the top as well
-    for (auto& p : smoothProfile(top, perSpan)) all.push_back(p);
+    for (auto& p : smoothProfile(top, light ? 1 : 3)) all.push_back(p);
     return all;
 }
 
@@ -105,13 +112,17 @@ Color paint(PlateSkin skin, const PlatePalette& pal, const ProfilePoint& p, floa
 }  // namespace
 
 MeshData plate(PlateSkin skin, Detail detail) {
-    const bool light = detail == Detail::Light;
+    const bool light = detail != Detail::Full;
     const PlatePalette pal = platePalette(skin);
     MeshData mesh;
     mesh.name = "tabak";
+    mesh.closed = true;  // it stands on its foot: from above, never seen from below
     MeshBuilder b(mesh);
-    const std::vector<ProfilePoint> strip = profile(light ? 2 : 3);
-    lathe(b, strip, light ? kSegmentsLight : kSegments, [&](const ProfilePoint& p, float angle) { return paint(skin, pal, p, angle); });
+    const std::vector<ProfilePoint> strip = profile(light);
+    // The petals and tulips keep four and six segments each even small: fewer blur them into smudges.
+    const bool motifsRound = skin == PlateSkin::Iznik || skin == PlateSkin::Tulip;
+    const int segments = detail == Detail::Small && !motifsRound ? kSegmentsSmall : light ? kSegmentsLight : kSegments;
+    lathe(b, strip, segments, [&](const ProfilePoint& p, float angle) { return paint(skin, pal, p, angle); });
     mesh.computeBounds();
     return mesh;
 }

@@ -69,6 +69,7 @@ void triangle(MeshData& mesh) {
 MeshData playButton() {
     MeshData mesh;
     mesh.name = "play_button";
+    mesh.closed = true;
     MeshBuilder b(mesh);
     disc(b);
     turnUpToForward(mesh, 0);

@@ -29,6 +29,7 @@ std::vector<float> faceSteps(float half, float radius, int round, int flat) {
 MeshData roundedBox(const RoundedBox& box) {
     MeshData mesh;
     mesh.name = "rounded_box";
+    mesh.closed = true;
     MeshBuilder b(mesh);
     const Vector3 half = box.size * 0.5f;
     const float r = std::clamp(box.radius, 0.0f, std::min({half.x, half.y, half.z}));

@@ -28,7 +28,7 @@ std::vector<ProfilePoint> outerWall(Detail detail) {
         p.height *= k;
         p.color = p.height < kFloor ? kGlassFoot : kGlass;
     }
-    return smoothProfile(c, detail == Detail::Light ? 2 : 3);
+    return smoothProfile(c, detail != Detail::Full ? 2 : 3);
 }
 
 // The inside radius at height y, following the outer wall less the wall's thickness.
@@ -47,7 +47,7 @@ float innerRadiusAt(const std::vector<ProfilePoint>& outer, float y) {
 }  // namespace
 
 MeshData teaGlass(Detail detail) {
-    const int segments = detail == Detail::Light ? kSegmentsLight : kSegments;
+    const int segments = detail != Detail::Full ? kSegmentsLight : kSegments;
     MeshData mesh;
     mesh.name = "cay_bardagi";
     MeshBuilder b(mesh);
@@ -78,9 +78,10 @@ MeshData teaGlass(Detail detail) {
 }
 
 MeshData teaInGlass(Detail detail) {
-    const int segments = detail == Detail::Light ? kSegmentsLight : kSegments;
+    const int segments = detail != Detail::Full ? kSegmentsLight : kSegments;
     MeshData mesh;
     mesh.name = "cay";
+    mesh.closed = true;  // the glass around it is see-through and stays two-sided
     MeshBuilder b(mesh);
     const Color tea = Color::rgb8(150, 38, 10);
     const Color surface = Color::rgb8(176, 58, 16);

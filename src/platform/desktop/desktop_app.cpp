@@ -8,9 +8,14 @@
 #include <chrono>
 #include <cstdio>
 #include <future>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <thread>
 
 #include "platform/desktop/frame_pacer.h"
+#include "platform/desktop/frame_times.h"
+#include "platform/draw_scale.h"
 #include "platform/gl/frames_in_flight.h"
 #include "platform/gl/gl_renderer.h"
 #include "platform/gl/png_file.h"
@@ -66,6 +71,22 @@ void updateScreen(Engine& engine, const SdlWindow& window) {
         points > 0 ? static_cast<float>(window.pixelWidth()) / static_cast<float>(points) : 1.0f;
 }
 
+// The smallest share of the window's pixels each way the scene is drawn at while frames miss.
+constexpr float kLowestSceneScale = 0.5f;
+
+void logSceneScale(DrawScale::Change change, const DrawScale& rule) {
+    if (change == DrawScale::Change::Down)
+        log::info("desktop: frames miss the display's rate ({:.0f} % of a second's frames more than {:.1f} ms apart); "
+                  "the scene drawn at {:.2f} of the window's size",
+                  rule.lateShare() * 100, rule.refresh_s() * DrawScale::kLate * 1000, rule.scale());
+    else if (change == DrawScale::Change::Up)
+        log::info("desktop: frames on the display's rate for {:.1f} s; the scene drawn at {:.2f} of the window's size",
+                  rule.onTimeBeforeLastRise_s(), rule.scale());
+    else if (change == DrawScale::Change::Back)
+        log::info("desktop: drawing the scene smaller did not make frames faster; drawn at {:.2f} of the window's size "
+                  "again", rule.scale());
+}
+
 }  // namespace
 
 int runDesktop(const DesktopOptions& options, std::function<void(Engine&)> assembleGame) {
@@ -74,6 +95,12 @@ int runDesktop(const DesktopOptions& options, std::function<void(Engine&)> assem
     using Clock = std::chrono::steady_clock;
     const auto entered = Clock::now();
     Clock::time_point windowOpen, rendererMade, assembled;
+#ifdef __GLIBC__
+    // One heap for every thread: what the start-up workers decode and free
+    // (pictures, fonts, music) is then reused by the driver and the game
+    // instead of staying in a heap of the worker's own.
+    mallopt(M_ARENA_MAX, 1);
+#endif
     // The fonts are rasterised, and the pictures and music decoded, while SDL and the driver start up.
     std::shared_future<BakedFonts> fonts = std::async(std::launch::async, bakeFonts, options.folders.assets).share();
     auto decoders = std::make_unique<JobPool>(JobPoolSettings{.workers = 2, .handoffsPerPump = 0});
@@ -97,7 +124,9 @@ int runDesktop(const DesktopOptions& options, std::function<void(Engine&)> assem
     {
         // A software rasteriser pays for every sample in CPU time: it draws straight to the window.
         GlRenderer renderer({.assetsFolder = options.folders.assets, .samples = window->softwareRenderer() ? 0 : 4,
-                             .fonts = fonts});
+                             // Handed over: once the renderer has uploaded them, nothing holds the baked fonts.
+                             .fonts = std::move(fonts), .softwareRasteriser = window->softwareRenderer(),
+                             .keepPictures = false});
         Engine engine(options.seed ? options.seed
                                    : static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
         paths::set(options.folders);
@@ -118,6 +147,11 @@ int runDesktop(const DesktopOptions& options, std::function<void(Engine&)> assem
         gl::FramesInFlight inFlight(options.framesInFlight);
         const bool paced = options.vsync && !capture;
         FramePacer pacer(window->refreshRate(), window->vsyncClaimed());
+        // The scene is drawn smaller while frames miss the display's rate (not for a screenshot, whose frames are fixed).
+        // Drawing it smaller costs a pass of its own (the stretch over the window): each step must pay for it.
+        DrawScale sceneScale(capture ? 1.0f : kLowestSceneScale, true);
+        sceneScale.setRefresh(1.0 / window->refreshRate());
+        FrameTimes times(options.frames);
         InputSurface surface;
         StickState stick;
         auto last = Clock::now();
@@ -128,6 +162,13 @@ int runDesktop(const DesktopOptions& options, std::function<void(Engine&)> assem
             surface = {window->width(), window->height(), window->pixelWidth(), window->pixelHeight()};
             SDL_Event e;
             while (SDL_PollEvent(&e)) {
+                if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED) {
+                    // Another monitor, perhaps of another rate: the pacing and the drawn size follow it.
+                    pacer = FramePacer(window->refreshRate(), window->vsyncClaimed());
+                    sceneScale.setRefresh(1.0 / window->refreshRate());
+                } else if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                    sceneScale.restart();  // its frames say nothing about the drawn size
+                }
                 switch (mapEvent(e, surface, engine.input(), &stick)) {
                 case DesktopAction::Quit: running = false; break;
                 case DesktopAction::ToggleFullscreen: window->toggleFullscreen(); break;
@@ -149,6 +190,18 @@ int runDesktop(const DesktopOptions& options, std::function<void(Engine&)> assem
             const auto now = Clock::now();
             const float real = std::chrono::duration<float>(now - last).count();
             last = now;
+            if (!capture && frame > 0) {
+                if (pause.paused()) {
+                    sceneScale.restart();  // the paused frames are slow on purpose
+                } else {
+                    const DrawScale::Change change = sceneScale.frame(real);
+                    if (change != DrawScale::Change::None) {
+                        renderer.setSceneScale(sceneScale.scale());
+                        logSceneScale(change, sceneScale);
+                    }
+                    times.add(real, change != DrawScale::Change::None);
+                }
+            }
             // A capture's frames are 1/60 s each, however long drawing them takes.
             if (capture) engine.frame(1.0f / 60.0f);
             else engine.advance(pause.frameTime(real));
@@ -185,6 +238,8 @@ int runDesktop(const DesktopOptions& options, std::function<void(Engine&)> assem
                           "sprites ({} left out) in {} scene draw calls",
                           frame, seconds, frame / seconds, r.meshesDrawn, r.meshesCulled, r.spritesDrawn,
                           r.spritesCulled, r.sceneDrawCalls);
+                log::info("desktop: {}; the scene drawn at {:.2f} of the window's size at the end", times.describe(),
+                          sceneScale.scale());
                 break;
             }
             if (paced) std::this_thread::sleep_until(pacer.nextFrame(Clock::now()));

@@ -35,26 +35,24 @@ uniform float uUnlit;
 uniform vec3 uCamPos;
 uniform vec2 uFogRange;
 uniform vec3 uLightDir;
-uniform vec3 uFogColor;
 // What the fragment stage needs, folded so that it is one multiply-add per
-// channel:  colour = texel.rgb * vTint.rgb + texel.a * vShine + vFog,
+// channel:  colour = texel.rgb * vTint.rgb + texel.a * shine + fog colour * fog,
 // alpha = texel.a * vTint.a.  The tint carries the material's and the
-// vertex's colour, the light and the fog's share; the shine carries the
-// specular term, which shows where a texel is opaque.
-out vec2 vUv;
+// vertex's colour, the light and the fog's share; the shine (grey) carries
+// the specular term, which shows where a texel is opaque. Two vectors in
+// all: a software rasteriser keeps each one's terms for every triangle of
+// the frames it holds.
 out vec4 vTint;
-out vec3 vShine;
-out vec3 vFog;
+out vec4 vUvShineFog;  // xy: uv, z: shine, w: fog
 void main() {
     vec4 w = uModel * vec4(aPos, 1.0);
     // Texture rows are stored top first; mesh uvs count v from the bottom.
     vec2 uv = aUv * uUvRect.zw + uUvRect.xy;
-    vUv = vec2(uv.x, 1.0 - uv.y);
     vec3 toEye = uCamPos - w.xyz;
     float dist = length(toEye);
     vec3 v = toEye / max(dist, 1e-4);
     vec3 light = vec3(1.0);
-    vec3 specular = vec3(0.0);
+    float specular = 0.0;
     if (uUnlit < 0.5) {
         vec3 n = normalize(uNormal * aNormal);
         // The back of a one-sided surface is lit as its front.
@@ -64,23 +62,21 @@ void main() {
         vec3 ground = vec3(0.30, 0.24, 0.20);
         light = vec3(1.0, 0.96, 0.90) * (0.72 * ndl) + mix(ground, sky, 0.5 + 0.5 * n.y);
         vec3 h = normalize(uLightDir + v);
-        specular = vec3(pow(max(dot(n, h), 0.0), mix(8.0, 96.0, uGloss)) * uGloss * 0.55);
+        specular = pow(max(dot(n, h), 0.0), mix(8.0, 96.0, uGloss)) * uGloss * 0.55;
     }
     float fog = smoothstep(uFogRange.x, uFogRange.y, dist);
     vec4 tint = uColor * aColor;
     vTint = vec4(tint.rgb * light * (1.0 - fog), tint.a);
-    vShine = specular * tint.a * (1.0 - fog);
-    vFog = uFogColor * fog;
+    vUvShineFog = vec4(uv.x, 1.0 - uv.y, specular * tint.a * (1.0 - fog), fog);
     gl_Position = uViewProj * w;
 }
 )";
 
 const char* kMeshFs = R"(
-in vec2 vUv;
 in vec4 vTint;
-in vec3 vShine;
-in vec3 vFog;
+in vec4 vUvShineFog;
 uniform sampler2D uTex;
+uniform vec3 uFogColor;
 // The vignette's terms, worked out once a frame: xy turn a pixel's position
 // into -1..1 across the view, z and w scale its squared distance from the
 // centre, and the darkening is held to strength uVignetteMost.
@@ -88,8 +84,8 @@ uniform vec4 uVignette;
 uniform float uVignetteMost;
 out vec4 frag;
 void main() {
-    vec4 texel = texture(uTex, vUv);
-    vec3 c = texel.rgb * vTint.rgb + texel.a * vShine + vFog;
+    vec4 texel = texture(uTex, vUvShineFog.xy);
+    vec3 c = texel.rgb * vTint.rgb + texel.a * vUvShineFog.z + uFogColor * vUvShineFog.w;
     // A soft darkening toward the corners, folded in here to spare a full-screen pass.
     vec2 p = gl_FragCoord.xy * uVignette.xy - 1.0;
     c *= 1.0 - clamp(dot(p, p) * uVignette.z - uVignette.w, 0.0, uVignetteMost);
@@ -140,6 +136,26 @@ void main() {
 }
 )";
 
+// The scene drawn smaller, stretched over the window: one triangle that
+// covers it, made from the vertex's index (no buffer), sampled bilinearly.
+const char* kStretchVs = R"(
+out vec2 vUv;
+void main() {
+    vec2 p = vec2(float((gl_VertexID & 1) << 2), float((gl_VertexID & 2) << 1)) - 1.0;
+    vUv = p * 0.5 + 0.5;
+    gl_Position = vec4(p, 0.0, 1.0);
+}
+)";
+
+const char* kStretchFs = R"(
+in vec2 vUv;
+uniform sampler2D uScene;
+out vec4 frag;
+void main() {
+    frag = vec4(texture(uScene, vUv).rgb, 1.0);
+}
+)";
+
 Matrix4 spriteModel(const Transform& t, const Sprite& s) {
     const Vector2 size = s.worldSize();
     return t.localToWorld() *
@@ -176,6 +192,17 @@ GlRenderer::GlRenderer(RendererOptions options) : options_(std::move(options)) {
         glUniform1i(glGetUniformLocation(p, "uTex"), 0);
     }
     glUseProgram(0);
+
+    if (options_.softwareRasteriser) {
+        glGenSamplers(2, meshSamplers_.data());
+        for (std::size_t i = 0; i < meshSamplers_.size(); ++i) {
+            const GLint wrap = i == 1 ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+            glSamplerParameteri(meshSamplers_[i], GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+            glSamplerParameteri(meshSamplers_[i], GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+            glSamplerParameteri(meshSamplers_[i], GL_TEXTURE_WRAP_S, wrap);
+            glSamplerParameteri(meshSamplers_[i], GL_TEXTURE_WRAP_T, wrap);
+        }
+    }
 
     white_ = gl::makeTexture();
     const std::uint8_t px[4] = {255, 255, 255, 255};
@@ -218,7 +245,9 @@ GlRenderer::GlRenderer(RendererOptions options) : options_(std::move(options)) {
     areaClips_.reserve(8);
 }
 
-GlRenderer::~GlRenderer() = default;
+GlRenderer::~GlRenderer() {
+    if (meshSamplers_[0]) glDeleteSamplers(static_cast<GLsizei>(meshSamplers_.size()), meshSamplers_.data());
+}
 
 BakedFonts bakeFonts(const std::string& assetsFolder) {
     const std::string a = assetsFolder.empty() ? std::string() : assetsFolder + "/Fonts/";
@@ -272,14 +301,16 @@ void GlRenderer::prepareTarget(int width, int height) {
 }
 
 GLuint GlRenderer::textureFor(const std::shared_ptr<Texture>& t) {
-    if (!t || t->empty() || t->rgba.size() < static_cast<std::size_t>(t->width) * static_cast<std::size_t>(t->height) * 4)
-        return white_.get();
+    if (!t || t->empty()) return white_.get();
     auto it = textures_.find(t.get());
     // A texture made at the address of one that is gone gets a fresh copy.
     if (it != textures_.end() && it->second.source.lock() != t) {
         textures_.erase(it);
         it = textures_.end();
     }
+    if (it != textures_.end() && it->second.version == t->version) return it->second.texture.get();
+    const bool whole = t->rgba.size() >= static_cast<std::size_t>(t->width) * static_cast<std::size_t>(t->height) * 4;
+    if (!whole) return it != textures_.end() ? it->second.texture.get() : white_.get();
     if (it == textures_.end()) {
         GpuTexture g;
         g.source = t;
@@ -287,14 +318,17 @@ GLuint GlRenderer::textureFor(const std::shared_ptr<Texture>& t) {
         it = textures_.emplace(t.get(), std::move(g)).first;
     }
     GpuTexture& g = it->second;
-    if (g.version != t->version) {
-        g.version = t->version;
-        gl::uploadMipmapped(g.texture.get(), 4, t->width, t->height, t->rgba.data());
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        const GLint wrap = t->repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+    g.version = t->version;
+    gl::uploadMipmapped(g.texture.get(), 4, t->width, t->height, t->rgba.data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    const GLint wrap = t->repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+    if (!options_.keepPictures) {
+        // The driver has its own copy now; new pixels come with a new version.
+        t->rgba.clear();
+        t->rgba.shrink_to_fit();
     }
     return g.texture.get();
 }
@@ -313,6 +347,7 @@ const GlRenderer::GpuMesh* GlRenderer::meshFor(const std::shared_ptr<const MeshD
     g.vertices = gl::makeBuffer();
     g.indices = gl::makeBuffer();
     g.count = static_cast<GLsizei>(m->indices.size());
+    g.closed = m->closed;
     // The bounds from the vertices themselves: culling must not trust a builder to have kept them.
     if (!m->vertices.empty()) {
         g.lo = g.hi = m->vertices.front().position;
@@ -348,6 +383,52 @@ void GlRenderer::uploadFonts() {
     options_.fonts = {};
 }
 
+void GlRenderer::setSceneScale(float scale) {
+    sceneScale_ = std::clamp(scale, 0.25f, 1.0f);
+}
+
+void GlRenderer::prepareScaledTarget(int width, int height) {
+    if (scaledFbo_ && scaledWidth_ == width && scaledHeight_ == height) return;
+    if (!stretchProgram_) {
+        stretchProgram_ = gl::makeProgram("Stretch", kStretchVs, kStretchFs);
+        if (stretchProgram_) {
+            glUseProgram(stretchProgram_.get());
+            glUniform1i(glGetUniformLocation(stretchProgram_.get(), "uScene"), 0);
+            glUseProgram(0);
+        }
+    }
+    scaledColor_ = gl::makeTexture();
+    glBindTexture(GL_TEXTURE_2D, scaledColor_.get());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    GLuint fbo = 0;
+    glGenFramebuffers(1, &fbo);
+    scaledFbo_ = gl::Framebuffer(fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, scaledColor_.get(), 0);
+    // Under multisampling the depth lives in the multisampled buffer; this one takes the resolved colour.
+    scaledDepth_.reset();
+    if (options_.samples <= 0) {
+        GLuint depth = 0;
+        glGenRenderbuffers(1, &depth);
+        scaledDepth_ = gl::Renderbuffer(depth);
+        glBindRenderbuffer(GL_RENDERBUFFER, depth);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
+    }
+    scaledWidth_ = width;
+    scaledHeight_ = height;
+    if (!stretchProgram_ || glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        log::warning("renderer: no buffer to draw the scene smaller in; it keeps every pixel");
+        sceneScale_ = 1;
+        scaledFbo_.reset();
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
 void GlRenderer::render(Engine& engine) {
     // Fonts still being baked on another thread are waited for here, at the
     // first frame, so the game's assembly runs while they bake.
@@ -356,17 +437,62 @@ void GlRenderer::render(Engine& engine) {
     height_ = std::max(1, engine.screen().height);
     if (++frames_ % 300 == 0) dropStale();
     stats_ = {};
-    prepareTarget(width_, height_);
-    glViewport(0, 0, width_, height_);
-    drawScene(engine, width_, height_);
-    drawUi(engine, width_, height_);
-    if (options_.samples > 0 && msaaFbo_) {
-        // Resolve into the window's framebuffer, which is what is shown and read back.
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, msaaFbo_.get());
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-        glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    const float aspect = static_cast<float>(width_) / static_cast<float>(height_);
+    int sceneWidth = width_, sceneHeight = height_;
+    if (sceneScale_ < 1) {
+        sceneWidth = std::max(1, static_cast<int>(std::lround(static_cast<float>(width_) * sceneScale_)));
+        sceneHeight = std::max(1, static_cast<int>(std::lround(static_cast<float>(height_) * sceneScale_)));
+        // The multisampled buffer first: should the driver refuse it, the smaller buffer takes the depth too.
+        if (options_.samples > 0) prepareTarget(sceneWidth, sceneHeight);
+        prepareScaledTarget(sceneWidth, sceneHeight);
     }
+    if (sceneScale_ >= 1) {
+        if (scaledFbo_) {
+            // Back to every pixel: the smaller buffers go.
+            scaledFbo_.reset();
+            scaledColor_.reset();
+            scaledDepth_.reset();
+            scaledWidth_ = scaledHeight_ = 0;
+        }
+        prepareTarget(width_, height_);
+        glViewport(0, 0, width_, height_);
+        drawScene(engine, width_, height_, aspect);
+        if (options_.samples > 0 && msaaFbo_) {
+            // Resolve into the window's framebuffer, which is what is shown and read back.
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, msaaFbo_.get());
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+            glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        }
+        // The UI straight into the window, over the resolved scene: its shapes smooth their own edges,
+        // and it looks the same whatever size the scene is drawn at.
+        drawUi(engine, width_, height_);
+        return;
+    }
+    // The scene smaller, stretched over the window, then the UI at every pixel straight into the window.
+    glBindFramebuffer(GL_FRAMEBUFFER, options_.samples > 0 && msaaFbo_ ? msaaFbo_.get() : scaledFbo_.get());
+    glViewport(0, 0, sceneWidth, sceneHeight);
+    drawScene(engine, sceneWidth, sceneHeight, aspect);
+    if (options_.samples > 0 && msaaFbo_) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, msaaFbo_.get());
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, scaledFbo_.get());
+        glBlitFramebuffer(0, 0, sceneWidth, sceneHeight, 0, 0, sceneWidth, sceneHeight, GL_COLOR_BUFFER_BIT,
+                          GL_NEAREST);
+    }
+    // Stretched with a draw rather than a scaling blit: a software rasteriser
+    // takes a slow path for the blit, twice the cost of this one textured pass.
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, width_, height_);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glUseProgram(stretchProgram_.get());
+    glActiveTexture(GL_TEXTURE0);
+    if (meshSamplers_[0]) glBindSampler(0, 0);
+    glBindTexture(GL_TEXTURE_2D, scaledColor_.get());
+    glBindVertexArray(uiVao_.get());  // any vertex array: the triangle comes from the vertex index
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
+    drawUi(engine, width_, height_);
 }
 
 void GlRenderer::drawMesh(const MeshRenderer& r, const Matrix4& model) {
@@ -375,6 +501,7 @@ void GlRenderer::drawMesh(const MeshRenderer& r, const Matrix4& model) {
     const Material& m = r.material;
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, textureFor(m.mainTexture));
+    if (meshSamplers_[0]) glBindSampler(0, meshSamplers_[m.mainTexture && m.mainTexture->repeat ? 1 : 0]);
     glUniformMatrix4fv(mu_.model, 1, GL_FALSE, &model[0][0]);
     const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(model)));
     glUniformMatrix3fv(mu_.normal, 1, GL_FALSE, &normal[0][0]);
@@ -383,7 +510,11 @@ void GlRenderer::drawMesh(const MeshRenderer& r, const Matrix4& model) {
     glUniform1f(mu_.gloss, m.glossiness);
     glUniform1f(mu_.unlit, m.unlit || m.shader == "Unlit" ? 1.0f : 0.0f);
     glBindVertexArray(g->vao.get());
+    // A closed mesh's back faces are hidden behind its front: left out before a
+    // software rasteriser sets them up and keeps them for the frame.
+    if (g->closed) glEnable(GL_CULL_FACE);
     glDrawElements(GL_TRIANGLES, g->count, GL_UNSIGNED_INT, nullptr);
+    if (g->closed) glDisable(GL_CULL_FACE);
     ++stats_.meshesDrawn;
     ++stats_.sceneDrawCalls;
 }
@@ -405,6 +536,7 @@ void GlRenderer::addSpriteQuad(const SpriteRenderer& r, const Matrix4& model) {
 
 void GlRenderer::drawSprites(std::size_t first, std::size_t count, GLuint texture) {
     glActiveTexture(GL_TEXTURE0);
+    if (meshSamplers_[0]) glBindSampler(0, 0);
     glBindTexture(GL_TEXTURE_2D, texture);
     const Matrix4 identity(1.0f);
     glUniformMatrix4fv(mu_.model, 1, GL_FALSE, &identity[0][0]);
@@ -420,7 +552,7 @@ void GlRenderer::drawSprites(std::size_t first, std::size_t count, GLuint textur
     ++stats_.sceneDrawCalls;
 }
 
-void GlRenderer::drawScene(Engine& engine, int width, int height) {
+void GlRenderer::drawScene(Engine& engine, int width, int height, float aspect) {
     Camera* cam = engine.mainCamera();
     const Color bg = cam ? cam->background : Color::black();
     glDepthMask(GL_TRUE);
@@ -429,13 +561,14 @@ void GlRenderer::drawScene(Engine& engine, int width, int height) {
     if (!cam || !meshProgram_) return;
 
     const Matrix4 view = cam->view();
-    const Matrix4 viewProj = cam->projection(static_cast<float>(width) / static_cast<float>(height)) * view;
+    const Matrix4 viewProj = cam->projection(aspect) * view;
     const Vector3 camPos = cam->transform().position();
     const Vector3 light = glm::normalize(Vector3(0.25f, 1.0f, -0.35f));
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
-    glDisable(GL_CULL_FACE);  // two-sided: procedural meshes and sprites are seen from either side
+    glDisable(GL_CULL_FACE);  // two-sided but for closed meshes: most are seen from either side
+    glCullFace(GL_BACK);
     glFrontFace(GL_CW);       // the view's z flip mirrors the winding
     glDisable(GL_BLEND);
     glUseProgram(meshProgram_.get());
@@ -726,6 +859,7 @@ void GlRenderer::drawUi(Engine& engine, int width, int height) {
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(uiVertices_.size() * sizeof(UiVertex)), uiVertices_.data(),
                  GL_STREAM_DRAW);
     glActiveTexture(GL_TEXTURE0);
+    if (meshSamplers_[0]) glBindSampler(0, 0);
     glEnable(GL_SCISSOR_TEST);
     const UiProgram* current = nullptr;
     for (const UiCommand& c : uiCommands_) {

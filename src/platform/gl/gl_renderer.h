@@ -2,19 +2,24 @@
 // UI canvas over it, into the current context's default framebuffer of the
 // engine's screen size.
 //   scene  opaque meshes ("Standard": main texture × colour × vertex colour,
+//          two-sided unless the mesh says it is closed,
 //          a soft light from above, a little ambient, glossiness as a
 //          specular term, fog toward the far floor, a soft vignette), then transparent meshes
 //          and sprites back to front (sprites by sorting order first)
 //   UI     images (sprite or plain colour, rounded
 //          corners) and text labels in the canvas's drawing order
 // GPU copies: textures keyed by the Texture's address and re-uploaded when its
-// version changes, meshes uploaded once per MeshData; copies whose source is
+// version changes (their pixels let go after the upload unless kept), meshes uploaded once per MeshData; copies whose source is
 // gone are dropped. A shader that fails to build logs once and draws nothing.
 // Meshes and sprites wholly outside the view are left out (by their bounds,
 // frustum.h). Sprites (crumbs, shadows, effects) go into one streamed vertex
 // buffer a frame, and neighbours in drawing order with the same texture are
 // one draw call. Text layouts are kept while a label's text, size and box
 // size stay the same.
+// The scene can be drawn at a share of the screen's pixels each way
+// (setSceneScale, while frames miss the display's rate): into a buffer of its
+// own, stretched over the screen, the UI then drawn over it at every pixel.
+// That buffer is kept only while the scale is below 1.
 // The frame loop's buffers are kept between frames (no allocation per frame
 // once warm). Main thread, with the GL context current.
 #pragma once
@@ -50,6 +55,15 @@ struct RendererOptions {
     // Fonts baked beforehand (bakeFonts on another thread); baked here when not given.
     std::shared_future<BakedFonts> fonts{};
     bool cull = true;          // leave out what lies wholly outside the view
+    // Drawn on the CPU: meshes sample their textures bilinearly from the full-size
+    // picture alone. The game's mesh textures are drawn larger than they are, so
+    // the smaller levels are never seen, and there the trilinear filter costs
+    // about a fifth of a play frame. Sprites and the UI keep their filtering.
+    bool softwareRasteriser = false;
+    // false: a texture's pixels are let go once the driver has its copy
+    // (their width and height stay; new pixels come with a new version). Kept
+    // where the context can be lost and everything made anew (a browser's).
+    bool keepPictures = true;
 };
 
 // What the last frame drew.
@@ -75,6 +89,9 @@ public:
     std::size_t cachedTextures() const { return textures_.size(); }
     const RenderStats& lastFrame() const { return stats_; }
     void setCulling(bool on) { options_.cull = on; }
+    // The share of the screen's pixels each way the 3D scene is drawn at, 0.25 to 1; the UI keeps every pixel.
+    void setSceneScale(float scale);
+    float sceneScale() const { return sceneScale_; }
 
 private:
     void uploadFonts();  // the baked fonts, once, before the first frame is drawn
@@ -83,6 +100,7 @@ private:
         gl::VertexArray vao;
         gl::Buffer vertices, indices;
         GLsizei count = 0;
+        bool closed = false;               // its back faces are left out
         Vector3 lo{0, 0, 0}, hi{0, 0, 0};  // bounds of the vertices, local units
     };
     struct GpuTexture {
@@ -128,7 +146,7 @@ private:
 
     GLuint textureFor(const std::shared_ptr<Texture>& t);
     const GpuMesh* meshFor(const std::shared_ptr<const MeshData>& m);
-    void drawScene(Engine& engine, int width, int height);
+    void drawScene(Engine& engine, int width, int height, float aspect);
     void drawMesh(const MeshRenderer& r, const Matrix4& model);
     void addSpriteQuad(const SpriteRenderer& r, const Matrix4& model);
     void drawSprites(std::size_t first, std::size_t count, GLuint texture);
@@ -140,6 +158,7 @@ private:
                  float v1);
     void dropStale();
     void prepareTarget(int width, int height);
+    void prepareScaledTarget(int width, int height);
 
     RendererOptions options_;
     gl::Program meshProgram_;
@@ -155,6 +174,7 @@ private:
             vignetteMost;
     } mu_{};
     gl::TextureObject white_;
+    std::array<GLuint, 2> meshSamplers_{};  // clamped, repeating; only on a software rasteriser
     gl::VertexArray spriteVao_;
     gl::Buffer spriteVertexBuffer_, spriteIndexBuffer_;
     std::size_t spriteIndexQuads_ = 0;  // quads the index buffer covers
@@ -165,6 +185,13 @@ private:
     gl::Framebuffer msaaFbo_;
     gl::Renderbuffer msaaColor_, msaaDepth_;
     int msaaWidth_ = 0, msaaHeight_ = 0;
+    // The scene drawn smaller: its colour (and depth, without multisampling), stretched over the window.
+    float sceneScale_ = 1;
+    gl::Framebuffer scaledFbo_;
+    gl::TextureObject scaledColor_;
+    gl::Renderbuffer scaledDepth_;
+    gl::Program stretchProgram_;  // built when first needed
+    int scaledWidth_ = 0, scaledHeight_ = 0;
 
     std::unordered_map<const MeshData*, GpuMesh> meshes_;
     std::unordered_map<const Texture*, GpuTexture> textures_;

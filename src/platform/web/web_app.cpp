@@ -40,7 +40,7 @@ struct WebApp {
     bool contextLost = false;
     double last_ms = -1;
     long frames = 0;
-    // Only where the picture is drawn on the CPU; a GPU keeps every pixel.
+    // Where the screen has more pixels than CSS pixels: while frames miss, fewer of them are drawn.
     std::unique_ptr<DrawScale> drawScale;
 };
 
@@ -51,7 +51,8 @@ WebApp* g_app = nullptr;
 constexpr std::size_t kHandedOverAFrame = 2;
 
 void makeRenderer(WebApp& app) {
-    app.renderer = std::make_unique<GlRenderer>(RendererOptions{.assetsFolder = paths::assets(), .samples = 0});
+    app.renderer = std::make_unique<GlRenderer>(RendererOptions{
+        .assetsFolder = paths::assets(), .samples = 0, .softwareRasteriser = app.canvas->softwareRenderer()});
     app.engine->setRenderer(app.renderer.get());
 }
 
@@ -98,16 +99,25 @@ EM_BOOL onAnimationFrame(double ms, void* data) {
             makeRenderer(app);
         }
     }
-    if (app.drawScale && !app.hidden && app.last_ms >= 0 && app.drawScale->frame((ms - app.last_ms) / 1000.0)) {
-        const float before = app.canvas->pixelRatio();
-        app.canvas->setDrawScale(app.drawScale->scale());
-        app.canvas->fitToPage();
-        log::info("web: frames miss the display's rate on a software rasteriser (a quarter of them {:.1f} ms apart "
-                  "or more, against {:.1f}); drawing {:.2f} pixels a CSS pixel instead of {:.2f}",
-                  app.drawScale->lateInterval_s() * 1000, app.drawScale->refresh_s() * 1000, app.canvas->pixelRatio(),
-                  before);
+    if (app.drawScale && !app.hidden && app.last_ms >= 0) {
+        const DrawScale::Change change = app.drawScale->frame((ms - app.last_ms) / 1000.0);
+        if (change != DrawScale::Change::None) {
+            const float before = app.canvas->pixelRatio();
+            app.canvas->setDrawScale(app.drawScale->scale());
+            app.canvas->fitToPage();
+            if (change == DrawScale::Change::Down)
+                log::info("web: frames miss the display's rate ({:.0f} % of a second's frames more than {:.1f} ms "
+                          "apart); drawing {:.2f} pixels a CSS pixel instead of {:.2f}",
+                          app.drawScale->lateShare() * 100, app.drawScale->refresh_s() * DrawScale::kLate * 1000,
+                          app.canvas->pixelRatio(), before);
+            else
+                log::info("web: frames on the display's rate for {:.1f} s; drawing {:.2f} pixels a CSS pixel instead "
+                          "of {:.2f}",
+                          app.drawScale->onTimeBeforeLastRise_s(), app.canvas->pixelRatio(), before);
+        }
     }
-    app.canvas->fitToPage();
+    // A new size on the page (a turn of the phone, a zoom): its frames say nothing about the drawn size.
+    if (app.canvas->fitToPage() && app.drawScale) app.drawScale->restart();
     if (!app.hidden) web::pollPads(app.input);
     engine.screen().width = app.canvas->pixelWidth();
     engine.screen().height = app.canvas->pixelHeight();
@@ -147,7 +157,7 @@ void startGame(WebApp& app) {
                             .safeArea = app.canvas->safeArea(),
                             .pixelsPerPoint = app.canvas->pixelRatio()};
     app.engine->screen().softwareRenderer = app.canvas->softwareRenderer();
-    if (app.canvas->softwareRenderer() && app.canvas->lowestDrawScale() < 1)
+    if (app.canvas->lowestDrawScale() < 1)
         app.drawScale = std::make_unique<DrawScale>(app.canvas->lowestDrawScale());
     app.engine->resources().setTextureLoader(loadTextureFile);
     // The later package streams behind the menu: what is asked for before it lands is handed

@@ -3,12 +3,12 @@
 // drawing buffer is kept at that size times the device's pixel ratio,
 // rounded, checked every frame (a resize, a turn of the phone, a zoom), so
 // the picture is drawn at the screen's own pixels. The density handed to the
-// engine is 96 per CSS pixel times that ratio, as a phone reports it. Where
-// the picture is drawn on the CPU, the ratio can be lowered (setDrawScale) to
-// hold the display's rate; the density and the pixels a point follow it, so
-// the layout keeps its size on the page. The page's safe area (the CSS
-// env(safe-area-inset-*) the viewport-fit=cover page gets from a notched
-// phone) is read with the size, as drawn pixels along each edge. No
+// engine is 96 per CSS pixel times that ratio, as a phone reports it. While
+// frames miss the display's rate, the ratio can be lowered (setDrawScale,
+// draw_scale.h decides) and raised again; the density and the pixels a point
+// follow it, so the layout keeps its size on the page. The page's safe area
+// (the CSS env(safe-area-inset-*) the viewport-fit=cover page gets from a
+// notched phone) is read with the size, as drawn pixels along each edge. No
 // alpha (the page behind never shows through), a depth buffer, and the
 // browser's own antialiasing below a pixel ratio of 2. A browser without
 // WebGL 2 gets no canvas (nullptr, an error line, the page's hook). Main
