@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <utility>
 
 #include "app/ad_overlay.h"
 #include "app/game_assembly.h"
@@ -205,10 +206,10 @@ void BotPlayer::onFrame() {
     }
 }
 
-int runBot(const BotOptions& options, const Settings& settings) {
+int runBot(const BotOptions& options, const Settings& settings, GameSeams seams) {
     Engine engine(options.seed);
     engine.screen() = {720, 1280, 320};
-    const Game game = assembleGame(engine, settings);
+    const Game game = assembleGame(engine, settings, std::move(seams));
     GameController* gc = game.play.controller.get();
     if (!gc) {
         log::error("The start scene has no round controller; the bot cannot play");

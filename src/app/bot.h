@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "app/game_assembly.h"
 #include "app/settings.h"
 #include "platform/engine.h"
 
@@ -93,12 +94,12 @@ private:
     bool summaryDue_ = false;
 };
 
-// Makes an engine, assembles the whole game and plays `runs` runs in headless
+// Makes an engine, assembles the whole game on `seams` and plays `runs` runs in headless
 // frames of 1/60 s; prints "run <n> score <s>" per run and then
 // "runs <n> best <b> mean <m>" on standard output. At the frame limit a run
 // still going (a perfect player's) ends there: its line says so and its score
 // counts. Returns 0, or 1 when the limit came while no run was being played
 // and none was asked for (the bot could not get a run going).
-int runBot(const BotOptions& options, const Settings& settings = Settings());
+int runBot(const BotOptions& options, const Settings& settings, GameSeams seams);
 
 }  // namespace simit::app

@@ -16,9 +16,6 @@
 #include "platform/ads/simulated_ads.h"
 #include "app/transfer_client.h"
 #include "platform/files.h"
-#include "platform/headless/headless_audio.h"
-#include "platform/headless/headless_share.h"
-#include "platform/headless/headless_url_opener.h"
 #include "platform/image.h"
 #include "platform/locale.h"
 #include "platform/log.h"
@@ -55,11 +52,12 @@ std::shared_ptr<Texture> loadTexture(const std::string& file) {
 }
 
 void provideSeams(Engine& engine, const Settings& s, GameSeams seams) {
-    engine.provide<AudioBackend>(seams.audio ? seams.audio : std::make_shared<HeadlessAudio>());
-    engine.provide<ShareSheet>(seams.share ? seams.share : std::make_shared<HeadlessShareSheet>());
-    std::shared_ptr<UrlOpener> opener = seams.urlOpener ? seams.urlOpener : std::make_shared<HeadlessUrlOpener>();
-    engine.provide<UrlOpener>(opener);
-    engine.addPump([opener] { opener->poll(); });
+    if (seams.audio) engine.provide<AudioBackend>(seams.audio);
+    if (seams.share) engine.provide<ShareSheet>(seams.share);
+    if (std::shared_ptr<UrlOpener> opener = seams.urlOpener) {
+        engine.provide<UrlOpener>(opener);
+        engine.addPump([opener] { opener->poll(); });
+    }
 
     std::shared_ptr<HttpClient> client = makeTransferClient(s.catalogue.http);
     engine.provide<HttpClient>(client);

@@ -8,8 +8,9 @@
 #include "app/command_line.h"
 #include "app/data_folder.h"
 #include "app/game_assembly.h"
+#include "app/headless/headless_seams.h"
 #include "app/settings.h"
-#include "platform/headless/lock_file.h"
+#include "platform/posix/lock_file.h"
 #include "platform/log.h"
 
 #ifdef SIMIT_HAVE_DESKTOP
@@ -26,7 +27,7 @@ namespace {
 int runHeadless(const Options& o, const Settings& settings) {
     Engine engine(o.seed.value_or(1));
     engine.screen() = {720, 1280, 320};
-    assembleGame(engine, settings);
+    assembleGame(engine, settings, headlessSeams());
     const long frames = o.frames.value_or(kHeadlessFrames);
     for (long i = 0; i < frames; ++i) engine.frame(1.0f / 60.0f);
     std::printf("frames %ld time %.2f\n", frames, engine.time().time);
@@ -112,7 +113,7 @@ int run(int argc, char** argv) {
         b.reactionFrames = o.botReactionFrames;
         b.declineContinue = o.botDeclineContinue;
         if (o.frames) b.frameLimit = *o.frames;
-        return runBot(b, settings);
+        return runBot(b, settings, headlessSeams());
     }
     if (o.headless) return runHeadless(o, settings);
 #ifdef SIMIT_HAVE_DESKTOP
