@@ -23,6 +23,7 @@ TEST(Easing, EachCurveStartsAtZeroEndsAtOneAndHasItsShape) {
         {Ease::OutQuad, "OutQuad", 0.25f, 0.4375f},
         {Ease::OutCubic, "OutCubic", 0.5f, 0.875f},
         {Ease::InQuad, "InQuad", 0.5f, 0.25f},
+        {Ease::InCubic, "InCubic", 0.5f, 0.125f},
         {Ease::InOutQuad, "InOutQuad", 0.25f, 0.125f},
         {Ease::InOutQuad, "InOutQuad", 0.75f, 0.875f},
         // InBack first pulls back below zero (overshoot 1.70158).
