@@ -28,6 +28,7 @@
 #include <thread>
 
 #include "app/game_assembly.h"
+#include "app/headless/headless_seams.h"
 #include "app/settings.h"
 #include "catalogue/panel_pexa_game_list.h"
 #include "catalogue/pexa_game_list.h"
@@ -184,7 +185,7 @@ public:
         settings.folders = {folder_.file("data"), folder_.file("config"), app::findAssets()};
         settings.set("catalogue.base_url", server_.url());
         settings.set("ads.simulated.force", "fail");  // no ad card over the menu
-        game_ = app::assembleGame(*engine_, settings);
+        game_ = app::assembleGame(*engine_, settings, app::headlessSeams());
     }
     ~Session() {
         engine_.reset();

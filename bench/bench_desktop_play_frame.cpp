@@ -26,6 +26,7 @@
 
 #include "app/bot.h"
 #include "app/game_assembly.h"
+#include "app/headless/headless_seams.h"
 #include "app/settings.h"
 #include "platform/desktop/desktop_app.h"
 #include "platform/desktop/sdl_window.h"
@@ -95,7 +96,7 @@ int main(int argc, char** argv) {
         settings.folders = {tmp, tmp, SIMIT_BINARY_DIR "/assets"};
         settings.set("catalogue.base_url", "http://127.0.0.1:9");  // nothing listens: no catalogue
         settings.set("ads.simulated.force", "fill");
-        app::Game game = app::assembleGame(engine, settings);
+        app::Game game = app::assembleGame(engine, settings, app::headlessSeams());
         engine.scene().createObject("Bot").addComponent<app::BotPlayer>(app::BotOptions{.runs = 1000, .seed = 7});
 
         std::printf("%dx%d on %s; per frame, the median of %d blocks of %d frames\n", window->pixelWidth(),

@@ -17,6 +17,7 @@
 #include "app/bot.h"
 #include "app/feel/round_feel.h"
 #include "app/game_assembly.h"
+#include "app/headless/headless_seams.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/paths.h"
@@ -44,7 +45,7 @@ struct World {
         settings.folders = {folder, folder, app::findAssets()};
         settings.set("catalogue.base_url", "http://127.0.0.1:9");  // nothing listens: the download fails at once
         settings.set("ads.simulated.delay", "1e9");  // ads never arrive: no cards between the measured runs
-        play = app::assembleGame(*engine, settings).play;
+        play = app::assembleGame(*engine, settings, app::headlessSeams()).play;
         engine->frame(kFrame);
         gc = play.controller.get();
         feel = engine->scene().findComponent<app::RoundFeel>(true);

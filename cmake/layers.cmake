@@ -8,14 +8,15 @@
 set(SIMIT_INCLUDE_ROOTS ${CMAKE_BINARY_DIR}/include-roots)
 
 # Stages `dir` as `<root of target>/<prefix>` (prefix: "round", "platform/gl", ...),
-# leaving out the subfolders named in EXCLUDE, and gives `target` that root.
+# leaving out the entries named in EXCLUDE (or, with ONLY, staging those entries
+# alone), and gives `target` that root.
 function(simit_include_root target dir prefix)
-  cmake_parse_arguments(R "" "" "EXCLUDE" ${ARGN})
+  cmake_parse_arguments(R "" "" "EXCLUDE;ONLY" ${ARGN})
   set(root ${SIMIT_INCLUDE_ROOTS}/${target})
   set(staged ${root}/${prefix})
   get_filename_component(parent ${staged} DIRECTORY)
   file(MAKE_DIRECTORY ${parent})
-  if(NOT R_EXCLUDE)
+  if(NOT R_EXCLUDE AND NOT R_ONLY)
     if(NOT IS_SYMLINK ${staged})
       file(REMOVE_RECURSE ${staged})
       file(CREATE_LINK ${dir} ${staged} SYMBOLIC)
@@ -30,7 +31,7 @@ function(simit_include_root target dir prefix)
     set(wanted "")
     foreach(e ${entries})
       get_filename_component(n ${e} NAME)
-      if(n IN_LIST R_EXCLUDE)
+      if(n IN_LIST R_EXCLUDE OR (R_ONLY AND NOT n IN_LIST R_ONLY))
         continue()
       endif()
       list(APPEND wanted ${n})
@@ -120,6 +121,75 @@ function(simit_layer name dir)
   simit_include_root(${name} ${dir} ${folder} EXCLUDE ${L_EXCLUDE})
   simit_fence(${name})
   target_link_libraries(${name} PUBLIC ${L_DEPS} PRIVATE simit_warnings ${L_PRIVATE_DEPS})
+endfunction()
+
+# The engine's backends, each a library of its own beside the engine layer: every .cpp
+# below src/platform/<folder>, reachable as "platform/<folder>/..." by what links it.
+# The engine layer itself compiles none of them and cannot include them.
+set(SIMIT_PLATFORM_BACKENDS desktop gl http web headless posix)
+function(simit_backend name folder)
+  cmake_parse_arguments(B "FENCED" "" "DEPS;PRIVATE_DEPS" ${ARGN})
+  set(dir ${PROJECT_SOURCE_DIR}/src/platform/${folder})
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${dir}/*.cpp)
+  add_library(${name} STATIC ${srcs})
+  simit_include_root(${name} ${dir} platform/${folder})
+  if(B_FENCED)
+    simit_fence(${name})
+  endif()
+  target_link_libraries(${name} PUBLIC platform ${B_DEPS} PRIVATE simit_warnings ${B_PRIVATE_DEPS})
+endfunction()
+
+# The layer graph, the one place it is written, for the host and the web builds alike:
+# the engine layer at the bottom (its backends are libraries of their own), then
+# services, then progress and the catalogue, then the round, then the menu. Each layer
+# links the layers it may include and no others.
+function(simit_game_layers)
+  cmake_parse_arguments(G "" "" "PLATFORM_DEPS" ${ARGN})
+  set(src ${PROJECT_SOURCE_DIR}/src)
+  simit_layer(platform ${src}/platform EXCLUDE ${SIMIT_PLATFORM_BACKENDS} DEPS ${G_PLATFORM_DEPS})
+  simit_layer(services ${src}/services DEPS platform)
+  simit_layer(catalogue ${src}/catalogue DEPS platform services)
+  simit_layer(progress ${src}/progress DEPS platform services)
+  simit_layer(round ${src}/round DEPS platform services progress)
+  # The menu starts runs; the round reaches the menu through its MenuScreen only.
+  simit_layer(front ${src}/front DEPS platform services catalogue progress round)
+endfunction()
+
+# The program's assembly on top, in two libraries. app_kit: the UI kit the screens are
+# tables of and the catalogue's panel templates built from it (with the list's view
+# fit), which need the catalogue and the engine alone, so the catalogue's tests link
+# them without the rest of the program. app: everything else under src/app but the
+# entries and the folders named in EXCLUDE (each entry's own files, and the
+# backend's choices that the host and the web build make differently: `EXCLUDE_FILES`),
+# on the transfer backend `TRANSFER`.
+set(SIMIT_APP_KIT ui_kit catalogue_templates list_view_fit)
+function(simit_app)
+  cmake_parse_arguments(A "" "" "EXCLUDE;EXCLUDE_FILES;DEPS" ${ARGN})
+  set(dir ${PROJECT_SOURCE_DIR}/src/app)
+  set(kit_srcs "")
+  set(kit_headers "")
+  foreach(n ${SIMIT_APP_KIT})
+    list(APPEND kit_srcs ${dir}/${n}.cpp)
+    list(APPEND kit_headers ${n}.h)
+  endforeach()
+  add_library(app_kit STATIC ${kit_srcs})
+  simit_include_root(app_kit ${dir} app ONLY ${kit_headers})
+  simit_fence(app_kit)
+  target_link_libraries(app_kit PUBLIC platform services catalogue PRIVATE simit_warnings)
+
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${dir}/*.cpp)
+  foreach(n ${SIMIT_APP_KIT} ${A_EXCLUDE_FILES})
+    list(REMOVE_ITEM srcs ${dir}/${n}.cpp)
+  endforeach()
+  foreach(ex ${A_EXCLUDE})
+    list(FILTER srcs EXCLUDE REGEX "^${dir}/${ex}/")
+  endforeach()
+  add_library(app STATIC ${srcs})
+  simit_include_root(app ${dir} app EXCLUDE ${A_EXCLUDE})
+  simit_fence(app)
+  target_link_libraries(app PUBLIC app_kit platform services progress front round catalogue ${A_DEPS}
+                        PRIVATE simit_warnings)
+  target_compile_definitions(app PUBLIC SIMIT_VERSION="${PROJECT_VERSION}")
 endfunction()
 
 # One test executable per folder under tests/, discovered by CTest.

@@ -38,34 +38,13 @@ target_compile_options(web_host_headers INTERFACE -Wno-deprecated-experimental-c
 
 # Emscripten does not tell CMake its include folders: the sysroot holds its headers.
 simit_fence_backend_headers(${EMSCRIPTEN_SYSROOT}/include)
-simit_layer(platform ${PROJECT_SOURCE_DIR}/src/platform EXCLUDE desktop gl http web DEPS web_host_headers)
-simit_layer(services ${PROJECT_SOURCE_DIR}/src/services DEPS platform)
-simit_layer(catalogue ${PROJECT_SOURCE_DIR}/src/catalogue DEPS platform services)
-simit_layer(progress ${PROJECT_SOURCE_DIR}/src/progress DEPS platform services)
-simit_layer(round ${PROJECT_SOURCE_DIR}/src/round DEPS platform services progress)
-# The menu starts runs; the round reaches the menu through its MenuScreen only.
-simit_layer(front ${PROJECT_SOURCE_DIR}/src/front DEPS platform services catalogue progress round)
-
-file(GLOB_RECURSE gl_srcs CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/platform/gl/*.cpp)
-add_library(platform_gl STATIC ${gl_srcs})
-simit_include_root(platform_gl ${PROJECT_SOURCE_DIR}/src/platform/gl platform/gl)
-target_link_libraries(platform_gl PUBLIC platform PRIVATE simit_warnings)
-
-file(GLOB_RECURSE web_srcs CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/platform/web/*.cpp)
-add_library(platform_web STATIC ${web_srcs})
-simit_include_root(platform_web ${PROJECT_SOURCE_DIR}/src/platform/web platform/web)
-target_link_libraries(platform_web PUBLIC platform platform_gl PRIVATE simit_warnings)
+simit_game_layers(PLATFORM_DEPS web_host_headers)
+simit_backend(platform_gl gl)
+simit_backend(platform_web web DEPS platform_gl)
 
 # The program's assembly: the native entry and the libcurl client choice stay out,
 # the web entry (app/web/web_main.cpp) goes into the executable alone.
-file(GLOB_RECURSE app_srcs CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/app/*.cpp)
-list(FILTER app_srcs EXCLUDE REGEX "/app/(main|runner|transfer_client)\\.cpp$")
-list(FILTER app_srcs EXCLUDE REGEX "/app/web/web_main\\.cpp$")
-add_library(app STATIC ${app_srcs})
-simit_include_root(app ${PROJECT_SOURCE_DIR}/src/app app)
-simit_fence(app)
-target_link_libraries(app PUBLIC platform platform_web services progress front round catalogue PRIVATE simit_warnings)
-target_compile_definitions(app PUBLIC SIMIT_VERSION="${PROJECT_VERSION}")
+simit_app(EXCLUDE headless EXCLUDE_FILES main runner transfer_client web/web_main DEPS platform_web)
 
 add_executable(simit ${PROJECT_SOURCE_DIR}/src/app/web/web_main.cpp)
 set_target_properties(simit PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/link)

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <utility>
 
 #include "app/ad_overlay.h"
 #include "app/game_assembly.h"
@@ -222,18 +223,18 @@ struct BotSession::Parts {
     Bot bot;
     long long budget = 0;
     long long frames = 0;
-    Parts(const BotOptions& o, const Settings& settings) : options(o), engine(o.seed), bot(o) {
+    Parts(const BotOptions& o, const Settings& settings, GameSeams seams) : options(o), engine(o.seed), bot(o) {
         const CurrentEngine current(engine);
         engine.screen() = {720, 1280, 320};
-        game = assembleGame(engine, settings);
+        game = assembleGame(engine, settings, std::move(seams));
         gc = game.play.controller.get();
         // Unless one is given, a generous budget: an hour of play per run.
         budget = o.frameLimit ? *o.frameLimit : 60LL * 60 * 60 * std::max(o.runs, 1);
     }
 };
 
-BotSession::BotSession(const BotOptions& options, const Settings& settings)
-    : parts_(std::make_unique<Parts>(options, settings)) {
+BotSession::BotSession(const BotOptions& options, const Settings& settings, GameSeams seams)
+    : parts_(std::make_unique<Parts>(options, settings, std::move(seams))) {
     if (!parts_->gc) log::error("The start scene has no round controller; the bot cannot play");
     if (options.tableDay)
         std::printf("table %s seed %016llx\n", table_day::dayText(*options.tableDay).c_str(),
@@ -279,8 +280,8 @@ int BotSession::finish() {
     return stuck ? 1 : 0;
 }
 
-int runBot(const BotOptions& options, const Settings& settings) {
-    BotSession session(options, settings);
+int runBot(const BotOptions& options, const Settings& settings, GameSeams seams) {
+    BotSession session(options, settings, std::move(seams));
     while (!session.play(1 << 20)) {}
     return session.finish();
 }

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "app/game_assembly.h"
 #include "app/settings.h"
 #include "platform/engine.h"
 #include "platform/random.h"
@@ -96,7 +97,7 @@ private:
     bool summaryDue_ = false;
 };
 
-// Makes an engine, assembles the whole game and plays `runs` runs in headless
+// Makes an engine, assembles the whole game on `seams` and plays `runs` runs in headless
 // frames of 1/60 s; prints "run <n> score <s>" per run (with `trace`,
 // " trace <16 hex digits>" after it) and then "runs <n> best <b> mean <m>"
 // on standard output; a day's table is named first ("table 2027-01-05 seed
@@ -105,7 +106,7 @@ private:
 // session on every build prints the same lines.
 class BotSession {
 public:
-    BotSession(const BotOptions& options, const Settings& settings);
+    BotSession(const BotOptions& options, const Settings& settings, GameSeams seams);
     ~BotSession();
     BotSession(const BotSession&) = delete;
     BotSession& operator=(const BotSession&) = delete;
@@ -121,6 +122,6 @@ private:
 };
 
 // A BotSession played to its end at once.
-int runBot(const BotOptions& options, const Settings& settings = Settings());
+int runBot(const BotOptions& options, const Settings& settings, GameSeams seams);
 
 }  // namespace simit::app

@@ -20,10 +20,6 @@
 #include "front/menu_replays.h"
 #include "platform/ads/simulated_ads.h"
 #include "platform/files.h"
-#include "platform/headless/headless_audio.h"
-#include "platform/headless/headless_feel.h"
-#include "platform/headless/headless_share.h"
-#include "platform/headless/headless_url_opener.h"
 #include "platform/image.h"
 #include "platform/locale.h"
 #include "platform/log.h"
@@ -60,13 +56,14 @@ std::shared_ptr<Texture> loadTexture(const std::string& file) {
 }
 
 void provideSeams(Engine& engine, const Settings& s, GameSeams seams) {
-    engine.provide<AudioBackend>(seams.audio ? seams.audio : std::make_shared<HeadlessAudio>());
-    engine.provide<ShareSheet>(seams.share ? seams.share : std::make_shared<HeadlessShareSheet>());
-    std::shared_ptr<UrlOpener> opener = seams.urlOpener ? seams.urlOpener : std::make_shared<HeadlessUrlOpener>();
-    engine.provide<UrlOpener>(opener);
-    engine.addPump([opener] { opener->poll(); });
-    engine.provide<PasteBoard>(seams.paste ? seams.paste : std::make_shared<HeadlessPasteBoard>());
-    engine.provide<Haptics>(seams.haptics ? seams.haptics : std::make_shared<HeadlessHaptics>());
+    if (seams.audio) engine.provide<AudioBackend>(seams.audio);
+    if (seams.share) engine.provide<ShareSheet>(seams.share);
+    if (std::shared_ptr<UrlOpener> opener = seams.urlOpener) {
+        engine.provide<UrlOpener>(opener);
+        engine.addPump([opener] { opener->poll(); });
+    }
+    if (seams.paste) engine.provide<PasteBoard>(seams.paste);
+    if (seams.haptics) engine.provide<Haptics>(seams.haptics);
 
     std::shared_ptr<HttpClient> client = makeTransferClient(s.catalogue.http);
     engine.provide<HttpClient>(client);

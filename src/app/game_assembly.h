@@ -27,8 +27,10 @@ paths::Folders foldersFor(const Options& options);
 // Where the baked assets are: $SIMIT_ASSETS, else beside the installed program, else the build's.
 std::string findAssets();
 
-// The platform edges that differ between the desktop and headless runs.
-// Left empty, each gets its headless recorder.
+// The platform edges that differ between the desktop, web and headless runs,
+// each given by the program's backend (app/headless/headless_seams.h for a run
+// without a window). One left empty leaves the game without it: silent, no
+// share sheet, no links opened.
 struct GameSeams {
     std::shared_ptr<AudioBackend> audio;
     std::shared_ptr<ShareSheet> share;
@@ -46,6 +48,6 @@ struct Game {
 // catalogue's and the ads' configuration), loaders, seams and the start scene
 // (assembled: creation hooks have run when it returns). `engine` is the current
 // one (the last made), as it is where every program and test assembles.
-Game assembleGame(Engine& engine, const Settings& settings, GameSeams seams = {});
+Game assembleGame(Engine& engine, const Settings& settings, GameSeams seams);
 
 }  // namespace simit::app

@@ -9,10 +9,11 @@
 #include "app/command_line.h"
 #include "app/data_folder.h"
 #include "app/game_assembly.h"
+#include "app/headless/headless_seams.h"
 #include "app/settings.h"
 #include "front/menu_replays.h"
 #include "platform/files.h"
-#include "platform/headless/lock_file.h"
+#include "platform/posix/lock_file.h"
 #include "platform/log.h"
 #include "progress/replay_code.h"
 #include "round/game_controller.h"
@@ -61,7 +62,7 @@ int runReplayHeadless(const Options& o, const Settings& settings) {
     }
     Engine engine(o.seed.value_or(1));
     engine.screen() = {720, 1280, 320};
-    const Game game = assembleGame(engine, settings);
+    const Game game = assembleGame(engine, settings, headlessSeams());
     GameController* gc = game.play.controller.get();
     if (!gc) return 1;
     std::optional<bool> whole;
@@ -84,7 +85,7 @@ int runReplayHeadless(const Options& o, const Settings& settings) {
 int runHeadless(const Options& o, const Settings& settings) {
     Engine engine(o.seed.value_or(1));
     engine.screen() = {720, 1280, 320};
-    assembleGame(engine, settings);
+    assembleGame(engine, settings, headlessSeams());
     const long frames = o.frames.value_or(kHeadlessFrames);
     for (long i = 0; i < frames; ++i) engine.frame(1.0f / 60.0f);
     std::printf("frames %ld time %.2f\n", frames, engine.time().time);
@@ -183,7 +184,7 @@ int run(int argc, char** argv) {
         b.trace = o.botTrace;
         b.tableDay = o.botTableDay;
         if (o.frames) b.frameLimit = *o.frames;
-        return runBot(b, settings);
+        return runBot(b, settings, headlessSeams());
     }
     if (o.headless && !o.replay.empty()) return runReplayHeadless(o, settings);
     if (o.headless) return runHeadless(o, settings);

@@ -19,6 +19,7 @@ float ease(Ease e, float t) {
         }
         case Ease::InQuad: return t * t;
         case Ease::InOutQuad: return t < 0.5f ? 2 * t * t : 1 - 2 * (1 - t) * (1 - t);
+        case Ease::InCubic: return t * t * t;
     }
     return t;
 }

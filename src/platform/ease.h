@@ -3,7 +3,7 @@
 
 namespace simit {
 
-enum class Ease { Linear, OutQuad, OutCubic, InBack, InQuad, InOutQuad };
+enum class Ease { Linear, OutQuad, OutCubic, InBack, InQuad, InOutQuad, InCubic };
 
 float ease(Ease e, float t);
 

@@ -14,7 +14,7 @@
 
 #include "app/data_folder.h"
 #include "platform/files.h"
-#include "platform/headless/lock_file.h"
+#include "platform/posix/lock_file.h"
 #include "platform/log.h"
 #include "support/temp_folder.h"
 

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/game_assembly.h"
+#include "app/headless/headless_seams.h"
 #include "app/settings.h"
 #include "catalogue/catalogue_config.h"
 #include "catalogue/language_support.h"
@@ -84,7 +85,7 @@ protected:
     static std::unique_ptr<simit::Engine> launch(const Settings& settings) {
         auto engine = std::make_unique<simit::Engine>(1);
         engine->screen() = {720, 1280, 320};
-        simit::app::assembleGame(*engine, settings);
+        simit::app::assembleGame(*engine, settings, simit::app::headlessSeams());
         engine->frame(kFrame);
         return engine;
     }

@@ -11,6 +11,7 @@
 
 #include "app/bot.h"
 #include "app/game_assembly.h"
+#include "app/headless/headless_seams.h"
 #include "app/settings.h"
 #include "desktop/render_fixture.h"
 #include "platform/paths.h"
@@ -49,7 +50,7 @@ TEST(Culling, LeavesOutNothingThatShows) {
         app::Settings settings;
         settings.folders = {tmp.path(), tmp.path(), SIMIT_BINARY_DIR "/assets"};
         settings.set("catalogue.base_url", "http://127.0.0.1:9");  // nothing listens: no catalogue
-        app::Game game = app::assembleGame(*r.engine, settings);
+        app::Game game = app::assembleGame(*r.engine, settings, app::headlessSeams());
         r.engine->scene().createObject("Bot").addComponent<app::BotPlayer>(app::BotOptions{.runs = 10, .seed = 7});
 
         int frame = 0, leftOut = 0;

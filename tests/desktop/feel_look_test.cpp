@@ -14,6 +14,7 @@
 #include "app/bot.h"
 #include "app/feel/round_feel.h"
 #include "app/game_assembly.h"
+#include "app/headless/headless_seams.h"
 #include "desktop/render_fixture.h"
 #include "platform/gl/png_file.h"
 #include "platform/game_object.h"
@@ -62,7 +63,7 @@ TEST(FeelLook, CatchShowsBurstAndPlusOneMissShakes) {
     settings.folders = {tmp.path(), tmp.path(), SIMIT_BINARY_DIR "/assets"};
     settings.set("catalogue.base_url", "http://127.0.0.1:9");
     settings.set("ads.simulated.force", "fail");  // no continue offer, no ad cards
-    const app::Game game = app::assembleGame(*r.engine, settings);
+    const app::Game game = app::assembleGame(*r.engine, settings, app::headlessSeams());
     GameController* gc = game.play.controller.get();
     auto* feel = r.engine->scene().findComponent<app::RoundFeel>(true);
     ASSERT_TRUE(gc && feel);

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/game_assembly.h"
+#include "app/headless/headless_seams.h"
 #include "desktop/render_fixture.h"
 #include "front/menu_controller.h"
 #include "platform/gl/png_file.h"
@@ -39,7 +40,7 @@ TEST(MenuLook, TheLargestTotalFitsItsPlate) {
         settings.folders = {tmp.path(), tmp.path(), SIMIT_BINARY_DIR "/assets"};
         settings.set("catalogue.base_url", "http://127.0.0.1:9");
         settings.set("ads.simulated.force", "fail");
-        const app::Game game = app::assembleGame(*r.engine, settings);
+        const app::Game game = app::assembleGame(*r.engine, settings, app::headlessSeams());
         r.engine->setRenderer(nullptr);
         for (int i = 0; i < 90; ++i) r.engine->frame(1.0f / 60);
         r.engine->setRenderer(r.renderer.get());

@@ -7,7 +7,9 @@
 #  - only the backend folders include platform headers: SDL in platform/desktop/, OpenGL (epoxy)
 #    in platform/gl/ and platform/desktop/, curl in platform/http/, Emscripten in platform/web/;
 #  - the engine layer (src/platform/) includes nothing of the game;
-#  - no game layer includes the program's assembly (src/app/).
+#  - no game layer includes the program's assembly (src/app/);
+#  - the headless backend's recorders are reached only through the headless runs' seams
+#    (src/app/headless/), never by the game or the rest of the assembly.
 set -u
 src="${1:?usage: check_layers.sh SRC_DIR}"
 fail=0
@@ -40,5 +42,8 @@ while IFS= read -r hit; do report "the C library's maths where it decides play (
   grep -rnE '(std::|[^a-z_.:])(sin|cos|tan|asin|acos|atan|atan2|pow|exp|log|log2|log10|sinh|cosh|tanh|hypot|cbrt)f?\(' \
     "$src" --include='*.h' --include='*.cpp' |
     grep -vE "^$src/(platform/(gl/|desktop/|web/|portable_math\.)|app/meshes/)" | grep -vE 'portable::|^[^:]+:[0-9]+:\s*//')
+while IFS= read -r hit; do report "headless backend outside the headless runs' seams: $hit"; done < <(
+  grep -rnE '#include\s*"platform/headless/' "$src" --include='*.h' --include='*.cpp' |
+    grep -vE "^$src/(platform/headless|app/headless)/")
 [ $fail -eq 0 ] && echo "layering: ok"
 exit $fail

@@ -10,8 +10,13 @@
 
 #include <chrono>
 #include <fstream>
+#include <functional>
+#include <memory>
 #include <optional>
+#include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 namespace simit {
 namespace {
@@ -287,17 +292,81 @@ TEST_F(HttpClientTest, ACompletionMayStartTheNextTransfer) {
     EXPECT_EQ(order, "ab");
 }
 
-TEST_F(HttpClientTest, DroppingTheClientDropsItsTransfers) {
-    LoopbackReply slow = LoopbackReply::text("never seen");
-    slow.delay = 2s;
+// What was seen of a transfer whose client was destroyed while its reply was still
+// dripping in: whether its completion ran, and whether the server's reply was cut
+// short by the connection closing (a transfer left running lets it run to its end).
+struct Dropped {
+    bool completed = false;
+    bool cutShort = false;
+};
+
+Dropped dropMidReply(LoopbackHttpServer& server, std::unique_ptr<HttpClient> client) {
+    LoopbackReply slow = LoopbackReply::text(std::string(24 * 1024, 'x'));  // some 1.2 s of drips
+    slow.dripBytes = 1024;
+    slow.dripEvery = 50ms;
     server.on("/slow", slow);
-    bool called = false;
-    {
-        const auto c = client();
-        c->get(server.url("/slow"), [&](HttpResponse) { called = true; });
-        c->pump();
+    const auto completed = std::make_shared<bool>(false);  // outlives a client that calls back late
+    client->get(server.url("/slow"), [completed](HttpResponse) { *completed = true; });
+    const auto begun = std::chrono::steady_clock::now() + 5s;
+    while (server.requests("/slow") == 0 && std::chrono::steady_clock::now() < begun) {
+        client->pump();
+        std::this_thread::sleep_for(2ms);
     }
-    EXPECT_FALSE(called);
+    EXPECT_EQ(server.requests("/slow"), 1);
+    for (int i = 0; i < 5; ++i) {  // the first pieces of the body arrive
+        client->pump();
+        std::this_thread::sleep_for(10ms);
+    }
+    client.reset();
+    const auto noticed = std::chrono::steady_clock::now() + 1500ms;
+    while (server.cutShort("/slow") == 0 && std::chrono::steady_clock::now() < noticed)
+        std::this_thread::sleep_for(10ms);
+    return {*completed, server.cutShort("/slow") > 0};
+}
+
+TEST_F(HttpClientTest, DroppingTheClientDropsItsTransfers) {
+    const Dropped d = dropMidReply(server, client());
+    EXPECT_FALSE(d.completed);
+    EXPECT_TRUE(d.cutShort) << "the reply ran on to its end: the transfer outlived its client";
+}
+
+// A client that gets dropping wrong, around the real one: `finish` runs its transfers
+// to their ends (completions included) before it goes; otherwise it goes and leaves
+// them running.
+class BrokenDropClient final : public HttpClient {
+public:
+    BrokenDropClient(std::unique_ptr<HttpClient> inner, bool finish) : inner_(std::move(inner)), finish_(finish) {}
+    ~BrokenDropClient() override {
+        if (finish_) {
+            while (inner_->inFlight() > 0) {
+                inner_->pump();
+                std::this_thread::sleep_for(2ms);
+            }
+        } else {
+            static std::vector<std::unique_ptr<HttpClient>> leftRunning;
+            leftRunning.push_back(std::move(inner_));
+        }
+    }
+    void get(std::string url, std::function<void(HttpResponse)> done) override {
+        inner_->get(std::move(url), std::move(done));
+    }
+    void pump() override { inner_->pump(); }
+    std::size_t inFlight() const override { return inner_->inFlight(); }
+
+private:
+    std::unique_ptr<HttpClient> inner_;
+    bool finish_;
+};
+
+TEST_F(HttpClientTest, TheDropCheckCatchesAClientThatFinishesOrKeepsItsTransfers) {
+    for (const bool finish : {true, false}) {
+        SCOPED_TRACE(finish ? "finishes its transfers first" : "leaves its transfers running");
+        LoopbackHttpServer own;
+        ASSERT_TRUE(own.running()) << own.error();
+        const Dropped d = dropMidReply(own, std::make_unique<BrokenDropClient>(client(), finish));
+        EXPECT_FALSE(d.cutShort);
+        EXPECT_EQ(d.completed, finish);
+    }
 }
 
 // ---- HTTPS ----

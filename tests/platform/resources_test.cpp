@@ -22,7 +22,7 @@
 #include "platform/paths.h"
 #include "platform/resources.h"
 #include "platform/wav.h"
-#include "services/wav_bytes.h"
+#include "support/wav_bytes.h"
 #include "support/temp_folder.h"
 
 using namespace simit;

@@ -5,7 +5,7 @@
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/paths.h"
-#include "services/wav_bytes.h"
+#include "support/wav_bytes.h"
 #include "support/temp_folder.h"
 
 namespace {

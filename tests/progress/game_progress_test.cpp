@@ -8,7 +8,7 @@
 #include <fstream>
 #include <memory>
 
-#include "golden.h"
+#include "support/golden.h"
 #include "platform/engine.h"
 #include "platform/files.h"
 #include "platform/log.h"

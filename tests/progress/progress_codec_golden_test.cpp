@@ -3,7 +3,7 @@
 // records gives the files byte for byte.
 #include <gtest/gtest.h>
 
-#include "golden.h"
+#include "support/golden.h"
 #include "progress/progress_codec.h"
 #include "progress/progress_describe.h"
 

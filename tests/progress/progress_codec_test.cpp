@@ -8,7 +8,7 @@
 #include <functional>
 #include <limits>
 
-#include "golden.h"
+#include "support/golden.h"
 #include "platform/nrbf/reader.h"
 #include "platform/nrbf/writer.h"
 #include "progress/progress_describe.h"

@@ -14,7 +14,7 @@
 #include <functional>
 #include <set>
 
-#include "golden.h"
+#include "support/golden.h"
 #include "platform/engine.h"
 #include "platform/files.h"
 #include "platform/log.h"

@@ -2,7 +2,7 @@
 // surely reaches --bot-miss-after K in every run, and the option is read from
 // the command line with its errors.
 #include "app/command_line.h"
-#include "scenario/scenario_fixture.h"
+#include "support/scenario_fixture.h"
 
 namespace scenario {
 namespace {

@@ -3,7 +3,7 @@
 #include <chrono>
 #include <thread>
 
-#include "scenario/scenario_fixture.h"
+#include "support/scenario_fixture.h"
 #include "catalogue/panel_pexa_game_list.h"
 #include "catalogue/pexa_game_list.h"
 #include "catalogue/language_support.h"

@@ -8,7 +8,7 @@
 #include "front/menu_game_good.h"
 #include "round/agent_fork.h"
 #include "platform/prefs.h"
-#include "scenario/scenario_fixture.h"
+#include "support/scenario_fixture.h"
 
 namespace scenario {
 namespace {

@@ -3,7 +3,7 @@
 // panel. The desktop maps arrows / D-pad / stick, Enter / Space / A and
 // Escape / B onto the engine's navigation commands (its own table test);
 // here the commands drive the focus of the assembled game.
-#include "scenario/scenario_fixture.h"
+#include "support/scenario_fixture.h"
 #include "services/ads_controller.h"
 #include "services/audio_controller.h"
 

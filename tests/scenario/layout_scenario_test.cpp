@@ -22,7 +22,7 @@
 #include "platform/game_object.h"
 #include "platform/physics.h"
 #include "round/agent_fork.h"
-#include "scenario/scenario_fixture.h"
+#include "support/scenario_fixture.h"
 #include "services/ads_controller.h"
 #include "support/loopback_http_server.h"
 

@@ -6,7 +6,7 @@
 #include <set>
 
 #include "app/play_wait.h"
-#include "scenario/scenario_fixture.h"
+#include "support/scenario_fixture.h"
 
 namespace scenario {
 namespace {

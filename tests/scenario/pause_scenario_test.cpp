@@ -3,7 +3,7 @@
 // also leap; in the menu or at the continue offer it simply goes on.
 #include "app/pause_overlay.h"
 #include "round/agent_fork.h"
-#include "scenario/scenario_fixture.h"
+#include "support/scenario_fixture.h"
 
 namespace scenario {
 namespace {

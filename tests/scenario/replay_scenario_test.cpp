@@ -7,7 +7,7 @@
 #include "progress/replay_code.h"
 #include "progress/replay_store.h"
 #include "progress/table_day.h"
-#include "scenario/scenario_fixture.h"
+#include "support/scenario_fixture.h"
 
 namespace scenario {
 namespace {

@@ -6,7 +6,7 @@
 
 #include "round/agent_fork.h"
 #include "round/agent_karper.h"
-#include "scenario/scenario_fixture.h"
+#include "support/scenario_fixture.h"
 
 namespace scenario {
 namespace {

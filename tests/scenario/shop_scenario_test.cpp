@@ -3,7 +3,7 @@
 // the newly selected bagel skin.
 #include <filesystem>
 
-#include "scenario/scenario_fixture.h"
+#include "support/scenario_fixture.h"
 
 namespace scenario {
 namespace {

@@ -7,7 +7,7 @@
 // running or waiting.
 #include "app/feel/round_feel.h"
 #include "round/agent_fork.h"
-#include "scenario/scenario_fixture.h"
+#include "support/scenario_fixture.h"
 
 namespace scenario {
 namespace {

@@ -9,7 +9,7 @@
 #include "platform/prefs.h"
 #include "platform/wav.h"
 #include "services/global_data.h"
-#include "services/wav_bytes.h"
+#include "support/wav_bytes.h"
 #include "support/temp_folder.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include <cstdlib>
 
 #include "platform/ads/simulated_first_network.h"
-#include "scenario/scenario_fixture.h"
+#include "support/scenario_fixture.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define SIMIT_SOAK_ASAN 1

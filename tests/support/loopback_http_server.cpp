@@ -107,6 +107,12 @@ int LoopbackHttpServer::requests(std::string_view path) const {
     return it == counts_.end() ? 0 : it->second;
 }
 
+int LoopbackHttpServer::cutShort(std::string_view path) const {
+    std::lock_guard lock(mutex_);
+    const auto it = cutShort_.find(path);
+    return it == cutShort_.end() ? 0 : it->second;
+}
+
 int LoopbackHttpServer::totalRequests() const {
     std::lock_guard lock(mutex_);
     return static_cast<int>(targets_.size());
@@ -184,33 +190,36 @@ void LoopbackHttpServer::serve(int fd) {
         const auto it = handlers_.find(request.path);
         if (it != handlers_.end()) handler = it->second;
     }
-    reply(fd, handler ? handler(request) : LoopbackReply::text("not found", 404));
+    if (!reply(fd, handler ? handler(request) : LoopbackReply::text("not found", 404)) && !stop_) {
+        std::lock_guard lock(mutex_);
+        ++cutShort_[request.path];
+    }
     ::shutdown(fd, SHUT_WR);
 }
 
-void LoopbackHttpServer::reply(int fd, const LoopbackReply& r) {
-    if (r.delay.count() > 0 && !pause(r.delay)) return;
+bool LoopbackHttpServer::reply(int fd, const LoopbackReply& r) {
+    if (r.delay.count() > 0 && !pause(r.delay)) return true;
 
     const std::uint64_t length = r.generatedBytes > 0 ? r.generatedBytes : r.body.size();
     std::string head = "HTTP/1.1 " + std::to_string(r.status) + " " + statusText(r.status) + "\r\n";
     for (const auto& [name, value] : r.headers) head += name + ": " + value + "\r\n";
     head += r.chunked ? std::string("Transfer-Encoding: chunked\r\n") : "Content-Length: " + std::to_string(length) + "\r\n";
     head += "Connection: close\r\n\r\n";
-    if (!sendAll(fd, head)) return;
+    if (!sendAll(fd, head)) return false;
 
     const std::size_t piece = r.dripBytes > 0 ? r.dripBytes : 64 * 1024;
     const std::string filler(r.generatedBytes > 0 ? piece : 0, 'x');
     for (std::uint64_t sent = 0; sent < length;) {
         const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(piece, length - sent));
-        if (r.dripBytes > 0 && r.dripEvery.count() > 0 && !pause(r.dripEvery)) return;
+        if (r.dripBytes > 0 && r.dripEvery.count() > 0 && !pause(r.dripEvery)) return true;
         const std::string_view bytes =
             r.generatedBytes > 0 ? std::string_view(filler).substr(0, n) : std::string_view(r.body).substr(sent, n);
         const bool ok = r.chunked ? sendAll(fd, hexSize(n) + "\r\n") && sendAll(fd, bytes) && sendAll(fd, "\r\n")
                                   : sendAll(fd, bytes);
-        if (!ok) return;
+        if (!ok) return false;
         sent += n;
     }
-    if (r.chunked) sendAll(fd, "0\r\n\r\n");
+    return !r.chunked || sendAll(fd, "0\r\n\r\n");
 }
 
 }  // namespace simit::test

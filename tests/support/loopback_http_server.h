@@ -67,6 +67,9 @@ public:
     // Requests received for `path` (the query is not part of it).
     int requests(std::string_view path) const;
     int totalRequests() const;
+    // Replies to `path` that stopped before their end because the client closed
+    // its connection (a client that drops a transfer is seen here).
+    int cutShort(std::string_view path) const;
     // Every request target in the order the requests arrived.
     std::vector<std::string> targets() const;
 
@@ -81,6 +84,7 @@ private:
     std::condition_variable stopSignal_;
     std::map<std::string, Handler, std::less<>> handlers_;
     std::map<std::string, int, std::less<>> counts_;
+    std::map<std::string, int, std::less<>> cutShort_;
     std::vector<std::string> targets_;
     std::vector<std::thread> connections_;
 
@@ -89,7 +93,8 @@ private:
     // Sleeps up to `d`; false when the server is stopping.
     bool pause(std::chrono::milliseconds d);
     bool sendAll(int fd, std::string_view bytes);
-    void reply(int fd, const LoopbackReply& r);
+    // False when the client went away before the reply's end.
+    bool reply(int fd, const LoopbackReply& r);
 };
 
 }  // namespace simit::test

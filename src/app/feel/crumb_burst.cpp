@@ -27,7 +27,7 @@ void CrumbBurst::build(Scene& scene, Transform& parent, std::shared_ptr<Sprite> 
 }
 
 void CrumbBurst::burst(Vector3 where) {
-    age_s_ = 0;
+    life_.start();
     for (int i = 0; i < kCrumbs; ++i) {
         Crumb& c = crumbs_[static_cast<std::size_t>(i)];
         SpriteRenderer* r = c.sprite.get();
@@ -46,9 +46,9 @@ void CrumbBurst::burst(Vector3 where) {
 
 void CrumbBurst::step(float dt, const Transform* camera) {
     if (!running()) return;
-    age_s_ += dt;
-    const float t = std::min(age_s_ / kLife_s, 1.0f);
-    const float alpha = 1 - t * t * t;
+    life_.step(dt);
+    const float t = life_.progress();
+    const float alpha = life_.fading(Ease::InCubic);
     for (Crumb& c : crumbs_) {
         SpriteRenderer* r = c.sprite.get();
         if (!r) continue;

@@ -7,6 +7,7 @@
 
 #include <array>
 
+#include "platform/envelope.h"
 #include "platform/game_object.h"
 #include "platform/math.h"
 #include "platform/random.h"
@@ -26,7 +27,7 @@ public:
     void burst(Vector3 where);
     // Moves the crumbs of a running burst; they turn to face `camera`.
     void step(float dt, const Transform* camera);
-    bool running() const { return age_s_ < kLife_s; }
+    bool running() const { return !life_.done(); }
     // Crumbs drawn now (tests).
     int visibleCount() const;
 
@@ -38,7 +39,7 @@ private:
     };
     std::array<Crumb, kCrumbs> crumbs_{};
     Random rng_{20261223u};
-    float age_s_ = kLife_s;
+    Envelope life_{kLife_s};
 };
 
 }  // namespace simit::app

@@ -36,10 +36,8 @@ std::shared_ptr<Sprite> forkSprite() {
     return s;
 }
 
-float outCubic(float t) {
-    const float u = 1 - t;
-    return 1 - u * u * u;
-}
+// A tremble that shakes the fork every way, at rates apart.
+const Shake kTremble{{1, 0.5f, 1}, {83, 61, 97}, {0, 0.7f, 2.1f}};
 }  // namespace
 
 void ForkWarning::attach(Image& mark, Ref<GameObject> fork, Ref<GameObject> forkShadow, Ref<Camera> camera) {
@@ -54,8 +52,7 @@ void ForkWarning::attach(Image& mark, Ref<GameObject> fork, Ref<GameObject> fork
 
 void ForkWarning::sent(float duration_s) {
     hunting_ = true;
-    age_s_ = 0;
-    duration_s_ = duration_s;
+    hunt_.start(duration_s);
 }
 
 void ForkWarning::stopped() {
@@ -75,8 +72,7 @@ Vector3 ForkWarning::trembleOffset() const {
     if (!hunting_ || progress() < kLastStretch) return {0, 0, 0};
     const float k = (progress() - kLastStretch) / (1 - kLastStretch);
     const float a = 0.06f + 0.14f * k;
-    return {a * portable::sin(age_s_ * 83), a * 0.5f * portable::sin(age_s_ * 61 + 0.7f),
-            a * portable::sin(age_s_ * 97 + 2.1f)};
+    return kTremble.at(hunt_.age_s(), a);
 }
 
 Rect ForkWarning::markArea() const {
@@ -93,12 +89,12 @@ bool ForkWarning::markShown() const {
 void ForkWarning::step(float dt, const Screen& screen) {
     const Vector2 screenPixels = screen.size();
     if (!hunting_) return;
-    age_s_ += dt;
+    hunt_.step(dt);
     GameObject* fork = fork_.get();
     if (!fork) return;
     const float p = progress();
     if (Transform* look = fork->transform().child(0)) look->setLocalPosition(trembleOffset());
-    if (GameObject* s = forkShadow_.get()) s->transform().setLocalScale(Vector3(1 + 1.2f * outCubic(p)));
+    if (GameObject* s = forkShadow_.get()) s->transform().setLocalScale(Vector3(1 + 1.2f * ease(Ease::OutCubic, p)));
 
     Image* mark = mark_.get();
     Camera* cam = camera_.get();
@@ -112,7 +108,7 @@ void ForkWarning::step(float dt, const Screen& screen) {
     const Vector2 c = UiSystem::screenToCanvas({px, 0}, screen);
     const float width = UiSystem::fit(screen).size.x;
     const float x = std::clamp(c.x, kMarkWidth, width - kMarkWidth);
-    const float urgency = (0.9f + 0.5f * p) * (1 + 0.12f * portable::sin(age_s_ * (6 + 16 * p)));
+    const float urgency = (0.9f + 0.5f * p) * (1 + 0.12f * portable::sin(hunt_.age_s() * (6 + 16 * p)));
     Transform& t = mark->transform();
     if (auto* r = mark->gameObject().getComponent<RectTransform>()) {
         // Where its table puts it (on the play panel, which stands on the banner), without this

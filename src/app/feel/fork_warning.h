@@ -7,6 +7,7 @@
 #pragma once
 
 #include "platform/engine.h"
+#include "platform/envelope.h"
 #include "platform/ref.h"
 #include "platform/render.h"
 #include "platform/ui.h"
@@ -25,7 +26,7 @@ public:
     void step(float dt, const Screen& screen);
     bool hunting() const { return hunting_; }
     // Share of the hunt's time gone, 0 to 1.
-    float progress() const { return duration_s_ > 0 ? std::min(age_s_ / duration_s_, 1.0f) : 0.0f; }
+    float progress() const { return hunt_.life_s() > 0 ? hunt_.progress() : 0.0f; }
     bool markShown() const;
     // The mark's rectangle after the last layout, canvas units.
     Rect markArea() const;
@@ -39,8 +40,7 @@ private:
     Ref<Camera> camera_;
     Ref<Image> mark_;
     bool hunting_ = false;
-    float age_s_ = 0;
-    float duration_s_ = 0;
+    Envelope hunt_{0};  // as long as the hunt
 };
 
 }  // namespace simit::app

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "app/leap_line.h"
+#include "platform/envelope.h"
 #include "platform/game_object.h"
 #include "platform/prefs.h"
 #include "platform/transform.h"
@@ -32,9 +33,6 @@ std::shared_ptr<const MeshData> stripe() {
     return m;
 }
 
-float approach(float v, float target, float rate) {
-    return v < target ? std::min(target, v + rate) : std::max(target, v - rate);
-}
 }  // namespace
 
 bool GuideLine::leapCatches(Vector3 from, Vector3 centre, Vector3 treat) {

@@ -91,19 +91,19 @@ void MenuFeel::watchPurchases() {
 
 void MenuFeel::celebrate(MenuGameGood& tile) {
     tile_ = &tile;
-    age_s_ = 0;
+    celebration_.start();
     for (Piece& p : pieces_)
         if (Image* img = p.image.get()) img->enabled = true;
     stepCelebration(0);
 }
 
 void MenuFeel::stepCelebration(float dt) {
-    if (age_s_ >= kCelebration_s) return;
-    age_s_ += dt;
+    if (celebration_.done()) return;
+    celebration_.step(dt);
     MenuGameGood* tile = tile_.get();
     const RectTransform* rt = tile ? tile->gameObject().getComponent<RectTransform>() : nullptr;
-    const bool over = age_s_ >= kCelebration_s || !rt;
-    const float k = std::min(age_s_ / kCelebration_s, 1.0f);
+    const bool over = celebration_.done() || !rt;
+    const float k = celebration_.progress();
     if (tile) {
         // The tile pops up and settles.
         const float bump = over ? 0 : portable::sin(std::min(k * 2.5f, 1.0f) * kPi) * 0.18f;
@@ -117,14 +117,14 @@ void MenuFeel::stepCelebration(float dt) {
         const Transform* parent = img->transform().parent();
         const RectTransform* pr = parent ? parent->gameObject().getComponent<RectTransform>() : nullptr;
         const Vector2 origin = pr ? Vector2{pr->rect().x, pr->rect().y} : Vector2{0, 0};
-        const float out = kFlight * (1 - (1 - k) * (1 - k));
+        const float out = kFlight * celebration_.rising(Ease::OutQuad);
         const Vector2 c = rt->rect().center() + p.direction * (rt->rect().width * 0.35f + out) - origin;
         const float size = 9 * (1 - 0.5f * k);
         if (auto* r = img->gameObject().getComponent<RectTransform>()) {
             r->offsetMin = c - Vector2{size, size * 0.6f};
             r->offsetMax = c + Vector2{size, size * 0.6f};
         }
-        img->color.a = 1 - k * k;
+        img->color.a = celebration_.fading(Ease::InQuad);
     }
 }
 

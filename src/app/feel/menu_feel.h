@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/component.h"
+#include "platform/envelope.h"
 #include "platform/mesh.h"
 #include "platform/ref.h"
 #include "platform/render.h"
@@ -32,7 +33,7 @@ public:
 
     void build(Scene& scene, Transform& layer);
     // The tile celebrating now, or none (tests).
-    const MenuGameGood* celebrating() const { return age_s_ < kCelebration_s ? tile_.get() : nullptr; }
+    const MenuGameGood* celebrating() const { return celebration_.done() ? nullptr : tile_.get(); }
     int shownSkin() const { return shownSkin_; }
     float playPulse() const;
 
@@ -57,7 +58,7 @@ private:
     };
     std::array<Piece, kPieces> pieces_{};
     Ref<MenuGameGood> tile_;
-    float age_s_ = kCelebration_s;
+    Envelope celebration_{kCelebration_s};
 };
 
 // The menu's feel on its own object under the menu panel (so it runs while the menu shows),

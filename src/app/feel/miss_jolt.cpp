@@ -14,6 +14,8 @@ namespace simit::app {
 namespace {
 constexpr float kAmplitude = 0.45f;  // world units at the start of the shake
 constexpr float kDimmest = 0.42f;    // the pane's darkest alpha
+// Sideways and up, at rates no frame rate beats with.
+const Shake kShake{{1, 0.7f, 0}, {71, 53, 0}, {0, 1.3f, 0}};
 
 std::shared_ptr<const MeshData> pane() {
     auto m = std::make_shared<MeshData>();
@@ -42,15 +44,13 @@ void MissJolt::build(Scene& scene, Camera& camera) {
 
 float MissJolt::dimAlpha() const {
     if (!running()) return 0;
-    const float k = age_s_ / kDim_s;
+    const float k = dim_.progress();
     return kDimmest * (k < 0.15f ? k / 0.15f : 1 - (k - 0.15f) / 0.85f);
 }
 
 Vector3 MissJolt::shakeOffset() const {
-    if (age_s_ >= kShake_s) return {0, 0, 0};
-    const float fade = 1 - age_s_ / kShake_s;
-    const float a = kAmplitude * fade * fade;
-    return {a * portable::sin(age_s_ * 71), a * 0.7f * portable::sin(age_s_ * 53 + 1.3f), 0};
+    if (shake_.done()) return {0, 0, 0};
+    return kShake.at(shake_.age_s(), kAmplitude * shake_.fading(Ease::OutQuad));
 }
 
 void MissJolt::beforeDrawing(float dt) {
@@ -67,7 +67,8 @@ void MissJolt::beforeDrawing(float dt) {
         t.setPosition(restPosition_ + t.right() * off.x + t.up() * off.y);
         shaken_ = true;
     }
-    age_s_ += dt;
+    shake_.step(dt);
+    dim_.step(dt);
     if (!running())
         if (MeshRenderer* r = pane_.get()) r->enabled = false;
 }

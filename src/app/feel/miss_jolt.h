@@ -7,6 +7,7 @@
 #pragma once
 
 #include "platform/engine.h"
+#include "platform/envelope.h"
 #include "platform/ref.h"
 #include "platform/render.h"
 
@@ -18,19 +19,23 @@ public:
     static constexpr float kDim_s = 0.5f;
 
     void build(Scene& scene, Camera& camera);
-    void start() { age_s_ = 0; }
+    void start() {
+        shake_.start();
+        dim_.start();
+    }
     // After the frame's play: advance, then shake the camera for the drawing.
     void beforeDrawing(float dt);
     // After the drawing: the camera back exactly where the play left it.
     void afterDrawing();
-    bool running() const { return age_s_ < kDim_s; }
+    bool running() const { return !dim_.done(); }
     float dimAlpha() const;
     Vector3 shakeOffset() const;  // camera-local
 
 private:
     Ref<Camera> camera_;
     Ref<MeshRenderer> pane_;
-    float age_s_ = kDim_s;
+    Envelope shake_{kShake_s};
+    Envelope dim_{kDim_s};
     bool shaken_ = false;
     Vector3 restPosition_{0, 0, 0};
 };

@@ -10,7 +10,6 @@
 namespace simit::app {
 
 namespace {
-constexpr float kPunch_s = 0.3f;
 constexpr float kGap = 10;        // canvas units between the badge and the number
 constexpr float kBadgeHalf = 24;  // half the badge's width on the canvas
 const Color kGlow = Color::rgb8(255, 214, 92);
@@ -36,8 +35,8 @@ void ScoreBadge::step(float dt, const Screen& screen) {
     GameObject* badge = badge_.get();
     Camera* cam = camera_.get();
     if (t) {
-        punch_s_ += dt;
-        const float k = std::min(punch_s_ / kPunch_s, 1.0f);
+        punch_.step(dt);
+        const float k = punch_.progress();
         const float bump = portable::sin(k * kPi) * (1 - k * 0.5f);  // up fast, settle back
         t->transform().setLocalScale(Vector3(1 + 0.4f * bump, 1 + 0.4f * bump, 1));
         t->color = mix(Color::white(), kGlow, bump);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "platform/engine.h"
+#include "platform/envelope.h"
 #include "platform/ref.h"
 #include "platform/render.h"
 #include "platform/ui.h"
@@ -15,13 +16,15 @@ class ScoreBadge {
 public:
     // Depth of the badge in front of the camera, in world units.
     static constexpr float kDepth = 8;
+    // How long the number's punch lasts.
+    static constexpr float kPunch_s = 0.3f;
 
     void attach(Ref<GameObject> badge, Ref<Text> score, Ref<Camera> camera) {
         badge_ = badge;
         score_ = score;
         camera_ = camera;
     }
-    void pointLanded() { punch_s_ = 0; }
+    void pointLanded() { punch_.start(); }
     void step(float dt, const Screen& screen);
     // Where the badge should sit on the canvas (its centre), for the current label and number.
     Vector2 badgeCanvasPoint() const;
@@ -30,7 +33,7 @@ private:
     Ref<GameObject> badge_;
     Ref<Text> score_;
     Ref<Camera> camera_;
-    float punch_s_ = 1;
+    Envelope punch_{kPunch_s};
 };
 
 }  // namespace simit::app

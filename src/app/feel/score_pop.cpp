@@ -22,7 +22,7 @@ void ScorePop::attach(const std::array<Text*, kLabels>& labels, Ref<Text> score)
 void ScorePop::pop() {
     Label& l = labels_[static_cast<std::size_t>(next_)];
     next_ = (next_ + 1) % kLabels;
-    l.age_s = 0;
+    l.life.start();
     if (Text* t = l.text.get()) t->enabled = true;
     step(0);
 }
@@ -32,16 +32,16 @@ void ScorePop::step(float dt) {
     for (Label& l : labels_) {
         Text* t = l.text.get();
         if (!t || !t->enabled) continue;
-        l.age_s += dt;
-        if (l.age_s >= kLife_s || !score) {
+        l.life.step(dt);
+        if (l.life.done() || !score) {
             t->enabled = false;
             continue;
         }
-        const float k = l.age_s / kLife_s;
+        const float k = l.life.progress();
         // Just right of the number, rising from its lower half.
         const float digits = static_cast<float>(std::max<std::size_t>(score->text.size(), 1));
         const float x = digits * score->fontSize * 0.3f + 8 + t->fontSize * 0.6f;
-        const float y = -score->fontSize * 0.25f + kRise * (1 - (1 - k) * (1 - k));
+        const float y = -score->fontSize * 0.25f + kRise * l.life.rising(Ease::OutQuad);
         t->transform().setLocalPosition({x, y, 0});
         t->color.a = k < 0.5f ? 1.0f : 1 - (k - 0.5f) / 0.5f;
     }

@@ -7,6 +7,7 @@
 #include <array>
 
 #include "platform/ref.h"
+#include "platform/envelope.h"
 #include "platform/scene.h"
 #include "platform/ui.h"
 
@@ -27,7 +28,7 @@ public:
 private:
     struct Label {
         Ref<Text> text;
-        float age_s = kLife_s;
+        Envelope life{kLife_s};
     };
     std::array<Label, kLabels> labels_{};
     Ref<Text> score_;

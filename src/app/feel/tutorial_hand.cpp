@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/envelope.h"
 #include "platform/game_object.h"
 #include "platform/transform.h"
 #include "round/agent_simit.h"
@@ -101,7 +102,7 @@ void TutorialHand::step(float dt, const GameController& gc, const Screen& screen
             want = false;
         }
     }
-    alpha_ = want ? std::min(1.0f, alpha_ + dt / 0.2f) : std::max(0.0f, alpha_ - dt / 0.2f);
+    alpha_ = approach(alpha_, want ? 1.0f : 0.0f, dt / 0.2f);
     hand->color.a = alpha_;
     hand->enabled = alpha_ > 0;
 }

@@ -45,7 +45,7 @@ void startHeadlessBot(Engine& page, Settings settings, const BotOptions& bot) {
         if (run->done) return;
         if (!run->session) {
             if (web::laterPackageProgress() < 1) return;
-            run->session = std::make_unique<BotSession>(bot, settings);
+            run->session = std::make_unique<BotSession>(bot, settings, GameSeams{});
         }
         if (run->session->play(4000)) {
             run->session->finish();

@@ -27,6 +27,7 @@
 #include "app/ad_overlay.h"
 #include "app/bot.h"
 #include "app/game_assembly.h"
+#include "app/headless/headless_seams.h"
 #include "app/settings.h"
 #include "front/menu_controller.h"
 #include "platform/ads/simulated_ads.h"
@@ -115,7 +116,7 @@ protected:
         engine = std::make_unique<simit::Engine>(seed);
         engine->screen() = screenAtLaunch;
         if (beforeAssembly) beforeAssembly(*engine);
-        game = simit::app::assembleGame(*engine, settings, seams);
+        game = simit::app::assembleGame(*engine, settings, simit::app::headlessSeams(seams));
         gc = game.play.controller.get();
         menu = game.menu.get();
         audio = dynamic_cast<simit::HeadlessAudio*>(engine->get<simit::AudioBackend>());

@@ -13,7 +13,7 @@
 #include <set>
 #include <sstream>
 
-#include "golden.h"
+#include "support/golden.h"
 #include "platform/engine.h"
 #include "platform/files.h"
 #include "platform/paths.h"

@@ -1,6 +1,10 @@
 // The tween behaviours the round relies on: killing without completing,
-// zero durations, endless relative rotations and their restarts.
+// zero durations, endless relative rotations and their restarts; how a
+// sequence of tweens lays out its timeline.
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 #include "platform/engine.h"
 #include "platform/ui.h"
@@ -108,6 +112,65 @@ TEST_F(Tweens, KillingAnObjectsTweensReachesItsTransformAndComponentsOnly) {
     engine.frame(2);
     EXPECT_EQ(counter, 0);
     EXPECT_FLOAT_EQ(image.color.a, 1.0f);
+}
+
+TEST(Sequences, AppendedTweensRunOneAfterAnotherAndJoinedOnesAlongside) {
+    Engine engine{1};
+    engine.assemble([](Scene&) {});
+    GameObject& a = engine.scene().createObject("a");
+    GameObject& b = engine.scene().createObject("b");
+    std::vector<std::string> done;
+    Sequence& seq = engine.tweens().sequence();
+    seq.append(engine.tweens().moveX(a.transform(), 10, 1).setEase(Ease::Linear).onComplete([&] { done.push_back("a1"); }));
+    seq.join(engine.tweens().moveX(b.transform(), 4, 0.5f).setEase(Ease::Linear).onComplete([&] { done.push_back("b"); }));
+    seq.append(engine.tweens().moveX(a.transform(), 0, 1).setEase(Ease::Linear).onComplete([&] { done.push_back("a2"); }));
+    seq.onComplete([&] { done.push_back("seq"); });
+
+    struct Step {
+        float dt;
+        float ax, bx;
+        std::vector<std::string> done;
+    };
+    const Step steps[] = {
+        {0.25f, 2.5f, 2.0f, {}},
+        {0.25f, 5.0f, 4.0f, {"b"}},
+        {0.5f, 10.0f, 4.0f, {"b", "a1"}},
+        {0.5f, 5.0f, 4.0f, {"b", "a1"}},
+        {0.5f, 0.0f, 4.0f, {"b", "a1", "a2", "seq"}},
+    };
+    float t = 0;
+    for (const Step& s : steps) {
+        engine.frame(s.dt);
+        t += s.dt;
+        EXPECT_NEAR(a.transform().position().x, s.ax, 1e-3f) << "at " << t << " s";
+        EXPECT_NEAR(b.transform().position().x, s.bx, 1e-3f) << "at " << t << " s";
+        EXPECT_EQ(done, s.done) << "at " << t << " s";
+    }
+}
+
+TEST(Sequences, AnEndlessSequenceStartsOverFromItsBeginningAndCompletesItsPartsEachPass) {
+    Engine engine{1};
+    engine.assemble([](Scene&) {});
+    GameObject& a = engine.scene().createObject("a");
+    int out = 0, back = 0;
+    Sequence& seq = engine.tweens().sequence();
+    seq.append(engine.tweens().moveX(a.transform(), 2, 0.5f).setEase(Ease::Linear).onComplete([&] { ++out; }));
+    seq.append(engine.tweens().moveX(a.transform(), 0, 0.5f).setEase(Ease::Linear).onComplete([&] { ++back; }));
+    seq.setLoops(-1);
+    for (int pass = 0; pass < 3; ++pass) {
+        engine.frame(0.25f);
+        EXPECT_NEAR(a.transform().position().x, 1.0f, 1e-3f) << "pass " << pass;
+        engine.frame(0.25f);
+        EXPECT_NEAR(a.transform().position().x, 2.0f, 1e-3f) << "pass " << pass;
+        engine.frame(0.5f);
+        EXPECT_NEAR(a.transform().position().x, 0.0f, 1e-3f) << "pass " << pass;
+    }
+    EXPECT_EQ(out, 3);
+    EXPECT_EQ(back, 3);
+    // Frames that step over a pass's end still complete both parts of that pass.
+    for (int i = 0; i < 5; ++i) engine.frame(0.4f);  // 2 s: two more passes
+    EXPECT_EQ(out, 5);
+    EXPECT_EQ(back, 5);
 }
 
 }  // namespace
