@@ -44,7 +44,7 @@ struct World {
         app::Settings settings;
         settings.folders = {folder, folder, app::findAssets()};
         settings.set("catalogue.base_url", "http://127.0.0.1:9");  // nothing listens: the download fails at once
-        settings.set("ads.simulated.delay", "1e9");  // ads never arrive: no cards between the measured runs
+        settings.set("ads.simulated.force", "fail");  // no ad is ever filled: no cards between the measured runs
         play = app::assembleGame(*engine, settings, app::headlessSeams()).play;
         engine->frame(kFrame);
         gc = play.controller.get();
@@ -73,7 +73,7 @@ struct World {
             Vector3 g = t->transform().position();
             g.y = d.posSimitWaiting.y;
             if (app::Bot::leapMissDistance(d.CirclePoint(d.directionRadian + delta), d.posSimitWaiting, g) > 2.6f) {
-                engine->input().press(0, {10, 10});
+                engine->input().press(0, {360, 640});  // the screen's middle, clear of the banner
                 frames(1);
                 engine->input().release(0);
                 frames(1);
