@@ -100,8 +100,8 @@ void BM_SwingFrame(benchmark::State& state) {
         w.engine->frame(kFrame);
         ++frames;
     }
-    state.counters["allocs_per_frame"] =
-        static_cast<double>(bench::allocations.load() - before) / static_cast<double>(std::max(frames, 1LL));
+    const long long allocs = bench::allocations.load() - before;  // before the counter's own key is made
+    state.counters["allocs_per_frame"] = static_cast<double>(allocs) / static_cast<double>(std::max(frames, 1LL));
     if (w.gc->gameState != State::Swinging) state.SkipWithError("the swing ended");
 }
 BENCHMARK(BM_SwingFrame)->Unit(benchmark::kMicrosecond);
