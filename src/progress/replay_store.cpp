@@ -1,7 +1,8 @@
 #include "progress/replay_store.h"
 
+#include <array>
 #include <charconv>
-#include <sstream>
+#include <string_view>
 #include <vector>
 
 #include "platform/files.h"
@@ -22,6 +23,23 @@ std::optional<std::int32_t> count(std::string_view text) {
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), v);
     if (error != std::errc() || end != text.data() + text.size() || v < 0) return std::nullopt;
     return v;
+}
+
+// The first `N` words of `line` (split on blanks), empty where it has fewer; the last is
+// the rest's first word, so a line with more words than expected shows it there. No
+// stream: the web build carries no stream or locale code.
+template <std::size_t N>
+std::array<std::string_view, N> words(std::string_view line) {
+    std::array<std::string_view, N> out{};
+    auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; };
+    std::size_t i = 0;
+    for (std::string_view& w : out) {
+        while (i < line.size() && blank(line[i])) ++i;
+        const std::size_t start = i;
+        while (i < line.size() && !blank(line[i])) ++i;
+        w = line.substr(start, i - start);
+    }
+    return out;
 }
 
 bool codeCharacters(std::string_view code) {
@@ -108,13 +126,13 @@ void ReplayStore::LoadTables() {
     }
     int bad = 0;
     if (text) {
-        std::istringstream lines(*text);
-        std::string line;
-        while (std::getline(lines, line)) {
+        const std::string_view all = *text;
+        for (std::size_t from = 0; from < all.size();) {
+            const std::size_t end = std::min(all.find('\n', from), all.size());
+            const std::string_view line = all.substr(from, end - from);
+            from = end + 1;
             if (line.empty()) continue;
-            std::istringstream fields(line);
-            std::string dayText, counted, best, code, extra;
-            fields >> dayText >> counted >> best >> code >> extra;
+            const auto [dayText, counted, best, code, extra] = words<5>(line);
             const auto day = table_day::parseDay(dayText);
             const auto c = count(counted), b = count(best);
             if (!day || !c || !b || *b < *c || !extra.empty() || !codeCharacters(code)) {
