@@ -45,5 +45,10 @@ while IFS= read -r hit; do report "the C library's maths where it decides play (
 while IFS= read -r hit; do report "headless backend outside the headless runs' seams: $hit"; done < <(
   grep -rnE '#include\s*"platform/headless/' "$src" --include='*.h' --include='*.cpp' |
     grep -vE "^$src/(platform/headless|app/headless)/")
+# The web build carries no stream or locale code (it costs a phone's first visit tens of
+# kilobytes): streams only where the web never links, the desktop backend.
+while IFS= read -r hit; do report "stream or locale code where the web build links it: $hit"; done < <(
+  grep -rnE '#include\s*<(sstream|iostream|fstream|istream|ostream|iomanip|locale|regex)>' "$src" --include='*.h' --include='*.cpp' |
+    grep -vE "^$src/platform/desktop/")
 [ $fail -eq 0 ] && echo "layering: ok"
 exit $fail
