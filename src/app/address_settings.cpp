@@ -1,10 +1,8 @@
 #include "app/address_settings.h"
 
 #include <array>
-#include <charconv>
 
 #include "platform/log.h"
-#include "platform/number_text.h"
 #include "progress/replay_code.h"
 
 namespace simit::app {
@@ -33,13 +31,6 @@ std::string decode(std::string_view s) {
         }
     }
     return out;
-}
-
-template <typename T>
-std::optional<T> number(const std::string& text, T low, T high) {
-    T v{};
-    if (!parseNumber(text, v) || !(v >= low && v <= high)) return std::nullopt;
-    return v;
 }
 
 // The address's parameters and the options they stand for: what a link may ask.
@@ -99,11 +90,13 @@ bool isSettableFromAddress(std::string_view key) {
 }
 
 std::optional<std::uint64_t> seedFromAddress(std::string_view query) {
-    std::optional<std::uint64_t> seed;
+    Options o;
     for (const auto& [key, value] : parseQuery(query))
-        if (key == "seed")
-            if (auto n = number<std::uint64_t>(value, 0, UINT64_MAX)) seed = *n;
-    return seed;
+        if (key == "seed") {
+            Options read = o;
+            if (!readOption(read, "seed", value)) o = std::move(read);
+        }
+    return o.seed;
 }
 
 Options applyAddress(std::string_view query, Settings& settings) {

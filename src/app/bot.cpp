@@ -235,7 +235,8 @@ struct BotSession::Parts {
     }
 };
 
-BotSession::BotSession(const Launch& launch, GameSeams seams) : parts_(std::make_unique<Parts>(launch, std::move(seams))) {
+BotSession::BotSession(const Launch& launch, GameSeams seams)
+    : parts_(std::make_unique<Parts>(launch, std::move(seams))) {
     const BotOptions& options = parts_->options;
     if (!parts_->gc) log::error("The start scene has no round controller; the bot cannot play");
     if (options.tableDay)

@@ -50,8 +50,9 @@ WebApp* g_app = nullptr;
 constexpr std::size_t kHandedOverAFrame = 2;
 
 void makeRenderer(WebApp& app) {
-    app.renderer = std::make_unique<GlRenderer>(RendererOptions{
-        .assetsFolder = app.options.folders.assets, .samples = 0, .softwareRasteriser = app.canvas->softwareRenderer()});
+    app.renderer = std::make_unique<GlRenderer>(RendererOptions{.assetsFolder = app.options.folders.assets,
+                                                                .samples = 0,
+                                                                .softwareRasteriser = app.canvas->softwareRenderer()});
     app.engine->setRenderer(app.renderer.get());
 }
 
@@ -155,8 +156,7 @@ void startGame(WebApp& app) {
                             .safeArea = app.canvas->safeArea(),
                             .pixelsPerPoint = app.canvas->pixelRatio()};
     app.engine->screen().softwareRenderer = app.canvas->softwareRenderer();
-    if (app.canvas->lowestDrawScale() < 1)
-        app.drawScale = std::make_unique<DrawScale>(app.canvas->lowestDrawScale());
+    if (app.canvas->lowestDrawScale() < 1) app.drawScale = std::make_unique<DrawScale>(app.canvas->lowestDrawScale());
     // The later package streams behind the menu: what is asked for before it lands is handed
     // over as a placeholder, and filled a few a frame once it has.
     app.engine->resources().setAwaited(web::awaited);
