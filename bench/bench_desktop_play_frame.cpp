@@ -91,7 +91,6 @@ int main(int argc, char** argv) {
         engine.screen().height = window->pixelHeight();
         engine.screen().dpi = window->dpi();
         engine.screen().softwareRenderer = window->softwareRenderer();
-        engine.resources().setTextureLoader(loadTextureFile);  // as the game's window sets it before assembly
         app::Settings settings;
         settings.folders = {tmp, tmp, SIMIT_BINARY_DIR "/assets"};
         settings.set("catalogue.base_url", "http://127.0.0.1:9");  // nothing listens: no catalogue

@@ -1,12 +1,9 @@
 #include "app/address_settings.h"
 
 #include <array>
-#include <charconv>
 
 #include "platform/log.h"
-#include "platform/number_text.h"
 #include "progress/replay_code.h"
-#include "progress/table_day.h"
 
 namespace simit::app {
 
@@ -36,18 +33,30 @@ std::string decode(std::string_view s) {
     return out;
 }
 
-template <typename T>
-std::optional<T> number(const std::string& text, T low, T high) {
-    T v{};
-    if (!parseNumber(text, v) || !(v >= low && v <= high)) return std::nullopt;
-    return v;
+// The address's parameters and the options they stand for: what a link may ask.
+constexpr std::array<std::pair<std::string_view, std::string_view>, 12> kParameters{{
+    {"bot", "bot"},
+    {"runs", "runs"},
+    {"seed", "seed"},
+    {"bot-miss-after", "bot-miss-after"},
+    {"bot-decline-continue", "bot-decline-continue"},
+    {"bot-reaction", "bot-reaction"},
+    {"bot-trace", "bot-trace"},
+    {"table", "bot-table"},
+    {"frames", "frames"},
+    {"headless", "headless"},
+    {"replay", "replay"},
+    {"mute", "mute"},
+}};
+
+std::string_view optionOf(std::string_view key) {
+    for (const auto& [parameter, option] : kParameters)
+        if (key == parameter) return option;
+    return {};
 }
 
-std::optional<bool> flag(const std::string& text) {
-    if (text.empty() || text == "1" || text == "true" || text == "yes") return true;
-    if (text == "0" || text == "false" || text == "no") return false;
-    return std::nullopt;
-}
+// A link is anyone's: the bot's work it asks for stays within bounds.
+bool withinLinkLimits(const Options& o) { return o.runs <= 100000 && o.botMissAfter <= 1000000; }
 
 void malformed(const std::string& key, const std::string& value) {
     // A link's value may be long: the log gets its start.
@@ -81,15 +90,17 @@ bool isSettableFromAddress(std::string_view key) {
 }
 
 std::optional<std::uint64_t> seedFromAddress(std::string_view query) {
-    std::optional<std::uint64_t> seed;
+    Options o;
     for (const auto& [key, value] : parseQuery(query))
-        if (key == "seed")
-            if (auto n = number<std::uint64_t>(value, 0, UINT64_MAX)) seed = *n;
-    return seed;
+        if (key == "seed") {
+            Options read = o;
+            if (!readOption(read, "seed", value)) o = std::move(read);
+        }
+    return o.seed;
 }
 
-AddressOptions applyAddress(std::string_view query, Settings& settings) {
-    AddressOptions o;
+Options applyAddress(std::string_view query, Settings& settings) {
+    Options o;
     for (const auto& [key, value] : parseQuery(query)) {
         if (key == "set") {
             const auto eq = value.find('=');
@@ -103,41 +114,19 @@ AddressOptions applyAddress(std::string_view query, Settings& settings) {
             } else {
                 settings.setFromArgument(value);
             }
-        } else if (key == "bot") {
-            if (auto f = flag(value)) o.bot = *f;
-            else malformed(key, value);
-        } else if (key == "runs") {
-            if (auto n = number<int>(value, 1, 100000)) o.runs = *n;
-            else malformed(key, value);
-        } else if (key == "seed") {
-            if (auto n = number<std::uint64_t>(value, 0, UINT64_MAX)) o.seed = *n;
-            else malformed(key, value);
-        } else if (key == "bot-miss-after") {
-            if (auto n = number<int>(value, 0, 1000000)) o.botMissAfter = *n;
-            else malformed(key, value);
-        } else if (key == "bot-decline-continue") {
-            if (auto f = flag(value)) o.botDeclineContinue = *f;
-            else malformed(key, value);
-        } else if (key == "mute") {
-            if (auto f = flag(value)) o.mute = *f;
-            else malformed(key, value);
-        } else if (key == "headless") {
-            if (auto f = flag(value)) o.headless = *f;
-            else malformed(key, value);
-        } else if (key == "bot-reaction") {
-            if (auto n = number<float>(value, 0.0f, 600.0f)) o.botReactionFrames = *n;
-            else malformed(key, value);
-        } else if (key == "bot-trace") {
-            if (auto f = flag(value)) o.botTrace = *f;
-            else malformed(key, value);
-        } else if (key == "table") {
-            if (auto day = table_day::parseDay(value)) o.botTableDay = *day;
-            else malformed(key, value);
-        } else if (key == "replay") {
+            continue;
+        }
+        const std::string_view option = optionOf(key);
+        // Other parameters belong to whoever linked the page (a campaign tag, ...): not ours.
+        if (option.empty()) continue;
+        if (option == "replay") {
             // What to replay, and nothing else: read (within its caps) when the menu offers it.
             o.replay = value.substr(0, replay_code::kMostChars + 1);
+            continue;
         }
-        // Other parameters belong to whoever linked the page (a campaign tag, ...): not ours.
+        Options read = o;
+        if (readOption(read, option, value) || !withinLinkLimits(read)) malformed(key, value);
+        else o = std::move(read);
     }
     return o;
 }

@@ -7,6 +7,7 @@
 
 #include "app/ad_overlay.h"
 #include "app/game_assembly.h"
+#include "app/launch.h"
 #include "app/leap_line.h"
 #include "front/menu_controller.h"
 #include "platform/ads/simulated_ads.h"
@@ -223,18 +224,20 @@ struct BotSession::Parts {
     Bot bot;
     long long budget = 0;
     long long frames = 0;
-    Parts(const BotOptions& o, const Settings& settings, GameSeams seams) : options(o), engine(o.seed), bot(o) {
+    Parts(Launch launch, GameSeams seams) : options(launch.bot), engine(launch.bot.seed), bot(launch.bot) {
         const CurrentEngine current(engine);
-        engine.screen() = {720, 1280, 320};
-        game = assembleGame(engine, settings, std::move(seams));
+        const BotOptions& o = options;
+        launch.options.headless = true;  // the session plays the bot itself
+        game = bootGame(engine, launch, std::move(seams));
         gc = game.play.controller.get();
         // Unless one is given, a generous budget: an hour of play per run.
         budget = o.frameLimit ? *o.frameLimit : 60LL * 60 * 60 * std::max(o.runs, 1);
     }
 };
 
-BotSession::BotSession(const BotOptions& options, const Settings& settings, GameSeams seams)
-    : parts_(std::make_unique<Parts>(options, settings, std::move(seams))) {
+BotSession::BotSession(const Launch& launch, GameSeams seams)
+    : parts_(std::make_unique<Parts>(launch, std::move(seams))) {
+    const BotOptions& options = parts_->options;
     if (!parts_->gc) log::error("The start scene has no round controller; the bot cannot play");
     if (options.tableDay)
         std::printf("table %s seed %016llx\n", table_day::dayText(*options.tableDay).c_str(),
@@ -280,8 +283,8 @@ int BotSession::finish() {
     return stuck ? 1 : 0;
 }
 
-int runBot(const BotOptions& options, const Settings& settings, GameSeams seams) {
-    BotSession session(options, settings, std::move(seams));
+int runBot(const Launch& launch, GameSeams seams) {
+    BotSession session(launch, std::move(seams));
     while (!session.play(1 << 20)) {}
     return session.finish();
 }

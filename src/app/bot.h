@@ -26,6 +26,8 @@ class GameController;
 
 namespace simit::app {
 
+struct Launch;
+
 struct BotOptions {
     int runs = 1;
     std::uint64_t seed = 1;
@@ -35,6 +37,8 @@ struct BotOptions {
     std::optional<long long> frameLimit;  // runBot: frames before play stops (none: an hour of play per run)
     bool trace = false;                   // each run's line ends with the checksum of its event trace
     std::optional<std::int32_t> tableDay;  // every run plays that day's table (progress/table_day.h)
+
+    bool operator==(const BotOptions&) const = default;
 };
 
 class Bot {
@@ -97,7 +101,8 @@ private:
     bool summaryDue_ = false;
 };
 
-// Makes an engine, assembles the whole game on `seams` and plays `runs` runs in headless
+// Makes an engine, boots the launch's game on it headless (app/launch.h) with `seams` and plays
+// the launch's bot's `runs` runs in headless
 // frames of 1/60 s; prints "run <n> score <s>" per run (with `trace`,
 // " trace <16 hex digits>" after it) and then "runs <n> best <b> mean <m>"
 // on standard output; a day's table is named first ("table 2027-01-05 seed
@@ -106,7 +111,7 @@ private:
 // session on every build prints the same lines.
 class BotSession {
 public:
-    BotSession(const BotOptions& options, const Settings& settings, GameSeams seams);
+    BotSession(const Launch& launch, GameSeams seams);
     ~BotSession();
     BotSession(const BotSession&) = delete;
     BotSession& operator=(const BotSession&) = delete;
@@ -122,6 +127,6 @@ private:
 };
 
 // A BotSession played to its end at once.
-int runBot(const BotOptions& options, const Settings& settings, GameSeams seams);
+int runBot(const Launch& launch, GameSeams seams);
 
 }  // namespace simit::app

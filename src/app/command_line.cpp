@@ -99,6 +99,24 @@ std::string refusal(std::string_view word) {
 
 std::string needs(int id);
 
+// The switch an option without a value turns on (none for an option that takes a value).
+bool Options::*switchOf(int id) {
+    switch (id) {
+        case kHeadless: return &Options::headless;
+        case kBot: return &Options::bot;
+        case kBotDeclineContinue: return &Options::botDeclineContinue;
+        case kBotTrace: return &Options::botTrace;
+        case kFullscreen: return &Options::fullscreen;
+        case kMute: return &Options::mute;
+        case kNoVsync: return &Options::noVsync;
+        case kReportStart: return &Options::reportStart;
+        case kHelp: return &Options::help;
+        case kHelpSettings: return &Options::helpSettings;
+        case kVersion: return &Options::version;
+        default: return nullptr;
+    }
+}
+
 // Reads one option's value into the record; the error, if any, names the option.
 struct ValueReader {
     Options& o;
@@ -191,13 +209,29 @@ simit::Error invalid(std::string why) { return simit::Error{simit::ErrorCode::In
 
 }  // namespace
 
+std::optional<std::string> readOption(Options& options, std::string_view name, const std::string& value) {
+    const option* found = nullptr;
+    for (const option& o : kOptions)
+        if (name == o.name) found = &o;
+    if (!found) return "unrecognized option '--" + std::string(name) + "'";
+    if (bool Options::*on = switchOf(found->val)) {
+        if (value.empty() || value == "1" || value == "true" || value == "yes") options.*on = true;
+        else if (value == "0" || value == "false" || value == "no") options.*on = false;
+        else return "option '--" + std::string(name) + "' is on or off (1 or 0)";
+        return {};
+    }
+    if (value.empty()) return needs(found->val);
+    return ValueReader{options, value}.read(found->val);
+}
+
 std::string usage() {
     return "Usage: simit [OPTION]...\n"
            "Plays Simit, the one-touch game of two sesame bagels on a Turkish tea table, in a window;\n"
            "or headless, without a window, for tests and tools.\n"
            "\n"
            "Window:\n"
-           "  --size=WxH              window size in pixels (default: the size it last had)\n"
+           "  --size=WxH              window size in pixels (default: the size it last had);\n"
+           "                          with --headless, the screen's (default 720x1280)\n"
            "  --fullscreen            start in fullscreen (F11 or Alt+Enter toggles)\n"
            "  --mute                  no sound for this launch (the saved sound switch stays)\n"
            "  --screenshot=FILE       draw --frames frames (120 unless given), save the last one\n"
@@ -277,20 +311,7 @@ simit::Result<Options> parseCommandLine(const std::vector<std::string>& args) {
             if (auto why = reader.read(id)) return invalid(*why);
             continue;
         }
-        switch (id) {
-            case kHeadless: o.headless = true; break;
-            case kBot: o.bot = true; break;
-            case kBotDeclineContinue: o.botDeclineContinue = true; break;
-            case kBotTrace: o.botTrace = true; break;
-            case kFullscreen: o.fullscreen = true; break;
-            case kMute: o.mute = true; break;
-            case kNoVsync: o.noVsync = true; break;
-            case kReportStart: o.reportStart = true; break;
-            case kHelp: o.help = true; break;
-            case kHelpSettings: o.helpSettings = true; break;
-            case kVersion: o.version = true; break;
-            default: break;
-        }
+        if (bool Options::*on = switchOf(id)) o.*on = true;
     }
     if (optind < argc) return invalid("unexpected argument '" + std::string(argv[optind]) + "' (simit takes options only)");
     if (o.help || o.helpSettings || o.version) return o;

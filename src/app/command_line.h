@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/result.h"
@@ -58,6 +59,11 @@ inline constexpr long kScreenshotFrames = 120;
 
 // `args` are the words after the program's name.
 simit::Result<Options> parseCommandLine(const std::vector<std::string>& args);
+// One option by its full long name, read into `options` as the command line reads it, for a
+// reader of other words (the page's address): a value is checked as after --NAME=; a switch takes
+// "", 1, true or yes (on) and 0, false or no (off). Nothing when it is taken, else why not (the
+// command line's own message); `options` is then as it was, or with the option half read.
+std::optional<std::string> readOption(Options& options, std::string_view name, const std::string& value);
 // What --help prints.
 std::string usage();
 // The line after a misuse's message.

@@ -20,11 +20,11 @@
 #include "front/menu_replays.h"
 #include "platform/ads/simulated_ads.h"
 #include "platform/files.h"
-#include "platform/image.h"
 #include "platform/locale.h"
 #include "platform/log.h"
 #include "platform/paths.h"
 #include "platform/prefs.h"
+#include "platform/texture_file.h"
 #include "platform/wav.h"
 #include "services/ads_controller.h"
 #include "services/audio_controller.h"
@@ -39,20 +39,6 @@ std::string executableFolder() {
     std::error_code ec;
     auto p = std::filesystem::read_symlink("/proc/self/exe", ec);
     return ec ? std::string(".") : p.parent_path().string();
-}
-
-std::shared_ptr<Texture> loadTexture(const std::string& file) {
-    if (!files::exists(file)) return nullptr;
-    Result<PixelImage> r = decodeImageFile(file);
-    if (!r) {
-        log::warning("Cannot read the picture {}: {}", file, r.message());
-        return nullptr;
-    }
-    auto t = std::make_shared<Texture>();
-    t->width = r->width;
-    t->height = r->height;
-    t->rgba = std::move(r->rgba);
-    return t;
 }
 
 void provideSeams(Engine& engine, const Settings& s, GameSeams seams) {
@@ -137,10 +123,11 @@ void chooseLanguage(const Settings& settings) {
 
 Game assembleGame(Engine& engine, const Settings& settings, GameSeams seams) {
     // Everything below reads the game's state from this engine.
-    paths::set(settings.folders);
+    // The engine keeps its files where the launch's settings say: the save code reads them there.
+    paths::set(engine, settings.folders);
     chooseLanguage(settings);
     Resources& res = engine.resources();
-    res.setTextureLoader(loadTexture);  // the desktop's loader, when it runs, reads the same files
+    res.setTextureLoader(loadTextureFile);  // every backend's one loader
     wav::installLoader(res);
     setPrefs(std::make_unique<Prefs>(paths::config()));
     provideSeams(engine, settings, std::move(seams));

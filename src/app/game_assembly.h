@@ -1,6 +1,8 @@
-// Puts the game together on an engine: resource loaders, preferences, the
-// transfer client, ad networks, the catalogue's configuration, object
-// templates and the start scene. Shared by the desktop and headless runs,
+// Puts the game together on an engine: its folders, the resource loaders
+// (the one texture loader every backend uses), preferences, the transfer
+// client, ad networks, the catalogue's configuration, object templates and
+// the start scene. The program's entries reach it through bootGame
+// (app/launch.h). Shared by the desktop and headless runs,
 // the bot, scenario tests and benchmarks. Main thread.
 #pragma once
 

@@ -10,11 +10,11 @@
 #include "app/data_folder.h"
 #include "app/game_assembly.h"
 #include "app/headless/headless_seams.h"
+#include "app/launch.h"
 #include "app/settings.h"
-#include "front/menu_replays.h"
 #include "platform/files.h"
-#include "platform/posix/lock_file.h"
 #include "platform/log.h"
+#include "platform/posix/lock_file.h"
 #include "progress/replay_code.h"
 #include "round/game_controller.h"
 
@@ -54,15 +54,14 @@ void tellRefusal(const replay_code::Reading& r) {
 }
 
 // Plays the replay headless from its start to its end and prints how it ended.
-int runReplayHeadless(const Options& o, const Settings& settings) {
-    const replay_code::Reading reading = readReplayOption(o.replay);
+int runReplayHeadless(const Launch& launch) {
+    const replay_code::Reading reading = readReplayOption(launch.options.replay);
     if (!reading.replay) {
         tellRefusal(reading);
         return 1;
     }
-    Engine engine(o.seed.value_or(1));
-    engine.screen() = {720, 1280, 320};
-    const Game game = assembleGame(engine, settings, headlessSeams());
+    Engine engine(launch.seed);
+    const Game game = bootGame(engine, launch, headlessSeams());
     GameController* gc = game.play.controller.get();
     if (!gc) return 1;
     std::optional<bool> whole;
@@ -82,44 +81,34 @@ int runReplayHeadless(const Options& o, const Settings& settings) {
     return whole.value_or(false) ? 0 : 1;
 }
 
-int runHeadless(const Options& o, const Settings& settings) {
-    Engine engine(o.seed.value_or(1));
-    engine.screen() = {720, 1280, 320};
-    assembleGame(engine, settings, headlessSeams());
-    const long frames = o.frames.value_or(kHeadlessFrames);
+int runHeadless(const Launch& launch) {
+    Engine engine(launch.seed);
+    bootGame(engine, launch, headlessSeams());
+    const long frames = launch.options.frames.value_or(kHeadlessFrames);
     for (long i = 0; i < frames; ++i) engine.frame(1.0f / 60.0f);
     std::printf("frames %ld time %.2f\n", frames, engine.time().time);
     return 0;
 }
 
 #ifdef SIMIT_HAVE_DESKTOP
-int runWindowed(const Options& o, const Settings& settings) {
+int runWindowed(Launch launch) {
+    const Options& o = launch.options;
     DesktopOptions d;
     d.width = o.width;
     d.height = o.height;
     d.fullscreen = o.fullscreen;
     d.screenshotPath = o.screenshot;
     d.frames = static_cast<int>(o.frames.value_or(o.screenshot.empty() ? 0 : kScreenshotFrames));
-    d.seed = o.seed.value_or(0);
+    d.seed = launch.seed;
     d.vsync = !o.noVsync;
     d.framesInFlight = o.framesInFlight;
     d.reportStart = o.reportStart;
-    d.folders = settings.folders;
-    const bool mute = o.mute;
-    BotOptions bot;
-    bot.runs = o.bot ? o.runs : 0;
-    bot.seed = o.seed.value_or(1);
-    bot.missAfter = o.botMissAfter;
-    bot.reactionFrames = o.botReactionFrames;
-    bot.declineContinue = o.botDeclineContinue;
-    bot.trace = o.botTrace;
-    bot.tableDay = o.botTableDay;
-    const std::string replay = o.replay.empty() ? std::string() : replayOptionText(o.replay);
-    const bool replayGiven = !o.replay.empty();
-    return runDesktop(d, [&settings, mute, bot, replay, replayGiven](Engine& engine) {
+    d.folders = launch.settings.folders;
+    if (!o.replay.empty()) launch.replay = replayOptionText(o.replay);
+    return runDesktop(d, [&launch](Engine& engine) {
         GameSeams seams;
         // --mute keeps this launch silent without touching the saved sound switch.
-        std::shared_ptr<SdlAudio> audio = mute ? nullptr : std::make_shared<SdlAudio>();
+        std::shared_ptr<SdlAudio> audio = launch.options.mute ? nullptr : std::make_shared<SdlAudio>();
         seams.audio = audio;
         if (auto* hooks = engine.get<DesktopHooks>()) {
             // In the background time stops and the sound pauses, as on the phone.
@@ -132,13 +121,7 @@ int runWindowed(const Options& o, const Settings& settings) {
         seams.urlOpener = std::shared_ptr<UrlOpener>(makeDesktopUrlOpener());
         seams.paste = std::shared_ptr<PasteBoard>(makeDesktopPasteBoard());
         seams.haptics = std::shared_ptr<Haptics>(makeDesktopHaptics());
-        assembleGame(engine, settings, std::move(seams));
-        // --replay: the menu offers it once it is up (or says why it cannot).
-        if (replayGiven)
-            if (MenuReplays* replays = engine.scene().findComponent<MenuReplays>())
-                replays->startCode = replay.empty() ? std::string(" ") : replay;
-        if (bot.runs > 0)
-            engine.scene().createObject("Bot").addComponent<BotPlayer>(bot);  // the bot plays in the window
+        bootGame(engine, launch, std::move(seams));
     });
 }
 #endif
@@ -174,22 +157,12 @@ int run(int argc, char** argv) {
     std::unique_ptr<FolderLock> folderLock;
     if (!holdDataFolder(*makeLockFileLocker(), settings.folders.data, folderLock)) return 1;
 
-    if (o.bot && o.headless) {
-        BotOptions b;
-        b.runs = o.runs;
-        b.seed = o.seed.value_or(1);
-        b.missAfter = o.botMissAfter;
-        b.reactionFrames = o.botReactionFrames;
-        b.declineContinue = o.botDeclineContinue;
-        b.trace = o.botTrace;
-        b.tableDay = o.botTableDay;
-        if (o.frames) b.frameLimit = *o.frames;
-        return runBot(b, settings, headlessSeams());
-    }
-    if (o.headless && !o.replay.empty()) return runReplayHeadless(o, settings);
-    if (o.headless) return runHeadless(o, settings);
+    Launch launch = makeLaunch(o, std::move(settings));
+    if (o.bot && o.headless) return runBot(launch, headlessSeams());
+    if (o.headless && !o.replay.empty()) return runReplayHeadless(launch);
+    if (o.headless) return runHeadless(launch);
 #ifdef SIMIT_HAVE_DESKTOP
-    return runWindowed(o, settings);
+    return runWindowed(std::move(launch));
 #else
     std::fprintf(stderr, "simit: this build has no desktop backend; use --headless\n");
     return 2;

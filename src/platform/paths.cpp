@@ -17,13 +17,15 @@ std::string env(const char* name) {
 }
 }  // namespace
 
+void set(Engine& engine, Folders folders) { engine.provide<Folders>(std::make_shared<Folders>(std::move(folders))); }
+
 void set(Folders folders) {
     Engine* e = Engine::current();
     if (!e) {
         log::error("paths: folders set while no engine exists; they are not kept (data folder {})", folders.data);
         return;
     }
-    e->provide<Folders>(std::make_shared<Folders>(std::move(folders)));
+    set(*e, std::move(folders));
 }
 const Folders& get() {
     if (Engine* e = Engine::current()) return perEngine<Folders>(*e);

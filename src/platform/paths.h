@@ -7,6 +7,10 @@
 
 #include <string>
 
+namespace simit {
+class Engine;
+}
+
 namespace simit::paths {
 
 struct Folders {
@@ -19,7 +23,9 @@ struct Folders {
     bool configInCurrentFolder = false;
 };
 
-// Sets the current engine's folders (with no engine: an error line, nothing kept).
+// Gives `engine` its folders: the save, the catalogue cache and the preferences are kept there.
+void set(Engine& engine, Folders folders);
+// The same for the current engine (with no engine: an error line, nothing kept).
 void set(Folders folders);
 // The current engine's folders (the defaults while there is no engine).
 const Folders& get();

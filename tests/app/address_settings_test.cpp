@@ -24,7 +24,7 @@ TEST(AddressSettingsTest, QueryIsDecodedInOrderWithRepeats) {
 TEST(AddressSettingsTest, BotOptionsAndSeedComeFromTheAddress) {
     Settings s;
     LogCapture log;
-    const AddressOptions o =
+    const Options o =
         applyAddress("?bot=1&runs=3&seed=7&bot-miss-after=4&bot-decline-continue=yes&mute=1&utm_source=x", s);
     EXPECT_TRUE(o.bot);
     EXPECT_EQ(o.runs, 3);
@@ -33,7 +33,7 @@ TEST(AddressSettingsTest, BotOptionsAndSeedComeFromTheAddress) {
     EXPECT_TRUE(o.botDeclineContinue);
     EXPECT_TRUE(o.mute);
     EXPECT_EQ(log.count(LogLevel::Warning), 0u);  // a parameter that is not ours is left alone
-    const AddressOptions more =
+    const Options more =
         applyAddress("?bot=1&headless=1&bot-reaction=2.5&bot-trace=1&table=2027-01-05&replay=SIMIT-1-abc", s);
     EXPECT_TRUE(more.headless && more.botTrace);
     EXPECT_EQ(more.botReactionFrames, 2.5f);
@@ -67,7 +67,7 @@ TEST(AddressSettingsTest, ALinkCannotSetWhatSendsThePlayerElsewhere) {
 TEST(AddressSettingsTest, AllowedSettingsApplyAndTheRestGoesOnAfterABadOne) {
     Settings s;
     LogCapture log;
-    const AddressOptions o =
+    const Options o =
         applyAddress("?set=catalogue.base_url=http://x&set=nokey&runs=many&set=ads.simulated.force=fail&bot=1"
                      "&set=language=tr",
                      s);

@@ -8,6 +8,7 @@
 
 #include "desktop/render_fixture.h"
 #include "platform/gl/png_file.h"
+#include "platform/texture_file.h"
 #include "platform/game_object.h"
 #include "platform/paths.h"
 #include "platform/scene.h"

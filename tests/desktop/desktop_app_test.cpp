@@ -14,6 +14,7 @@
 
 #include "platform/desktop/desktop_app.h"
 #include "platform/gl/png_file.h"
+#include "platform/texture_file.h"
 #include "platform/desktop/sdl_window.h"
 #include "platform/game_object.h"
 #include "platform/log.h"

@@ -7,6 +7,7 @@
 
 #include "desktop/render_fixture.h"
 #include "platform/gl/png_file.h"
+#include "platform/texture_file.h"
 #include "platform/game_object.h"
 #include "platform/scene.h"
 #include "platform/transform.h"

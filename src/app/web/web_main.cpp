@@ -9,11 +9,10 @@
 #include "app/address_settings.h"
 #include "app/bot.h"
 #include "app/game_assembly.h"
+#include "app/launch.h"
 #include "app/settings.h"
-#include "front/menu_replays.h"
 #include "platform/files.h"
 #include "platform/log.h"
-#include "platform/paths.h"
 #include "platform/web/web_app.h"
 #include "platform/web/web_audio.h"
 #include "platform/web/web_data_folder.h"
@@ -31,21 +30,20 @@ using namespace simit::app;
 // ?bot=1&headless=1: the bot plays as the desktop's --headless --bot does, on an engine of its
 // own in frames of 1/60 s as fast as the page allows (a slice each animation frame), once every
 // asset has come, on a data folder in memory that is never stored: the same lines as the desktop.
-void startHeadlessBot(Engine& page, Settings settings, const BotOptions& bot) {
-    settings.folders = paths::get();
-    settings.folders.data = settings.folders.config = "/tmp/simit-bot";
-    if (const auto made = files::createDirectories(settings.folders.data); !made)
+void startHeadlessBot(Engine& page, Launch launch) {
+    launch.settings.folders.data = launch.settings.folders.config = "/tmp/simit-bot";
+    if (const auto made = files::createDirectories(launch.settings.folders.data); !made)
         log::error("web: the headless bot's folder cannot be made: {}", made.message());
     struct Run {
         std::unique_ptr<BotSession> session;
         bool done = false;
     };
     auto run = std::make_shared<Run>();
-    page.addPump([run, settings, bot] {
+    page.addPump([run, launch = std::move(launch)] {
         if (run->done) return;
         if (!run->session) {
             if (web::laterPackageProgress() < 1) return;
-            run->session = std::make_unique<BotSession>(bot, settings, GameSeams{});
+            run->session = std::make_unique<BotSession>(launch, GameSeams{});
         }
         if (run->session->play(4000)) {
             run->session->finish();
@@ -61,24 +59,19 @@ void assemble(Engine& engine, const WebStart& start) {
         log::error("The served settings.txt is larger than {} bytes; the defaults apply", files::caps::kSettings);
     else if (start.settingsServed)
         settings.loadText(start.settingsText, "settings.txt");
-    const AddressOptions address = applyAddress(start.addressQuery, settings);
-    settings.folders = paths::get();  // the web backend's, on the browser's storage
-    BotOptions bot;
-    bot.runs = address.runs;
-    bot.seed = address.seed.value_or(1);
-    bot.missAfter = address.botMissAfter;
-    bot.declineContinue = address.botDeclineContinue;
-    bot.reactionFrames = address.botReactionFrames;
-    bot.trace = address.botTrace;
-    bot.tableDay = address.botTableDay;
-    if (address.bot && address.headless) {
-        startHeadlessBot(engine, settings, bot);
+    Options address = applyAddress(start.addressQuery, settings);
+    settings.folders = start.folders;  // the web backend's, on the browser's storage
+    const bool headlessBot = address.bot && address.headless;
+    address.headless = headlessBot;  // the page itself always draws
+    Launch launch = makeLaunch(std::move(address), std::move(settings));
+    if (headlessBot) {
+        startHeadlessBot(engine, std::move(launch));
         return;
     }
 
     GameSeams seams;
     // ?mute=1 keeps this visit silent without touching the saved sound switch.
-    std::shared_ptr<WebAudio> audio = address.mute ? nullptr : std::make_shared<WebAudio>();
+    std::shared_ptr<WebAudio> audio = launch.options.mute ? nullptr : std::make_shared<WebAudio>();
     seams.audio = audio;
     if (audio) engine.addPump([audio] { audio->playArrivedLoops(); });
     if (auto* hooks = engine.get<WebHooks>()) {
@@ -92,15 +85,10 @@ void assemble(Engine& engine, const WebStart& start) {
     seams.urlOpener = std::shared_ptr<UrlOpener>(makeWebUrlOpener());
     seams.paste = std::shared_ptr<PasteBoard>(makeWebPasteBoard());
     seams.haptics = std::shared_ptr<Haptics>(makeWebHaptics());
-    assembleGame(engine, settings, std::move(seams));
-    // ?replay=CODE: the menu offers it once it is up (or says why it cannot).
-    if (!address.replay.empty())
-        if (MenuReplays* replays = engine.scene().findComponent<MenuReplays>()) replays->startCode = address.replay;
-    if (address.bot) {
-        // Its summary comes once the runs' record is stored in the browser.
-        engine.scene().createObject("Bot").addComponent<BotPlayer>(bot, [] { return web::DataFolder::instance().stored(); });
+    // The bot's summary comes once the runs' record is stored in the browser.
+    bootGame(engine, launch, std::move(seams), [] { return web::DataFolder::instance().stored(); });
+    if (launch.bot.runs > 0)
         if (auto* hooks = engine.get<WebHooks>()) hooks->fixedFrameTime = 1.0f / 60.0f;  // it plays by frames
-    }
 }
 
 }  // namespace

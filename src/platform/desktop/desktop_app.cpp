@@ -129,13 +129,11 @@ int runDesktop(const DesktopOptions& options, std::function<void(Engine&)> assem
                              .keepPictures = false});
         Engine engine(options.seed ? options.seed
                                    : static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
-        paths::set(options.folders);
         engine.setRenderer(&renderer);
         rendererMade = Clock::now();
         updateScreen(engine, *window);
         engine.screen().dpi = window->dpi();
         engine.screen().softwareRenderer = window->softwareRenderer();
-        engine.resources().setTextureLoader(loadTextureFile);
         decoded.handTo(engine.resources());
         decoders.reset();
         auto hooks = std::make_shared<DesktopHooks>();

@@ -1,7 +1,6 @@
 #include "platform/gl/png_file.h"
 
 #include <cstdio>
-#include <filesystem>
 
 #include "platform/image.h"
 #include "platform/log.h"
@@ -27,22 +26,6 @@ bool writePngFile(const std::string& path, int width, int height, std::vector<st
         return false;
     }
     return true;
-}
-
-std::shared_ptr<Texture> loadTextureFile(const std::string& file) {
-    std::error_code ec;
-    if (!std::filesystem::exists(file, ec)) return nullptr;  // the resource store reports the missing path
-    Result<PixelImage> r = decodeImageFile(file);
-    if (!r) {
-        log::warning("texture {} could not be read: {}", file, r.message());
-        return nullptr;
-    }
-    auto t = std::make_shared<Texture>();
-    t->name = file;
-    t->width = r->width;
-    t->height = r->height;
-    t->rgba = std::move(r->rgba);
-    return t;
 }
 
 }  // namespace simit

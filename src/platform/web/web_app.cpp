@@ -11,7 +11,6 @@
 #include "platform/draw_scale.h"
 #include "platform/files.h"
 #include "platform/gl/gl_renderer.h"
-#include "platform/gl/png_file.h"
 #include "platform/log.h"
 #include "platform/paths.h"
 #include "platform/web/web_canvas.h"
@@ -51,8 +50,9 @@ WebApp* g_app = nullptr;
 constexpr std::size_t kHandedOverAFrame = 2;
 
 void makeRenderer(WebApp& app) {
-    app.renderer = std::make_unique<GlRenderer>(RendererOptions{
-        .assetsFolder = paths::assets(), .samples = 0, .softwareRasteriser = app.canvas->softwareRenderer()});
+    app.renderer = std::make_unique<GlRenderer>(RendererOptions{.assetsFolder = app.options.folders.assets,
+                                                                .samples = 0,
+                                                                .softwareRasteriser = app.canvas->softwareRenderer()});
     app.engine->setRenderer(app.renderer.get());
 }
 
@@ -148,7 +148,6 @@ void startGame(WebApp& app) {
         app.options.seed ? app.options.seed
                          : static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
     app.engine = std::make_unique<Engine>(seed);
-    paths::set(app.options.folders);
     makeRenderer(app);
     app.canvas->fitToPage();
     app.engine->screen() = {.width = app.canvas->pixelWidth(),
@@ -157,9 +156,7 @@ void startGame(WebApp& app) {
                             .safeArea = app.canvas->safeArea(),
                             .pixelsPerPoint = app.canvas->pixelRatio()};
     app.engine->screen().softwareRenderer = app.canvas->softwareRenderer();
-    if (app.canvas->lowestDrawScale() < 1)
-        app.drawScale = std::make_unique<DrawScale>(app.canvas->lowestDrawScale());
-    app.engine->resources().setTextureLoader(loadTextureFile);
+    if (app.canvas->lowestDrawScale() < 1) app.drawScale = std::make_unique<DrawScale>(app.canvas->lowestDrawScale());
     // The later package streams behind the menu: what is asked for before it lands is handed
     // over as a placeholder, and filled a few a frame once it has.
     app.engine->resources().setAwaited(web::awaited);
@@ -251,6 +248,7 @@ void runWeb(const WebOptions& options, std::function<void(Engine&, const WebStar
     app->options = options;
     app->assemble = std::move(assembleGame);
     app->start.addressQuery = web::addressQuery();
+    app->start.folders = options.folders;
     app->canvas = web::Canvas::open(options.canvas);
     if (!app->canvas) return;  // the page says why
     simit_web_listen_pagehide();

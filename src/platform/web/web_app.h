@@ -38,6 +38,7 @@ struct WebStart {
     bool settingsServed = false;
     std::string settingsText;  // the served settings file
     std::string addressQuery;  // "?bot=1&runs=3", or empty
+    paths::Folders folders;    // the options' folders, for the game to keep its files in
 };
 
 // Hooks the game may set during assembly (engine.get<WebHooks>()), as the
