@@ -26,11 +26,11 @@ namespace {
 
 using kit::at;
 using kit::fill;
+using kit::kCream;
+using kit::kGold;
 using kit::span;
 
-// Warm café palette.
-const Color kCream = Color::rgb8(250, 240, 215);
-const Color kGold = Color::rgb8(240, 190, 80);
+// The rest of the menu's café palette (cream and gold are the kit's).
 const Color kWood = Color::rgb8(92, 56, 34, 230);
 
 kit::Picture sprite(const char* path, Color tint = Color::white()) {

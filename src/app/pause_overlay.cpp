@@ -15,7 +15,7 @@ using kit::fill;
 using kit::span;
 
 std::vector<kit::Widget> pauseTable() {
-    const Color cream = Color::rgb8(250, 240, 215);
+    const Color cream = kit::kCream;
     return {
         // One button over the whole screen: a tap anywhere, or the keys' Activate or Back, goes on.
         {.name = "pause", .tall = fill(), .picture = kit::Picture{.color = Color::rgb8(20, 12, 8, 200)},

@@ -88,7 +88,7 @@ using kit::span;
 // question and two buttons), the menu's panel (filled by the menu scene) and, last so that it
 // lies over everything, the black cover of the fades.
 std::vector<kit::Widget> screenTable() {
-    const Color cream = Color::rgb8(250, 240, 215);
+    const Color cream = kit::kCream;
     auto act = [](void (GameController::*f)()) { return [f] { (GameController::Instance().*f)(); }; };
     auto plusOne = [](const char* name) {
         return kit::Widget{.name = name, .parent = "textScore", .tall = fill(),

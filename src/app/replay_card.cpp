@@ -13,11 +13,11 @@ namespace {
 
 using kit::at;
 using kit::fill;
+using kit::kCream;
+using kit::kGold;
 using kit::span;
 
-const Color kCream = Color::rgb8(250, 240, 215);
 const Color kSoft = Color::rgb8(235, 215, 180);
-const Color kGold = Color::rgb8(240, 190, 80);
 
 std::vector<kit::Widget> cardTable() {
     auto replays = [](void (MenuReplays::*act)()) {

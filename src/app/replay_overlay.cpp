@@ -23,7 +23,7 @@ std::vector<kit::Widget> overlayTable() {
         {.name = "line", .parent = "safe", .tall = at({0.5f, 1}, {0, -112}, {300, 34}),
          .picture = kit::Picture{.color = Color::rgb8(30, 18, 12, 200), .cornerRadius = 12, .catchesTaps = false},
          .caption = kit::Caption{.text = GameTexts::get(GameText::ReplayPlaying), .size = 17,
-                                 .color = Color::rgb8(250, 240, 215)}},
+                                 .color = kit::kCream}},
         // clang-format on
     };
 }

@@ -27,6 +27,10 @@ namespace simit::app::kit {
 inline constexpr float kSmallestControl = 56;
 inline constexpr float kSmallestText = 14;
 
+// The café palette the screens' texts and marks share.
+inline constexpr Color kCream = Color::rgb8(250, 240, 215);
+inline constexpr Color kGold = Color::rgb8(240, 190, 80);
+
 // Where a rectangle sits in its parent: anchors (fractions of the parent's rectangle) and
 // offsets from them (canvas units).
 struct Place {
