@@ -11,39 +11,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <string>
-#include <unistd.h>
 
-namespace {
-
-long residentKb() {
-    std::ifstream in("/proc/self/status");
-    std::string line;
-    while (std::getline(in, line))
-        if (line.rfind("VmRSS:", 0) == 0) return std::strtol(line.c_str() + 6, nullptr, 10);
-    return -1;
-}
-
-double sinceProcessStartMs() {
-    // Process start time from /proc (clock ticks since boot) against the uptime now.
-    std::ifstream stat("/proc/self/stat");
-    std::string s((std::istreambuf_iterator<char>(stat)), {});
-    const auto close = s.rfind(')');
-    unsigned long long start = 0;
-    int field = 3;  // the space after the state starts field 4
-    for (std::size_t i = close + 3; i < s.size() && field < 22; ++i)
-        if (s[i] == ' ') {
-            ++field;
-            if (field == 22) start = std::strtoull(s.c_str() + i + 1, nullptr, 10);
-        }
-    std::ifstream up("/proc/uptime");
-    double uptime = 0;
-    up >> uptime;
-    return (uptime - static_cast<double>(start) / static_cast<double>(sysconf(_SC_CLK_TCK))) * 1000.0;
-}
-
-}  // namespace
+#include "platform/desktop/process_clock.h"
 
 int main(int argc, char** argv) {
     int w = 720, h = 1280, frames = 0;
@@ -71,10 +40,9 @@ int main(int argc, char** argv) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     SDL_GL_SwapWindow(win);
     glFinish();
-    std::printf("first_frame_ms %.1f\n", sinceProcessStartMs());
-    std::printf("presented_wall_ms %.3f\n",
-                std::chrono::duration<double, std::milli>(std::chrono::system_clock::now().time_since_epoch()).count());
-    std::printf("rss_kb %ld\n", residentKb());
+    std::printf("first_frame_ms %.1f\n", simit::sinceProcessStart_ms());
+    std::printf("presented_wall_ms %.3f\n", simit::wallClock_ms());
+    std::printf("rss_kb %ld\n", simit::resident_kb());
     if (frames > 0) {
         const auto t0 = std::chrono::steady_clock::now();
         for (int i = 0; i < frames; ++i) {

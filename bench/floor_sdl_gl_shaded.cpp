@@ -20,39 +20,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <string>
 #include <vector>
-#include <unistd.h>
 
+#include "platform/desktop/process_clock.h"
 #include "platform/gl/frames_in_flight.h"
 
 namespace {
-
-long residentKb() {
-    std::ifstream in("/proc/self/status");
-    std::string line;
-    while (std::getline(in, line))
-        if (line.rfind("VmRSS:", 0) == 0) return std::strtol(line.c_str() + 6, nullptr, 10);
-    return -1;
-}
-
-double sinceProcessStartMs() {
-    std::ifstream stat("/proc/self/stat");
-    std::string s((std::istreambuf_iterator<char>(stat)), {});
-    const auto close = s.rfind(')');
-    unsigned long long start = 0;
-    int field = 3;
-    for (std::size_t i = close + 3; i < s.size() && field < 22; ++i)
-        if (s[i] == ' ') {
-            ++field;
-            if (field == 22) start = std::strtoull(s.c_str() + i + 1, nullptr, 10);
-        }
-    std::ifstream up("/proc/uptime");
-    double uptime = 0;
-    up >> uptime;
-    return (uptime - static_cast<double>(start) / static_cast<double>(sysconf(_SC_CLK_TCK))) * 1000.0;
-}
 
 const char* kVs = R"(#version 330 core
 layout(location = 0) in vec2 aPos;
@@ -217,10 +190,9 @@ int main(int argc, char** argv) {
 
     draw();
     glFinish();
-    std::printf("first_frame_ms %.1f\n", sinceProcessStartMs());
-    std::printf("presented_wall_ms %.3f\n",
-                std::chrono::duration<double, std::milli>(std::chrono::system_clock::now().time_since_epoch()).count());
-    std::printf("rss_kb %ld\n", residentKb());
+    std::printf("first_frame_ms %.1f\n", simit::sinceProcessStart_ms());
+    std::printf("presented_wall_ms %.3f\n", simit::wallClock_ms());
+    std::printf("rss_kb %ld\n", simit::resident_kb());
     if (frames > 0) {
         std::vector<double> intervals;
         intervals.reserve(static_cast<std::size_t>(frames));
