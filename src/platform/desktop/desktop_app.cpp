@@ -197,7 +197,8 @@ int runDesktop(const DesktopOptions& options, std::function<void(Engine&)> assem
                         renderer.setSceneScale(sceneScale.scale());
                         logSceneScale(change, sceneScale);
                     }
-                    times.add(real, change != DrawScale::Change::None);
+                    // Kept for a counted run's report only: a player's session keeps no list that grows.
+                    if (options.frames > 0) times.add(real, change != DrawScale::Change::None);
                 }
             }
             // A capture's frames are 1/60 s each, however long drawing them takes.
