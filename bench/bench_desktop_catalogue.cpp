@@ -29,6 +29,7 @@
 
 #include "app/game_assembly.h"
 #include "app/headless/headless_seams.h"
+#include "app/launch.h"
 #include "app/settings.h"
 #include "catalogue/panel_pexa_game_list.h"
 #include "catalogue/pexa_game_list.h"
@@ -185,7 +186,7 @@ public:
         settings.folders = {folder_.file("data"), folder_.file("config"), app::findAssets()};
         settings.set("catalogue.base_url", server_.url());
         settings.set("ads.simulated.force", "fail");  // no ad card over the menu
-        game_ = app::assembleGame(*engine_, settings, app::headlessSeams());
+        game_ = app::bootGame(*engine_, app::makeLaunch({}, settings), app::headlessSeams());
     }
     ~Session() {
         engine_.reset();

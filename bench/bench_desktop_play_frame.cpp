@@ -24,9 +24,9 @@
 #include <string>
 #include <vector>
 
-#include "app/bot.h"
 #include "app/game_assembly.h"
 #include "app/headless/headless_seams.h"
+#include "app/launch.h"
 #include "app/settings.h"
 #include "platform/desktop/desktop_app.h"
 #include "platform/desktop/sdl_window.h"
@@ -95,8 +95,12 @@ int main(int argc, char** argv) {
         settings.folders = {tmp, tmp, SIMIT_BINARY_DIR "/assets"};
         settings.set("catalogue.base_url", "http://127.0.0.1:9");  // nothing listens: no catalogue
         settings.set("ads.simulated.force", "fill");
-        app::Game game = app::assembleGame(engine, settings, app::headlessSeams());
-        engine.scene().createObject("Bot").addComponent<app::BotPlayer>(app::BotOptions{.runs = 1000, .seed = 7});
+        // --bot --runs 1000 --seed 7, in the window
+        app::Options bot;
+        bot.bot = true;
+        bot.runs = 1000;
+        bot.seed = 7;
+        app::Game game = app::bootGame(engine, app::makeLaunch(bot, settings), app::headlessSeams());
 
         std::printf("%dx%d on %s; per frame, the median of %d blocks of %d frames\n", window->pixelWidth(),
                     window->pixelHeight(), window->softwareRenderer() ? "a software rasteriser" : "a GPU", blocks,

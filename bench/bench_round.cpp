@@ -18,6 +18,7 @@
 #include "app/feel/round_feel.h"
 #include "app/game_assembly.h"
 #include "app/headless/headless_seams.h"
+#include "app/launch.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/paths.h"
@@ -38,14 +39,17 @@ struct World {
         const char* tmp = std::getenv("TMPDIR");
         std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/simit-bench-round-XXXXXX";
         if (::mkdtemp(pattern.data())) folder = pattern;
-        engine = std::make_unique<Engine>(3);
-        engine->screen() = {720, 1280, 320};
+        app::Options options;  // --headless --seed 3
+        options.headless = true;
+        options.seed = 3;
         // The whole game, as a player runs it (menu, shop, panels and ads included).
         app::Settings settings;
         settings.folders = {folder, folder, app::findAssets()};
         settings.set("catalogue.base_url", "http://127.0.0.1:9");  // nothing listens: the download fails at once
         settings.set("ads.simulated.force", "fail");  // no ad is ever filled: no cards between the measured runs
-        play = app::assembleGame(*engine, settings, app::headlessSeams()).play;
+        const app::Launch launch = app::makeLaunch(std::move(options), std::move(settings));
+        engine = std::make_unique<Engine>(launch.seed);
+        play = app::bootGame(*engine, launch, app::headlessSeams()).play;
         engine->frame(kFrame);
         gc = play.controller.get();
         feel = engine->scene().findComponent<app::RoundFeel>(true);

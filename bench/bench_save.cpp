@@ -30,9 +30,8 @@ struct World {
         const char* tmp = std::getenv("TMPDIR");
         std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/simit-bench-save-XXXXXX";
         if (::mkdtemp(pattern.data())) folder = pattern;
-        simit::paths::set({folder, folder + "/config", folder + "/assets"});
         simit::log::setStderr(false);
-        progress = &simit::scene().createObject("progress").addComponent<GameProgress>();
+        progress = &simit::scene().createObject("progress").addComponent<GameProgress>(folder);
     }
     ~World() {
         std::error_code ec;
@@ -88,7 +87,7 @@ void BM_Load(benchmark::State& state) {
     GameProgress& p = *world().progress;
     p.data = GameProgressData();
     p.Save();
-    const std::string path = GameProgress::SavePath();
+    const std::string path = p.SavePath();
     HeapCounter heap(state);
     for (auto _ : state) {
         heap.begin();

@@ -99,7 +99,7 @@ std::optional<std::uint64_t> seedFromAddress(std::string_view query) {
     return o.seed;
 }
 
-Options applyAddress(std::string_view query, Settings& settings) {
+Options applyAddress(std::string_view query) {
     Options o;
     for (const auto& [key, value] : parseQuery(query)) {
         if (key == "set") {
@@ -112,7 +112,7 @@ Options applyAddress(std::string_view query, Settings& settings) {
                              "settings file only",
                              value, name);
             } else {
-                settings.setFromArgument(value);
+                o.sets.push_back(value);
             }
             continue;
         }

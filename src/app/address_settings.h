@@ -48,7 +48,8 @@ bool isSettableFromAddress(std::string_view key);
 // The seed alone (quietly: applyAddress reports what is wrong with it).
 std::optional<std::uint64_t> seedFromAddress(std::string_view query);
 
-// Applies the address to `settings` and returns the rest of its options.
-Options applyAddress(std::string_view query, Settings& settings);
+// The address's options; each allowed set= joins the options' sets (as --set would), in order,
+// for readLaunch to apply after the served settings file.
+Options applyAddress(std::string_view query);
 
 }  // namespace simit::app

@@ -122,14 +122,15 @@ void chooseLanguage(const Settings& settings) {
 }  // namespace
 
 Game assembleGame(Engine& engine, const Settings& settings, GameSeams seams) {
-    // Everything below reads the game's state from this engine.
-    // The engine keeps its files where the launch's settings say: the save code reads them there.
+    // Everything below reads the game's state from this engine. The save, the replays, the
+    // catalogue cache and the preferences are handed their folders below; the resource store
+    // finds the assets, and the menu says where progress is kept, by the engine's folders.
     paths::set(engine, settings.folders);
     chooseLanguage(settings);
     Resources& res = engine.resources();
     res.setTextureLoader(loadTextureFile);  // every backend's one loader
     wav::installLoader(res);
-    setPrefs(std::make_unique<Prefs>(paths::config()));
+    setPrefs(std::make_unique<Prefs>(settings.folders.config));
     provideSeams(engine, settings, std::move(seams));
 
     // A software rasteriser gets the lighter round meshes.
@@ -143,8 +144,8 @@ Game assembleGame(Engine& engine, const Settings& settings, GameSeams seams) {
         // The bootstrap first, so every sound is registered before anything plays.
         scene.createObject("GlobalData").addComponent<GlobalData>();
         scene.createObject("AdsController").addComponent<AdsController>();
-        scene.createObject("PexaGameList").addComponent<Pexa::GameList::PexaGameList>();
-        game.play = buildPlayScene(scene);
+        scene.createObject("PexaGameList").addComponent<Pexa::GameList::PexaGameList>(settings.folders.data);
+        game.play = buildPlayScene(scene, settings.folders);
         game.menu = &buildMenuScene(scene, game.play, detail);
         addMenuFeel(scene, *game.menu, *game.play.panelMENU);
         if (GameController* gc = game.play.controller.get()) buildReplayOverlay(scene, *gc);

@@ -3,6 +3,8 @@
 #include <utility>
 
 #include "front/menu_replays.h"
+#include "platform/files.h"
+#include "platform/log.h"
 
 namespace simit::app {
 
@@ -26,6 +28,19 @@ Launch makeLaunch(Options options, Settings settings) {
     launch.options = std::move(options);
     launch.settings = std::move(settings);
     return launch;
+}
+
+std::optional<Launch> readLaunch(Options options, const std::optional<std::string>& served) {
+    Settings settings;
+    if (!options.settingsFile.empty()) {
+        if (!settings.loadFile(options.settingsFile)) return std::nullopt;
+    } else if (served && served->size() > files::caps::kSettings) {
+        log::error("The served settings.txt is larger than {} bytes; the defaults apply", files::caps::kSettings);
+    } else if (served) {
+        settings.loadText(*served, "settings.txt");
+    }
+    for (const std::string& kv : options.sets) settings.setFromCommandLine(kv);
+    return makeLaunch(std::move(options), std::move(settings));
 }
 
 Game bootGame(Engine& engine, const Launch& launch, GameSeams seams, std::function<bool()> botSettled) {

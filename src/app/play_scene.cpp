@@ -170,10 +170,10 @@ SpriteRenderer& makeTutorial(Scene& scene, Transform& containerGame) {
 
 }  // namespace
 
-PlayScene buildPlayScene(Scene& scene) {
+PlayScene buildPlayScene(Scene& scene, const paths::Folders& folders) {
     scene.createObject("EventManager").addComponent<EventManager>();
-    scene.createObject("GameProgress").addComponent<GameProgress>();
-    scene.createObject("ReplayStore").addComponent<ReplayStore>().gameVersion = SIMIT_VERSION;
+    scene.createObject("GameProgress").addComponent<GameProgress>(folders.data);
+    scene.createObject("ReplayStore").addComponent<ReplayStore>(folders.data).gameVersion = SIMIT_VERSION;
 
     GameObject& camera = makeCamera(scene);
     GameObject& badge = makeBadge(scene, camera.transform());

@@ -149,15 +149,14 @@ int run(int argc, char** argv) {
         return 0;
     }
     for (const std::string& w : o.warnings) log::warning("{}", w);
-    Settings settings;
-    if (!o.settingsFile.empty() && !settings.loadFile(o.settingsFile)) return 2;
-    for (const std::string& kv : o.sets) settings.setFromCommandLine(kv);
-    settings.folders = foldersFor(o);
+    std::optional<Launch> read = readLaunch(o);
+    if (!read) return 2;
+    Launch& launch = *read;
+    launch.settings.folders = foldersFor(o);
     // Before anything reads or writes the data folder: one launch at a time on it.
     std::unique_ptr<FolderLock> folderLock;
-    if (!holdDataFolder(*makeLockFileLocker(), settings.folders.data, folderLock)) return 1;
+    if (!holdDataFolder(*makeLockFileLocker(), launch.settings.folders.data, folderLock)) return 1;
 
-    Launch launch = makeLaunch(o, std::move(settings));
     if (o.bot && o.headless) return runBot(launch, headlessSeams());
     if (o.headless && !o.replay.empty()) return runReplayHeadless(launch);
     if (o.headless) return runHeadless(launch);

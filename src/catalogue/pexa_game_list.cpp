@@ -1,8 +1,8 @@
 #include "catalogue/pexa_game_list.h"
 
+#include "catalogue/cache_jobs.h"
 #include "catalogue/catalogue_config.h"
 #include "catalogue/catalogue_http.h"
-#include "catalogue/cache_jobs.h"
 #include "catalogue/catalogue_names.h"
 #include "catalogue/panel_pexa_base.h"
 #include "catalogue/picture_files.h"
@@ -13,7 +13,6 @@
 #include "platform/files.h"
 #include "platform/job_pool.h"
 #include "platform/log.h"
-#include "platform/paths.h"
 #include "platform/per_engine.h"
 
 namespace Pexa::GameList {
@@ -73,7 +72,7 @@ void PexaGameList::onFirstFrame() {
         slog::info("The other-games panel is off until catalogue.base_url is set");
         return;
     }
-    dataPath() = sf::join(simit::paths::persistentData(), "pexagames");
+    dataPath() = sf::join(dataFolder_, "pexagames");
     imageFolderPath() = sf::join(dataPath(), "images");
     jsonPath() = sf::join(dataPath(), "games.json");
     slog::info(dataPath());

@@ -31,6 +31,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "catalogue/cache_jobs.h"
@@ -50,6 +51,10 @@ public:
     static constexpr int kPictureTransfersAtOnce = 4;
 
     using TextureCallback = std::function<void(std::shared_ptr<simit::Texture>)>;
+
+    // The cache is kept under <dataFolder>/pexagames (the launch's data folder, handed over by
+    // the game's assembly); made without one, under the current folder.
+    explicit PexaGameList(std::string dataFolder = {}) : dataFolder_(std::move(dataFolder)) {}
 
     // <data>/pexagames/images; set by the start-up step. The card's share names its file in it.
     // The folders are the current engine's.
@@ -101,6 +106,7 @@ private:
         std::string why;
     };
 
+    std::string dataFolder_;
     std::int32_t lastCheck = 0;
     std::shared_ptr<int> picturesInFlight = std::make_shared<int>(0);
     bool keepOffCache = false;  // the cache file could not be read: it is not written over this launch

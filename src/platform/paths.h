@@ -1,8 +1,10 @@
 // Where the game keeps its files: the persistent data folder (save file,
-// catalogue cache), the config folder (preferences) and the assets folder.
-// The folders belong to the current engine: the program's assembly sets them
-// (command line, XDG defaults) before the scene is built, and an engine made
-// without them has the defaults below. Read from the main thread.
+// replays, catalogue cache), the config folder (preferences) and the assets
+// folder. The program's assembly hands the save code and the preferences
+// their folders when it makes them; the engine keeps a copy (set before the
+// scene is built), which the resource store reads for the assets and the menu
+// for where progress is kept. An engine made without them has the defaults
+// below. Read from the main thread.
 #pragma once
 
 #include <string>
@@ -23,7 +25,7 @@ struct Folders {
     bool configInCurrentFolder = false;
 };
 
-// Gives `engine` its folders: the save, the catalogue cache and the preferences are kept there.
+// Gives `engine` its folders: its resources are found in their assets folder.
 void set(Engine& engine, Folders folders);
 // The same for the current engine (with no engine: an error line, nothing kept).
 void set(Folders folders);

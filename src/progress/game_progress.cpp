@@ -4,7 +4,6 @@
 
 #include "platform/files.h"
 #include "platform/log.h"
-#include "platform/paths.h"
 #include "progress/progress_codec.h"
 #include "progress/progress_plausible.h"
 #include "progress/progress_salvage.h"
@@ -30,7 +29,7 @@ std::string describeGoods(const GoodsMap& goods) {
 
 }  // namespace
 
-std::string GameProgress::SavePath() { return simit::files::join(simit::paths::persistentData(), "GameProgress.dat"); }
+std::string GameProgress::SavePath() const { return simit::files::join(dataFolder_, kSaveName); }
 
 void GameProgress::onCreate() {
     Load();
@@ -45,7 +44,7 @@ void GameProgress::Load() {
     simit::log::info(path);
     keepOffSaveFile = false;
     // The program has made the folder by now; a store on its own makes it here (a failure shows at the save).
-    if (const std::string& folder = simit::paths::persistentData(); !folder.empty() && !simit::files::isDirectory(folder))
+    if (const std::string& folder = dataFolder_; !folder.empty() && !simit::files::isDirectory(folder))
         simit::files::createDirectories(folder);
     const auto swept = simit::files::removeStaleTemporariesOf(path);
     if (!swept) simit::log::warning("Leftover temporary save files cannot be cleared: {}", swept.message());
@@ -173,7 +172,7 @@ void GameProgress::Save() {
     }
     const auto bytes = progress_codec::encode(data);
     if (bytes.empty()) return;  // the encoder logged why
-    const std::string& folder = simit::paths::persistentData();
+    const std::string& folder = dataFolder_;
     if (!folder.empty() && !simit::files::isDirectory(folder)) {
         // The folder is made (and locked) at start; one that has gone since is
         // not made again, since another launch could take it unlocked.

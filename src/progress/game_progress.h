@@ -1,6 +1,8 @@
 // GameProgress: the progress store. Owns the one progress record (`data`),
 // which the rest of the game reads and changes in place, and the save file
-// <persistent data folder>/GameProgress.dat, rewritten after every change.
+// <data folder>/GameProgress.dat, rewritten after every change. The data
+// folder is the one it is made with (the launch's, handed over by the game's
+// assembly); one made without a folder keeps its file in the current folder.
 // Main thread only.
 //
 // Failures never stop the game. A save file that is damaged (its bytes were
@@ -20,6 +22,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/log.h"
@@ -36,6 +39,8 @@ public:
 
     Data data;
 
+    explicit GameProgress(std::string dataFolder = {}) : dataFolder_(std::move(dataFolder)) {}
+
     // Writes `data` to the save file (replacing it whole: a crash leaves the
     // old file or the new one, never a mix).
     void Save();
@@ -50,8 +55,9 @@ public:
     // Whether the last save could not be written (the data folder takes nothing).
     bool saveFailed() const { return saveFailed_; }
 
-    // The save file's full path.
-    static std::string SavePath();
+    // The save file's full path, in the data folder it was made with.
+    std::string SavePath() const;
+    const std::string& dataFolder() const { return dataFolder_; }
 
 protected:
     // Load, then rebuild the goods when the saved catalogue version is not
@@ -59,6 +65,7 @@ protected:
     void onCreate() override;
 
 private:
+    std::string dataFolder_;
     bool saveFailed_ = false;
     static constexpr const char* kSaveName = "GameProgress.dat";
     // `overCap`: why the file is over a save's size when only its front was

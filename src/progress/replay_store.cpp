@@ -7,7 +7,6 @@
 
 #include "platform/files.h"
 #include "platform/log.h"
-#include "platform/paths.h"
 #include "progress/replay_code.h"
 #include "progress/table_day.h"
 
@@ -52,8 +51,8 @@ bool codeCharacters(std::string_view code) {
 
 }  // namespace
 
-std::string ReplayStore::BestRunPath() { return sf::join(simit::paths::persistentData(), "BestRun.replay"); }
-std::string ReplayStore::TablesPath() { return sf::join(simit::paths::persistentData(), "TablesOfTheDay.txt"); }
+std::string ReplayStore::BestRunPath() const { return sf::join(dataFolder_, "BestRun.replay"); }
+std::string ReplayStore::TablesPath() const { return sf::join(dataFolder_, "TablesOfTheDay.txt"); }
 
 void ReplayStore::onCreate() {
     LoadBestRun();
@@ -61,7 +60,7 @@ void ReplayStore::onCreate() {
 }
 
 bool ReplayStore::CanWrite(const std::string& path) const {
-    const std::string& folder = simit::paths::persistentData();
+    const std::string& folder = dataFolder_;
     if (folder.empty()) return false;  // no data folder (a test's bare round): kept in memory only
     if (!sf::isDirectory(folder)) {
         // Made and locked at start; one that has gone since is not made again.
@@ -72,7 +71,7 @@ bool ReplayStore::CanWrite(const std::string& path) const {
 }
 
 void ReplayStore::LoadBestRun() {
-    if (simit::paths::persistentData().empty()) return;
+    if (dataFolder_.empty()) return;
     const std::string path = BestRunPath();
     if (const auto swept = sf::removeStaleTemporariesOf(path); !swept)
         simit::log::warning("Interrupted writes beside {} could not be swept: {}", path, swept.message());
@@ -113,7 +112,7 @@ void ReplayStore::LoadBestRun() {
 }
 
 void ReplayStore::LoadTables() {
-    if (simit::paths::persistentData().empty()) return;
+    if (dataFolder_.empty()) return;
     const std::string path = TablesPath();
     if (const auto swept = sf::removeStaleTemporariesOf(path); !swept)
         simit::log::warning("Interrupted writes beside {} could not be swept: {}", path, swept.message());

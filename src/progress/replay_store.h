@@ -1,6 +1,7 @@
-// ReplayStore: the replays kept with the progress, in files of their own
-// beside the save (whose format stays as it is): the best run's replay in
-// BestRun.replay (its replay code on one line), and the day's tables played,
+// ReplayStore: the replays kept with the progress, in files of their own in
+// the data folder it is made with (the launch's, handed over by the game's
+// assembly), beside the save (whose format stays as it is): the best run's
+// replay in BestRun.replay (its replay code on one line), and the day's tables played,
 // one line a day in TablesOfTheDay.txt ("2027-01-05 37 45 CODE": the day, the
 // score of its first run, which is the one that counts, the day's best
 // including practice, and the counted run's code). Both are rewritten
@@ -11,8 +12,8 @@
 // deleted); the next best run is kept anew. A day's line that does not read
 // sets the file aside too; the lines that read are kept. A day's best never
 // moves backwards, whatever the clock says: a run counts for the day its table
-// is of. The last 62 days are kept. Without a data folder (a bare round in a
-// test) nothing is read or written. Main thread only; failures are logged and
+// is of. The last 62 days are kept. Made without a data folder (a bare round
+// in a test) nothing is read or written. Main thread only; failures are logged and
 // the game goes on with what it has in memory.
 #pragma once
 
@@ -20,6 +21,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "progress/replay.h"
 #include "services/singleton.h"
@@ -32,6 +34,8 @@ public:
         std::string countedCode;   // the counted run's replay code (empty: too long to keep)
     };
     static constexpr std::size_t KEPT_DAYS = 62;
+
+    explicit ReplayStore(std::string dataFolder = {}) : dataFolder_(std::move(dataFolder)) {}
 
     // The version of the game that records, set by the scene before creation.
     std::string gameVersion;
@@ -47,8 +51,8 @@ public:
     const std::optional<Replay>& bestRun() const { return bestRun_; }
     std::optional<Day> day(std::int32_t tableDay) const;
 
-    static std::string BestRunPath();
-    static std::string TablesPath();
+    std::string BestRunPath() const;
+    std::string TablesPath() const;
 
 protected:
     void onCreate() override;
@@ -61,6 +65,7 @@ private:
     void Trim(std::int32_t keep);
     bool CanWrite(const std::string& path) const;
 
+    std::string dataFolder_;  // empty: nothing is read or written
     std::optional<Replay> bestRun_;
     std::map<std::int32_t, Day> days_;
 };

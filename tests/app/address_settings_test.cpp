@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/launch.h"
 #include "platform/log.h"
 
 namespace simit::app {
@@ -22,10 +23,9 @@ TEST(AddressSettingsTest, QueryIsDecodedInOrderWithRepeats) {
 }
 
 TEST(AddressSettingsTest, BotOptionsAndSeedComeFromTheAddress) {
-    Settings s;
     LogCapture log;
     const Options o =
-        applyAddress("?bot=1&runs=3&seed=7&bot-miss-after=4&bot-decline-continue=yes&mute=1&utm_source=x", s);
+        applyAddress("?bot=1&runs=3&seed=7&bot-miss-after=4&bot-decline-continue=yes&mute=1&utm_source=x");
     EXPECT_TRUE(o.bot);
     EXPECT_EQ(o.runs, 3);
     EXPECT_EQ(o.seed, 7u);
@@ -34,7 +34,7 @@ TEST(AddressSettingsTest, BotOptionsAndSeedComeFromTheAddress) {
     EXPECT_TRUE(o.mute);
     EXPECT_EQ(log.count(LogLevel::Warning), 0u);  // a parameter that is not ours is left alone
     const Options more =
-        applyAddress("?bot=1&headless=1&bot-reaction=2.5&bot-trace=1&table=2027-01-05&replay=SIMIT-1-abc", s);
+        applyAddress("?bot=1&headless=1&bot-reaction=2.5&bot-trace=1&table=2027-01-05&replay=SIMIT-1-abc");
     EXPECT_TRUE(more.headless && more.botTrace);
     EXPECT_EQ(more.botReactionFrames, 2.5f);
     EXPECT_EQ(more.botTableDay, 20823);
@@ -55,22 +55,20 @@ TEST(AddressSettingsTest, ALinkCannotSetWhatSendsThePlayerElsewhere) {
                    {"replay.web_address"},   {"feel.vibration"}};
     for (const auto& c : refused) {
         SCOPED_TRACE(c.key);
-        Settings s;
-        const std::string before = s.get(c.key, "(unset)");
+        const std::string before = Settings().get(c.key, "(unset)");
         LogCapture log;
-        applyAddress(std::string("?set=") + c.key + "=https%3A%2F%2Fevil.example", s);
-        EXPECT_EQ(s.get(c.key, "(unset)"), before);
+        const Launch l = readLaunch(applyAddress(std::string("?set=") + c.key + "=https%3A%2F%2Fevil.example")).value();
+        EXPECT_EQ(l.settings.get(c.key, "(unset)"), before);
         EXPECT_TRUE(log.hasContaining(LogLevel::Warning, std::string("may not set ") + c.key));
     }
 }
 
 TEST(AddressSettingsTest, AllowedSettingsApplyAndTheRestGoesOnAfterABadOne) {
-    Settings s;
     LogCapture log;
-    const Options o =
-        applyAddress("?set=catalogue.base_url=http://x&set=nokey&runs=many&set=ads.simulated.force=fail&bot=1"
-                     "&set=language=tr",
-                     s);
+    const Options o = applyAddress(
+        "?set=catalogue.base_url=http://x&set=nokey&runs=many&set=ads.simulated.force=fail&bot=1"
+        "&set=language=tr");
+    const Settings s = readLaunch(o).value().settings;
     EXPECT_EQ(s.get("ads.simulated.force"), "fail");
     EXPECT_EQ(s.get("language"), "tr");
     EXPECT_EQ(s.get("catalogue.base_url"), Settings().get("catalogue.base_url"));
@@ -80,7 +78,7 @@ TEST(AddressSettingsTest, AllowedSettingsApplyAndTheRestGoesOnAfterABadOne) {
     EXPECT_TRUE(log.hasContaining(LogLevel::Warning, "runs=many is not understood"));
     EXPECT_EQ(log.count(LogLevel::Warning), 3u);
     // A long value that is not understood is logged by its start only.
-    applyAddress("?table=" + std::string(5000, '9') + "&bot-reaction=-1", s);
+    applyAddress("?table=" + std::string(5000, '9') + "&bot-reaction=-1");
     EXPECT_TRUE(log.hasContaining(LogLevel::Warning, "table=" + std::string(60, '9') + "... is not understood"));
     EXPECT_TRUE(log.hasContaining(LogLevel::Warning, "bot-reaction=-1 is not understood"));
 }

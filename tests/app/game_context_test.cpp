@@ -9,6 +9,7 @@
 
 #include "app/game_assembly.h"
 #include "app/headless/headless_seams.h"
+#include "app/launch.h"
 #include "app/settings.h"
 #include "catalogue/catalogue_config.h"
 #include "catalogue/language_support.h"
@@ -18,8 +19,10 @@
 #include "platform/engine.h"
 #include "platform/files.h"
 #include "platform/log.h"
-#include "platform/paths.h"
 #include "platform/prefs.h"
+#include "progress/game_progress.h"
+#include "progress/progress_codec.h"
+#include "progress/replay_store.h"
 #include "round/game_controller.h"
 #include "services/ads_controller.h"
 #include "services/game_texts.h"
@@ -44,7 +47,7 @@ struct Seen {
 
 Seen seenNow() {
     Seen s;
-    s.data = simit::paths::persistentData();
+    s.data = GameProgress::Instance().dataFolder();
     s.banner = AdsController::ADDID_ADMOB_ANDROID_BANNER();
     s.catalogue = PG::catalogueConfig().baseUrl;
     s.androidPrefix = PG::catalogueConfig().androidWebPrefix;
@@ -83,9 +86,11 @@ protected:
         return s;
     }
     static std::unique_ptr<simit::Engine> launch(const Settings& settings) {
-        auto engine = std::make_unique<simit::Engine>(1);
-        engine->screen() = {720, 1280, 320};
-        simit::app::assembleGame(*engine, settings, simit::app::headlessSeams());
+        simit::app::Options headless;
+        headless.headless = true;
+        const simit::app::Launch launch = simit::app::makeLaunch(headless, settings);
+        auto engine = std::make_unique<simit::Engine>(launch.seed);
+        simit::app::bootGame(*engine, launch, simit::app::headlessSeams());
         engine->frame(kFrame);
         return engine;
     }
@@ -144,6 +149,35 @@ TEST_F(GameContext, TwoGamesAliveAtOnceKeepTheirOwn) {
     const Seen a = seenNow();
     expectGame(a, "first", TextLanguage::Turkish);
     EXPECT_EQ(a.controller, witness.seen.controller);
+}
+
+TEST_F(GameContext, TwoGamesAliveAtOnceWriteToTheirOwnFolders) {
+    auto first = launch(settingsFor("first", "tr"));
+    GameProgress& progress = GameProgress::Instance();
+    ReplayStore& replays = ReplayStore::Instance();
+    auto second = launch(settingsFor("second", "en"));  // now the current engine
+
+    // The first game saves while the second is current: its files go where its launch said.
+    progress.data.scoreBest = 41;
+    progress.Save();
+    EXPECT_TRUE(replays.DayRunStarted(20458));
+    EXPECT_EQ(progress.SavePath(), tmp.file("first/GameProgress.dat"));
+    auto bestIn = [&](const std::string& name) {
+        const auto bytes = simit::files::readFile(tmp.file(name + "/GameProgress.dat"));
+        if (!bytes) return -1;
+        const auto decoded = progress_codec::decode(*bytes);
+        return decoded.record ? decoded.record->scoreBest : -1;
+    };
+    EXPECT_EQ(bestIn("first"), 41);
+    EXPECT_EQ(bestIn("second"), 0) << "the second game's save was written by the second alone";
+    EXPECT_TRUE(simit::files::exists(tmp.file("first/TablesOfTheDay.txt")));
+    EXPECT_FALSE(simit::files::exists(tmp.file("second/TablesOfTheDay.txt")));
+    // Each catalogue keeps its cache under its own game's folder.
+    EXPECT_TRUE(simit::files::isDirectory(tmp.file("first/pexagames")));
+    EXPECT_TRUE(simit::files::isDirectory(tmp.file("second/pexagames")));
+    EXPECT_EQ(PG::PexaGameList::imageFolderPath(), tmp.file("second/pexagames/images"));
+    first->frame(kFrame);
+    EXPECT_EQ(seenNow().data, tmp.file("second"));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,16 +18,17 @@
 namespace simit::app {
 namespace {
 
-Launch fromCommandLine(const std::vector<std::string>& args) {
+// Read as the desktop's and the headless entry read it (no launch when the settings file cannot be read).
+std::optional<Launch> readCommandLine(const std::vector<std::string>& args) {
     const Result<Options> parsed = parseCommandLine(args);
     EXPECT_TRUE(parsed) << parsed.message();
-    return makeLaunch(parsed ? *parsed : Options{}, Settings{});
+    return readLaunch(parsed ? *parsed : Options{});
 }
+Launch fromCommandLine(const std::vector<std::string>& args) { return readCommandLine(args).value_or(Launch{}); }
 
-Launch fromAddress(const std::string& query) {
-    Settings settings;
-    Options o = applyAddress(query, settings);
-    return makeLaunch(std::move(o), std::move(settings));
+// Read as the page reads it, with the settings.txt it was served, if any.
+Launch fromAddress(const std::string& query, const std::optional<std::string>& served = std::nullopt) {
+    return readLaunch(applyAddress(query), served).value();
 }
 
 TEST(Launch, TheCommandLineAndTheAddressMakeTheSameLaunch) {
@@ -74,6 +76,60 @@ TEST(Launch, TheBotsOptionsSeedAndFrameLimitComeFromTheOptions) {
     const Launch bot = fromAddress("?bot=1&runs=5&seed=9&bot-reaction=1.5&table=2027-01-05&frames=40");
     EXPECT_EQ(bot.bot, (BotOptions{.runs = 5, .seed = 9, .reactionFrames = 1.5f, .frameLimit = 40, .tableDay = 20823}));
     EXPECT_EQ(bot.seed, 9u);
+}
+
+// Every entry reads its settings in one order: the deployment's file (the command line's
+// --settings, the page's served settings.txt), then each --set or set= as given.
+TEST(Launch, EveryEntryReadsTheSettingsFileThenEachSetInOrder) {
+    test::TempFolder tmp;
+    const std::string text = "language = tr\nads.simulated.force = fail\n";
+    ASSERT_TRUE(files::writeAtomic(tmp.file("settings.txt"), std::string_view(text)));
+    const std::string file = "--settings=" + tmp.file("settings.txt");
+    const struct {
+        std::vector<std::string> args;
+        const char* query;
+        const char* language;
+        const char* force;
+    } cases[] = {
+        {{file}, "", "tr", "fail"},
+        {{file, "--set", "language=en"}, "?set=language=en", "en", "fail"},
+        {{file, "--set=language=en", "--set=language=auto"}, "?set=language=en&set=language=auto", "auto", "fail"},
+        {{"--set=ads.simulated.force=fill", file}, "?set=ads.simulated.force=fill", "tr", "fill"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.query);
+        const Launch desktop = fromCommandLine(c.args);
+        const Launch page = fromAddress(c.query, text);
+        for (const Launch* l : {&desktop, &page}) {
+            EXPECT_EQ(l->settings.language, c.language);
+            EXPECT_EQ(l->settings.get("ads.simulated.force"), c.force);
+        }
+    }
+}
+
+TEST(Launch, ASettingsProblemIsToldAndTheRestApplies) {
+    test::TempFolder tmp;
+    const std::string text = "langauge = tr\nnot a setting line\nads.simulated.force = fail\n";
+    ASSERT_TRUE(files::writeAtomic(tmp.file("s.txt"), std::string_view(text)));
+    {
+        LogCapture log;
+        const Launch l = fromCommandLine({"--settings", tmp.file("s.txt"), "--set=ads.simulated.dealy=0"});
+        EXPECT_EQ(l.settings.get("ads.simulated.force"), "fail");
+        EXPECT_TRUE(log.hasContaining(LogLevel::Warning, "did you mean language"));
+        EXPECT_TRUE(log.hasContaining(LogLevel::Warning, "line 2: not a 'key = value' line, skipped"));
+        EXPECT_TRUE(log.hasContaining(LogLevel::Warning, "--set ads.simulated.dealy: there is no such setting"));
+    }
+    {
+        LogCapture log;
+        EXPECT_FALSE(readCommandLine({"--settings", tmp.file("none.txt")}).has_value());
+        EXPECT_TRUE(log.hasContaining(LogLevel::Error, "Cannot read the settings file " + tmp.file("none.txt")));
+    }
+    {
+        LogCapture log;
+        const Launch l = fromAddress("?set=language=tr", std::string(files::caps::kSettings + 1, '#'));
+        EXPECT_TRUE(log.hasContaining(LogLevel::Error, "The served settings.txt is larger than"));
+        EXPECT_EQ(l.settings.language, "tr") << "the address's own settings still apply";
+    }
 }
 
 struct HeadlessBoot : ::testing::Test {

@@ -89,7 +89,9 @@ void CatalogueWorld::serveCatalogue(std::string body) {
 }
 
 Pexa::GameList::PexaGameList& CatalogueWorld::start() {
-    engine->assemble([](simit::Scene& s) { s.createObject("PexaGameList").addComponent<Pexa::GameList::PexaGameList>(); });
+    engine->assemble([this](simit::Scene& s) {
+        s.createObject("PexaGameList").addComponent<Pexa::GameList::PexaGameList>(folder.path());
+    });
     engine->frame(1.0f / 60);  // the start-up step
     return Pexa::GameList::PexaGameList::Instance();
 }

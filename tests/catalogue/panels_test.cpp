@@ -45,7 +45,7 @@ protected:
         world.engine->screen().height = height;
         simit::app::registerCatalogueTemplates(world.engine->resources());
         world.engine->assemble([&](simit::Scene& s) {
-            s.createObject("PexaGameList").addComponent<PG::PexaGameList>();
+            s.createObject("PexaGameList").addComponent<PG::PexaGameList>(world.folder.path());
             simit::GameObject& canvas = s.createObject("Canvas");
             canvas.addComponent<simit::Canvas>();
             canvas.addComponent<simit::RectTransform>();
@@ -366,6 +366,7 @@ TEST(PanelInputs, MissingInputsAreReportedAtEveryPanelStart) {
     PG::PanelPexaGameList* panel = nullptr;
     int loaded = 0;
     world.engine->assemble([&](simit::Scene& s) {
+        s.createObject("PexaGameList").addComponent<PG::PexaGameList>(world.folder.path());
         simit::GameObject& canvas = s.createObject("Canvas");
         canvas.addComponent<simit::Canvas>();
         canvas.addComponent<simit::RectTransform>();

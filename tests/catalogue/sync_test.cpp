@@ -39,7 +39,7 @@ TEST_F(SyncTest, FirstRunDownloadsCachesAndLoads) {
     int called = 0;
     PG::PexaGameList* list = nullptr;
     world.engine->assemble([&](simit::Scene& s) {
-        list = &s.createObject("PexaGameList").addComponent<PG::PexaGameList>();
+        list = &s.createObject("PexaGameList").addComponent<PG::PexaGameList>(world.folder.path());
     });
     list->listLoadedCallback = [&] { ++called; };
     world.frames(1);

@@ -10,6 +10,7 @@
 
 #include "app/game_assembly.h"
 #include "app/headless/headless_seams.h"
+#include "app/launch.h"
 #include "desktop/render_fixture.h"
 #include "platform/gl/png_file.h"
 #include "platform/log.h"
@@ -44,7 +45,7 @@ TEST(BannerLook, ALandscapeBannerIsAsTallAsOnAPhoneHeldUpright) {
         settings.set("catalogue.base_url", "http://127.0.0.1:9");
         settings.set("ads.simulated.force", "fill");
         settings.set("ads.simulated.delay", "0.1");
-        const app::Game game = app::assembleGame(*r.engine, settings, app::headlessSeams());
+        const app::Game game = app::bootGame(*r.engine, app::makeLaunch({}, settings), app::headlessSeams());
         AdsController::Instance().provider = provider;  // before the first frame shows the banner
         r.engine->setRenderer(nullptr);
         for (int i = 0; i < 90; ++i) r.engine->frame(1.0f / 60);

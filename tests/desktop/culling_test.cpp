@@ -9,9 +9,9 @@
 #include <memory>
 #include <vector>
 
-#include "app/bot.h"
 #include "app/game_assembly.h"
 #include "app/headless/headless_seams.h"
+#include "app/launch.h"
 #include "app/settings.h"
 #include "desktop/render_fixture.h"
 #include "platform/paths.h"
@@ -50,8 +50,12 @@ TEST(Culling, LeavesOutNothingThatShows) {
         app::Settings settings;
         settings.folders = {tmp.path(), tmp.path(), SIMIT_BINARY_DIR "/assets"};
         settings.set("catalogue.base_url", "http://127.0.0.1:9");  // nothing listens: no catalogue
-        app::Game game = app::assembleGame(*r.engine, settings, app::headlessSeams());
-        r.engine->scene().createObject("Bot").addComponent<app::BotPlayer>(app::BotOptions{.runs = 10, .seed = 7});
+        // --bot --runs 10 --seed 7, in the window
+        app::Options bot;
+        bot.bot = true;
+        bot.runs = 10;
+        bot.seed = 7;
+        app::Game game = app::bootGame(*r.engine, app::makeLaunch(bot, settings), app::headlessSeams());
 
         int frame = 0, leftOut = 0;
         std::vector<std::uint8_t> culled, whole;

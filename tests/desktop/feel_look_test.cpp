@@ -15,9 +15,10 @@
 #include "app/feel/round_feel.h"
 #include "app/game_assembly.h"
 #include "app/headless/headless_seams.h"
+#include "app/launch.h"
 #include "desktop/render_fixture.h"
-#include "platform/gl/png_file.h"
 #include "platform/game_object.h"
+#include "platform/gl/png_file.h"
 #include "platform/log.h"
 #include "platform/paths.h"
 #include "platform/transform.h"
@@ -63,7 +64,7 @@ TEST(FeelLook, CatchShowsBurstAndPlusOneMissShakes) {
     settings.folders = {tmp.path(), tmp.path(), SIMIT_BINARY_DIR "/assets"};
     settings.set("catalogue.base_url", "http://127.0.0.1:9");
     settings.set("ads.simulated.force", "fail");  // no continue offer, no ad cards
-    const app::Game game = app::assembleGame(*r.engine, settings, app::headlessSeams());
+    const app::Game game = app::bootGame(*r.engine, app::makeLaunch({}, settings), app::headlessSeams());
     GameController* gc = game.play.controller.get();
     auto* feel = r.engine->scene().findComponent<app::RoundFeel>(true);
     ASSERT_TRUE(gc && feel);

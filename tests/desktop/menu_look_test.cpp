@@ -9,6 +9,7 @@
 
 #include "app/game_assembly.h"
 #include "app/headless/headless_seams.h"
+#include "app/launch.h"
 #include "desktop/render_fixture.h"
 #include "front/menu_controller.h"
 #include "platform/gl/png_file.h"
@@ -40,7 +41,7 @@ TEST(MenuLook, TheLargestTotalFitsItsPlate) {
         settings.folders = {tmp.path(), tmp.path(), SIMIT_BINARY_DIR "/assets"};
         settings.set("catalogue.base_url", "http://127.0.0.1:9");
         settings.set("ads.simulated.force", "fail");
-        const app::Game game = app::assembleGame(*r.engine, settings, app::headlessSeams());
+        const app::Game game = app::bootGame(*r.engine, app::makeLaunch({}, settings), app::headlessSeams());
         r.engine->setRenderer(nullptr);
         for (int i = 0; i < 90; ++i) r.engine->frame(1.0f / 60);
         r.engine->setRenderer(r.renderer.get());

@@ -13,13 +13,12 @@
 #include <set>
 #include <sstream>
 
-#include "support/golden.h"
 #include "platform/engine.h"
 #include "platform/files.h"
-#include "platform/paths.h"
 #include "progress/game_progress.h"
 #include "progress/progress_codec.h"
 #include "progress/progress_describe.h"
+#include "support/golden.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -250,8 +249,7 @@ TEST_F(PeerInterop, RecordsWithNullMembersAreShownAsTheyAreAndKeepWhatTheyHold) 
         std::filesystem::create_directories(data.file("data"));
         std::filesystem::copy_file(file, data.file("data/GameProgress.dat"));
         simit::Engine engine;
-        simit::paths::set({data.file("data"), data.file("config"), data.file("assets")});
-        GameProgress& p = simit::scene().createObject("progress").addComponent<GameProgress>();
+        GameProgress& p = simit::scene().createObject("progress").addComponent<GameProgress>(data.file("data"));
         EXPECT_EQ(p.data.scoreBest, 58);
         EXPECT_EQ(p.data.scoreTotal, 260);
         std::set<std::int32_t> bought;

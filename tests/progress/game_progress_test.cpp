@@ -8,12 +8,11 @@
 #include <fstream>
 #include <memory>
 
-#include "support/golden.h"
 #include "platform/engine.h"
 #include "platform/files.h"
 #include "platform/log.h"
-#include "platform/paths.h"
 #include "progress/progress_codec.h"
+#include "support/golden.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -24,13 +23,12 @@ using Type = GameContent::DataGood::Type;
 
 class GameProgressTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        ASSERT_FALSE(tmp.path().empty());
-        simit::paths::set({tmp.file("data"), tmp.file("config"), tmp.file("assets")});
-    }
+    void SetUp() override { ASSERT_FALSE(tmp.path().empty()); }
 
     // A store made the way the scene makes it: adding it runs its creation hook.
-    GameProgress& create() { return simit::scene().createObject("progress").addComponent<GameProgress>(); }
+    GameProgress& create() {
+        return simit::scene().createObject("progress").addComponent<GameProgress>(tmp.file("data"));
+    }
 
     std::string save() const { return tmp.file("data/GameProgress.dat"); }
     void put(const std::vector<std::uint8_t>& bytes) {
@@ -276,9 +274,13 @@ TEST_F(GameProgressTest, AShorterRecordReplacesALongerFileWhole) {
     EXPECT_EQ(again.record->goodsAll.find(104)->imageName, "Sprites/gamegoods/item_simitD");
 }
 
-TEST_F(GameProgressTest, InstanceMakesAStoreThatHasLoaded) {
+TEST_F(GameProgressTest, InstanceMakesAStoreThatHasLoadedFromTheCurrentFolder) {
+    // Made on request, the store has no launch's folder: its file is the current folder's.
     put(golden::bytes("scores.dat"));
+    const fs::path before = fs::current_path();
+    fs::current_path(tmp.file("data"));
     GameProgress& p = GameProgress::Instance();
+    fs::current_path(before);
     EXPECT_EQ(p.gameObject().name(), "GameProgress (Singleton)");
     EXPECT_EQ(p.data.scoreTotal, 12345);
     EXPECT_EQ(&GameProgress::Instance(), &p);

@@ -13,7 +13,6 @@
 #include "platform/engine.h"
 #include "platform/files.h"
 #include "platform/log.h"
-#include "platform/paths.h"
 #include "progress/replay_code.h"
 #include "progress/table_day.h"
 #include "support/temp_folder.h"
@@ -36,15 +35,12 @@ Replay run(int score, std::optional<std::int32_t> day = std::nullopt, std::strin
 
 class ReplayStoreTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        simit::paths::set({tmp.file("data"), tmp.file("config"), tmp.file("assets")});
-        fs::create_directories(tmp.file("data"));
-    }
+    void SetUp() override { fs::create_directories(tmp.file("data")); }
     // Made as the scene makes it (its version set before its creation hook reads the files).
     ReplayStore& create() {
         ReplayStore* made = nullptr;
         engine.assemble([&](simit::Scene& scene) {
-            made = &scene.createObject("store").addComponent<ReplayStore>();
+            made = &scene.createObject("store").addComponent<ReplayStore>(tmp.file("data"));
             made->gameVersion = "0.1.0";
         });
         return *made;

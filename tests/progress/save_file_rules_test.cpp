@@ -14,13 +14,12 @@
 #include <functional>
 #include <set>
 
-#include "support/golden.h"
 #include "platform/engine.h"
 #include "platform/files.h"
 #include "platform/log.h"
-#include "platform/paths.h"
 #include "progress/game_progress.h"
 #include "progress/progress_codec.h"
+#include "support/golden.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -139,8 +138,8 @@ std::vector<Case> cases() {
 
 class SaveFileRules : public ::testing::Test {
 protected:
-    // The game's folders, on the engine just made.
-    void useFolders() const { simit::paths::set({tmp.file("data"), tmp.file("config"), tmp.file("assets")}); }
+    // The game's data folder, handed to the store as the game's assembly hands it.
+    std::string dataFolder() const { return tmp.file("data"); }
     std::vector<std::string> damagedCopies() const {
         std::vector<std::string> names;
         for (const auto& e : fs::directory_iterator(tmp.file("data")))
@@ -164,8 +163,7 @@ TEST_F(SaveFileRules, EachKindOfPathGivesTheRecordAndTheFileItShould) {
 
         simit::LogCapture log;
         simit::Engine engine;
-        useFolders();
-        GameProgress& p = simit::scene().createObject("progress").addComponent<GameProgress>();
+        GameProgress& p = simit::scene().createObject("progress").addComponent<GameProgress>(dataFolder());
 
         EXPECT_EQ(p.data.scoreLast, 0);
         EXPECT_EQ(p.data.scoreBest, c.best);
@@ -227,8 +225,7 @@ TEST_F(SaveFileRules, ALinkToNothingIsNotReplacedByAFile) {
     fs::create_symlink(tmp.file("gone/GameProgress.dat"), save);
     simit::LogCapture log;
     simit::Engine engine;
-    useFolders();
-    simit::scene().createObject("progress").addComponent<GameProgress>();
+    simit::scene().createObject("progress").addComponent<GameProgress>(dataFolder());
     EXPECT_TRUE(fs::is_symlink(save));
     EXPECT_TRUE(log.hasContaining(LogLevel::Error, "points at nothing usable"));
 }
@@ -243,8 +240,7 @@ TEST_F(SaveFileRules, OnlyOurOwnStaleTemporaryFilesAreRemovedAtStart) {
     for (const auto& n : others) write(tmp.file("data/" + n), {1, 2, 3});
     fs::create_directory(tmp.file("data/.GameProgress.dat.tmp-folder"));  // a folder of that pattern stays too
     simit::Engine engine;
-    useFolders();
-    simit::scene().createObject("progress").addComponent<GameProgress>();
+    simit::scene().createObject("progress").addComponent<GameProgress>(dataFolder());
     for (const auto& n : ours) EXPECT_FALSE(fs::exists(tmp.file("data/" + n))) << n;
     for (const auto& n : others) EXPECT_TRUE(fs::exists(tmp.file("data/" + n))) << n;
     EXPECT_TRUE(fs::is_directory(tmp.file("data/.GameProgress.dat.tmp-folder")));
@@ -260,8 +256,7 @@ TEST_F(SaveFileRules, TheStartSweepLooksWhereALinkedSaveIsWritten) {
     write(tmp.file("elsewhere/.GameProgress.dat.tmp-Ab3xZ9"), {1, 2, 3});  // not a temporary of what is written there
     write(tmp.file("data/.GameProgress.dat.tmp-Cd4yW0"), {1, 2, 3});
     simit::Engine engine;
-    useFolders();
-    simit::scene().createObject("progress").addComponent<GameProgress>();
+    simit::scene().createObject("progress").addComponent<GameProgress>(dataFolder());
     EXPECT_FALSE(fs::exists(tmp.file("elsewhere/.real.dat.tmp-Ab3xZ9")));
     EXPECT_FALSE(fs::exists(tmp.file("data/.GameProgress.dat.tmp-Cd4yW0")));
     EXPECT_TRUE(fs::exists(tmp.file("elsewhere/.GameProgress.dat.tmp-Ab3xZ9")));

@@ -207,7 +207,7 @@ private:
     }
     void build(simit::Scene& s) {
         s.createObject("EventManager").addComponent<EventManager>();
-        s.createObject("GameProgress").addComponent<GameProgress>();
+        s.createObject("GameProgress").addComponent<GameProgress>(tmp.path());
         camera = &s.createObject("camera");
         camera->addComponent<simit::Camera>();
         badge = &s.createObject("badge", &camera->transform());

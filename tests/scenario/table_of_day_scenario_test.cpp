@@ -107,8 +107,7 @@ TEST_F(TableOfDayScenario, TheDaysFirstRunCountsThenPracticeTheShareCarriesItsLi
     tapUi(control("buttonTableOfDay"));
     EXPECT_EQ(text(replays->cardDetail), "Your run: 2 · best 4");
     tapCardButton(1);
-    auto* sheet = engine->get<simit::ShareSheet>();
-    const auto& calls = static_cast<simit::HeadlessShareSheet*>(sheet)->calls();
+    const auto& calls = seams.share->calls();
     ASSERT_EQ(calls.size(), 1u);
     const std::string shared = calls[0].request.text;
     const std::string head = "Simit \xe2\x80\x94 table of 2027-01-05: 2\nhttps://simit.example/play/?replay=SIMIT-1-";

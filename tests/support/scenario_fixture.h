@@ -1,6 +1,7 @@
-// The whole game assembled on a headless engine, as the program starts it: a
-// temporary data folder (save file, catalogue cache, preferences), the
-// build's baked assets, the headless audio recorder and the simulated ad
+// The whole game booted on a headless engine, as the program's headless run
+// boots it (a launch of these settings, bootGame): a temporary data folder
+// (save file, catalogue cache, preferences), the build's baked assets, the
+// headless recorders (kept typed: `audio`, `seams`) and the simulated ad
 // networks. A test may write a save and change settings before launch().
 // Every tap goes through the engine's input in screen pixels, as a player's
 // does: UI controls by their rectangle, the 3D play button where the camera
@@ -28,6 +29,7 @@
 #include "app/bot.h"
 #include "app/game_assembly.h"
 #include "app/headless/headless_seams.h"
+#include "app/launch.h"
 #include "app/settings.h"
 #include "front/menu_controller.h"
 #include "platform/ads/simulated_ads.h"
@@ -89,7 +91,7 @@ protected:
     MenuController* menu = nullptr;
     simit::HeadlessAudio* audio = nullptr;
     simit::Screen screenAtLaunch{720, 1280, 320};
-    simit::app::GameSeams seams;  // a test may put its own platform edges in before launch()
+    simit::app::HeadlessSeams seams;                     // a test may put its own recorders in before launch()
     std::function<void(simit::Engine&)> beforeAssembly;  // as a backend sets up its engine
 
     void SetUp() override {
@@ -111,15 +113,19 @@ protected:
     void writeSaveFile(int last, int best, int total) const { writeSave(savePath(), last, best, total); }
     progress_codec::Decoded readSave() const { return progress_codec::decode(readBytes(savePath())); }
 
-    // Assembles the game and runs its first frame (the cover starts to fade).
+    // Boots the game as the headless run does and runs its first frame (the cover starts to fade).
     void launch(std::uint64_t seed = 1) {
-        engine = std::make_unique<simit::Engine>(seed);
-        engine->screen() = screenAtLaunch;
+        simit::app::Options options;
+        options.headless = true;
+        options.seed = seed;
+        simit::app::Launch run = simit::app::makeLaunch(std::move(options), settings);
+        run.screen = screenAtLaunch;  // its density and safe area too
+        engine = std::make_unique<simit::Engine>(run.seed);
         if (beforeAssembly) beforeAssembly(*engine);
-        game = simit::app::assembleGame(*engine, settings, simit::app::headlessSeams(seams));
+        game = simit::app::bootGame(*engine, run, seams.game());
         gc = game.play.controller.get();
         menu = game.menu.get();
-        audio = dynamic_cast<simit::HeadlessAudio*>(engine->get<simit::AudioBackend>());
+        audio = seams.audio.get();
         ASSERT_NE(gc, nullptr);
         ASSERT_NE(menu, nullptr);
         ASSERT_NE(audio, nullptr);

@@ -1,20 +1,18 @@
 #include "app/headless/headless_seams.h"
 
-#include <memory>
-
-#include "platform/headless/headless_audio.h"
-#include "platform/headless/headless_feel.h"
-#include "platform/headless/headless_share.h"
-#include "platform/headless/headless_url_opener.h"
-
 namespace simit::app {
 
+GameSeams HeadlessSeams::game() const {
+    return {.audio = audio, .share = share, .urlOpener = urlOpener, .paste = paste, .haptics = haptics};
+}
+
 GameSeams headlessSeams(GameSeams given) {
-    if (!given.audio) given.audio = std::make_shared<HeadlessAudio>();
-    if (!given.share) given.share = std::make_shared<HeadlessShareSheet>();
-    if (!given.urlOpener) given.urlOpener = std::make_shared<HeadlessUrlOpener>();
-    if (!given.paste) given.paste = std::make_shared<HeadlessPasteBoard>();
-    if (!given.haptics) given.haptics = std::make_shared<HeadlessHaptics>();
+    const HeadlessSeams recorders;
+    if (!given.audio) given.audio = recorders.audio;
+    if (!given.share) given.share = recorders.share;
+    if (!given.urlOpener) given.urlOpener = recorders.urlOpener;
+    if (!given.paste) given.paste = recorders.paste;
+    if (!given.haptics) given.haptics = recorders.haptics;
     return given;
 }
 

@@ -54,16 +54,13 @@ void startHeadlessBot(Engine& page, Launch launch) {
 }
 
 void assemble(Engine& engine, const WebStart& start) {
-    Settings settings;
-    if (start.settingsServed && start.settingsText.size() > files::caps::kSettings)
-        log::error("The served settings.txt is larger than {} bytes; the defaults apply", files::caps::kSettings);
-    else if (start.settingsServed)
-        settings.loadText(start.settingsText, "settings.txt");
-    Options address = applyAddress(start.addressQuery, settings);
-    settings.folders = start.folders;  // the web backend's, on the browser's storage
+    Options address = applyAddress(start.addressQuery);
     const bool headlessBot = address.bot && address.headless;
     address.headless = headlessBot;  // the page itself always draws
-    Launch launch = makeLaunch(std::move(address), std::move(settings));
+    // An address names no settings file: the served one is the launch's first.
+    Launch launch =
+        *readLaunch(std::move(address), start.settingsServed ? std::optional(start.settingsText) : std::nullopt);
+    launch.settings.folders = start.folders;  // the web backend's, on the browser's storage
     if (headlessBot) {
         startHeadlessBot(engine, std::move(launch));
         return;
