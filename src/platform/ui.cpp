@@ -75,7 +75,7 @@ struct LayoutPass {
     Rect safe;        // the safe area of the canvas being laid out
 };
 
-void layoutChildren(const LayoutPass& pass, GameObject& o, const Rect& r, float scale);
+void layoutChildren(const LayoutPass& pass, GameObject& o, const UiNode* node, const Rect& r, float scale);
 
 // Own rectangle from anchors and offsets, then the children.
 void layoutNode(const LayoutPass& pass, GameObject& o, const Rect& parentRect, float parentScale) {
@@ -108,7 +108,7 @@ void layoutNode(const LayoutPass& pass, GameObject& o, const Rect& parentRect, f
         scale = parentScale * s;
         rt->setComputed(r, scale);
     }
-    layoutChildren(pass, o, r, scale);
+    layoutChildren(pass, o, node, r, scale);
 }
 
 // A slot given by a layout group overrides the child's own anchors.
@@ -121,10 +121,10 @@ void placeNode(const LayoutPass& pass, GameObject& o, Rect slot, float scale) {
             slot = {c.x - slot.width * s / 2, c.y - slot.height * s / 2, slot.width * s, slot.height * s};
         }
         rt->setComputed(slot, scale * s);
-        layoutChildren(pass, o, slot, scale * s);
+        layoutChildren(pass, o, node, slot, scale * s);
         return;
     }
-    layoutChildren(pass, o, slot, scale);
+    layoutChildren(pass, o, node, slot, scale);
 }
 
 // A row: each active child an equal share of the width.
@@ -161,10 +161,10 @@ void layoutColumn(const LayoutPass& pass, const LayoutGroup& lg, GameObject& o, 
     }
 }
 
-void layoutChildren(const LayoutPass& pass, GameObject& o, const Rect& r, float scale) {
+// `node`: o's record, or nullptr when it has none.
+void layoutChildren(const LayoutPass& pass, GameObject& o, const UiNode* node, const Rect& r, float scale) {
     if (pass.skipHidden && !o.activeSelf()) return;
     const auto& kids = o.transform().children();
-    const UiNode* node = pass.nodes.find(o);
     const LayoutGroup* lg = node ? node->group : nullptr;
     if (!lg) {
         for (Transform* k : kids) layoutNode(pass, k->gameObject(), r, scale);
@@ -637,7 +637,8 @@ void UiSystem::placeFocusRing(UiFocus& focus) {
             safe = c->fit_.safe;
             break;
         }
-    layoutChildren(LayoutPass{ring->gameObject().scene().ui(), true, safe}, ring->gameObject(), around, 1);
+    const UiNodes& nodes = ring->gameObject().scene().ui();
+    layoutChildren(LayoutPass{nodes, true, safe}, ring->gameObject(), nodes.find(ring->gameObject()), around, 1);
 }
 
 }  // namespace simit

@@ -1,6 +1,7 @@
 #include "platform/ui_nodes.h"
 
 #include <algorithm>
+#include <bit>
 #include <type_traits>
 
 #include "platform/game_object.h"
@@ -34,10 +35,46 @@ bool emptyNode(const UiNode& n) {
 
 }  // namespace
 
+UiNode& UiNodes::insert(const GameObject& o) {
+    if ((count_ + 1) * 2 > slots_.size()) {
+        std::vector<Slot> old(std::max<std::size_t>(64, slots_.size() * 2));
+        old.swap(slots_);
+        shift_ = 64 - std::countr_zero(slots_.size());
+        for (const Slot& s : old) {
+            if (!s.key) continue;
+            std::size_t i = home(s.key);
+            while (slots_[i].key) i = (i + 1) & (slots_.size() - 1);
+            slots_[i] = s;
+        }
+    }
+    const std::size_t mask = slots_.size() - 1;
+    std::size_t i = home(&o);
+    for (; slots_[i].key; i = (i + 1) & mask)
+        if (slots_[i].key == &o) return slots_[i].node;
+    slots_[i].key = &o;
+    slots_[i].node = {};
+    ++count_;
+    return slots_[i].node;
+}
+
+void UiNodes::erase(std::size_t i) {
+    // Backward shift: a record after the hole moves into it when its home does not lie between them.
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t j = (i + 1) & mask; slots_[j].key; j = (j + 1) & mask) {
+        const std::size_t k = home(slots_[j].key);
+        const bool stays = i <= j ? (i < k && k <= j) : (i < k || k <= j);
+        if (stays) continue;
+        slots_[i] = slots_[j];
+        i = j;
+    }
+    slots_[i] = {};
+    --count_;
+}
+
 void UiNodes::add(Component& c) {
     const ComponentKind k = c.kind();
     if (!isUiKind(k)) return;
-    UiNode& n = nodes_[&c.gameObject()];
+    UiNode& n = insert(c.gameObject());
     withSlot(n, k, [&c](auto*& slot) {
         if (!slot) slot = static_cast<std::remove_reference_t<decltype(slot)>>(&c);
     });
@@ -50,9 +87,10 @@ void UiNodes::remove(const Component& c) {
     if (!isUiKind(k)) return;
     if (k == ComponentKind::Canvas) std::erase(canvases_, static_cast<const Canvas*>(&c));
     else if (k == ComponentKind::ScrollRect) std::erase(scrollRects_, static_cast<const ScrollRect*>(&c));
-    auto it = nodes_.find(&c.gameObject());
-    if (it == nodes_.end()) return;
-    withSlot(it->second, k, [&c, k](auto*& slot) {
+    const std::size_t index = indexOf(c.gameObject());
+    if (index == slots_.size()) return;
+    UiNode& node = slots_[index].node;
+    withSlot(node, k, [&c, k](auto*& slot) {
         if (static_cast<const Component*>(slot) != &c) return;
         slot = nullptr;
         for (const auto& other : c.gameObject().components()) {
@@ -61,7 +99,7 @@ void UiNodes::remove(const Component& c) {
             break;
         }
     });
-    if (emptyNode(it->second)) nodes_.erase(it);
+    if (emptyNode(node)) erase(index);
 }
 
 const std::vector<Canvas*>& UiNodes::activeCanvases() {

@@ -7,7 +7,7 @@
 #pragma once
 
 #include <cstddef>
-#include <unordered_map>
+#include <cstdint>
 #include <vector>
 
 #include "platform/component.h"
@@ -44,12 +44,13 @@ public:
     // nothing happens for a component that is not in.
     void remove(const Component& c);
 
-    // The object's record; nullptr when it has no UI component.
+    // The object's record; nullptr when it has no UI component. Valid until a
+    // UI component is added or removed.
     const UiNode* find(const GameObject& o) const {
-        auto it = nodes_.find(&o);
-        return it == nodes_.end() ? nullptr : &it->second;
+        const std::size_t i = indexOf(o);
+        return i < slots_.size() ? &slots_[i].node : nullptr;
     }
-    std::size_t size() const { return nodes_.size(); }
+    std::size_t size() const { return count_; }
 
     // Active or not, in the order they were added: callers check.
     const std::vector<Canvas*>& canvases() const { return canvases_; }
@@ -60,7 +61,30 @@ public:
     const std::vector<Canvas*>& activeCanvases();
 
 private:
-    std::unordered_map<const GameObject*, UiNode> nodes_;
+    // The records sit in one open table (linear probing, at most half full): the
+    // layout looks up every node of the screen every frame, and a lookup there
+    // reads one place, next to its neighbours, rather than a chain of allocations.
+    struct Slot {
+        const GameObject* key = nullptr;
+        UiNode node;
+    };
+    std::size_t home(const GameObject* o) const {
+        return static_cast<std::size_t>((reinterpret_cast<std::uintptr_t>(o) * 0x9E3779B97F4A7C15ull) >> shift_);
+    }
+    // The object's place in the table; slots_.size() when it has none.
+    std::size_t indexOf(const GameObject& o) const {
+        if (count_ == 0) return slots_.size();
+        const std::size_t mask = slots_.size() - 1;
+        for (std::size_t i = home(&o);; i = (i + 1) & mask) {
+            if (slots_[i].key == &o) return i;
+            if (!slots_[i].key) return slots_.size();
+        }
+    }
+    UiNode& insert(const GameObject& o);
+    void erase(std::size_t index);
+    std::vector<Slot> slots_;  // a power of two long, or empty
+    std::size_t count_ = 0;
+    int shift_ = 64;
     std::vector<Canvas*> canvases_;
     std::vector<ScrollRect*> scrollRects_;
     std::vector<Canvas*> active_;

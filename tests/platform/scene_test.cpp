@@ -353,6 +353,49 @@ INSTANTIATE_TEST_SUITE_P(Sequences, SceneLists, testing::ValuesIn(kSequences),
                              return n;
                          });
 
+// Many records made and dropped in turns (the table grows and closes its gaps):
+// each object still finds its own rectangle, and a dropped one finds none.
+TEST(UiNodes, ManyObjectsComeAndGo) {
+    Scene scene;
+    std::vector<GameObject*> objects;
+    for (int i = 0; i < 600; ++i) {
+        objects.push_back(&scene.createObject("o" + std::to_string(i)));
+        objects.back()->addComponent<RectTransform>();
+    }
+    for (int round = 0; round < 3; ++round) {
+        for (std::size_t i = static_cast<std::size_t>(round); i < objects.size(); i += 3)
+            if (objects[i]) scene.destroy(*objects[i]->getComponent<RectTransform>());
+        scene.flushDestroys();
+        for (std::size_t i = static_cast<std::size_t>(round); i < objects.size(); i += 3)
+            if (objects[i]) objects[i]->addComponent<Image>();
+        std::size_t withRect = 0;
+        for (GameObject* o : objects) {
+            const UiNode* n = scene.ui().find(*o);
+            ASSERT_NE(n, nullptr) << o->name();
+            EXPECT_EQ(n->rect, o->getComponent<RectTransform>()) << o->name();
+            EXPECT_EQ(n->image, o->getComponent<Image>()) << o->name();
+            withRect += n->rect != nullptr;
+        }
+        EXPECT_EQ(withRect, objects.size() - objects.size() / 3 * static_cast<std::size_t>(round + 1));
+    }
+    // Every other object's last UI component goes: its record with it.
+    for (std::size_t i = 0; i < objects.size(); i += 2) scene.destroy(*objects[i]->getComponent<Image>());
+    scene.flushDestroys();
+    for (std::size_t i = 0; i < objects.size(); ++i) {
+        const UiNode* n = scene.ui().find(*objects[i]);
+        if (i % 2 == 0) {
+            EXPECT_EQ(n, nullptr) << i;
+        } else {
+            ASSERT_NE(n, nullptr) << i;
+            EXPECT_EQ(n->image, objects[i]->getComponent<Image>()) << i;
+        }
+    }
+    EXPECT_EQ(scene.ui().size(), objects.size() / 2);
+    for (GameObject* o : objects) scene.destroy(*o);
+    scene.flushDestroys();
+    EXPECT_EQ(scene.ui().size(), 0u);
+}
+
 // A node inside a scroll area is handed over with the area's rectangle as its clip;
 // one outside is not clipped; nested areas clip to both.
 TEST(UiDrawList, ContentOfAScrollAreaIsClippedToIt) {
