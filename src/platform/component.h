@@ -14,6 +14,31 @@ class GameObject;
 class Transform;
 class Collider;
 
+// The engine's kinds that a system serves: each says which it is, and the scene
+// hands it to that system's list when it is added and takes it out when it goes
+// (UI nodes to the UI system, colliders to physics, renderers to the render
+// list). Game behaviours are none of these.
+enum class ComponentKind : std::uint8_t {
+    Behaviour,
+    // The UI system's: one of each on an object at most is used.
+    RectTransform,
+    SafeArea,
+    AspectRatioFitter,
+    LayoutGroup,
+    Image,
+    Text,
+    Button,
+    ScrollRect,
+    Canvas,
+    // Physics'.
+    Collider,
+    // The render list's.
+    MeshRenderer,
+    SpriteRenderer,
+};
+
+inline bool isUiKind(ComponentKind k) { return k >= ComponentKind::RectTransform && k <= ComponentKind::Canvas; }
+
 class Component : public Referable {
 public:
     Component() = default;
@@ -32,6 +57,11 @@ public:
     virtual std::unique_ptr<Component> clone() const { return nullptr; }
 
     bool isCreated() const { return created_; }
+    // Asked to be destroyed (it goes at the end of the frame).
+    bool isDestroyed() const { return destroyed_; }
+    // The order in which components were added to the scene.
+    std::uint64_t creationOrder() const { return sequence_; }
+    virtual ComponentKind kind() const { return ComponentKind::Behaviour; }
 
 protected:
     friend class Scene;

@@ -65,10 +65,8 @@ public:
 
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
-    // The UI rectangle and layout helpers of this object, kept by the scene as
-    // they are added, so the per-frame layout needs no search (nullptr: none).
-    Component* uiRect() const { return uiRect_; }
-    bool hasLayoutHelpers() const { return layoutHelpers_ > 0; }
+    // The order in which objects were made in the scene.
+    std::uint64_t creationOrder() const { return sequence_; }
 
 private:
     friend class Scene;
@@ -87,8 +85,6 @@ private:
     bool pendingDestroy_ = false;
     Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;
-    Component* uiRect_ = nullptr;
-    int layoutHelpers_ = 0;
 };
 
 inline Transform& Component::transform() const { return owner_->transform(); }

@@ -21,6 +21,7 @@ class Scene;
 
 class Collider : public Component {
 public:
+    ComponentKind kind() const override { return ComponentKind::Collider; }
     bool isTrigger = false;
     Vector3 center{0, 0, 0};  // local units
 

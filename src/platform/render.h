@@ -55,6 +55,7 @@ struct Material {
 
 class MeshRenderer : public CloneableComponent<MeshRenderer> {
 public:
+    ComponentKind kind() const override { return ComponentKind::MeshRenderer; }
     std::shared_ptr<const MeshData> mesh;
     Material material;
     bool castShadows = true;
@@ -64,6 +65,7 @@ public:
 
 class SpriteRenderer : public CloneableComponent<SpriteRenderer> {
 public:
+    ComponentKind kind() const override { return ComponentKind::SpriteRenderer; }
     std::shared_ptr<Sprite> sprite;
     Color color = Color::white();
     bool enabled = true;

@@ -4,7 +4,6 @@
 
 #include "platform/log.h"
 #include "platform/physics.h"
-#include "platform/ui.h"
 
 namespace simit {
 
@@ -45,34 +44,19 @@ GameObject& Scene::instantiate(const GameObject& original, Transform* parent) {
 }
 
 void Scene::registerKinds(Component& c) {
-    GameObject& o = *c.owner_;
-    if (dynamic_cast<RectTransform*>(&c)) {
-        if (!o.uiRect_) o.uiRect_ = &c;
-        return;
-    }
-    if (dynamic_cast<AspectRatioFitter*>(&c) || dynamic_cast<LayoutGroup*>(&c) || dynamic_cast<SafeArea*>(&c)) {
-        ++o.layoutHelpers_;
-        return;
-    }
-    if (auto* col = dynamic_cast<Collider*>(&c)) colliders_.push_back(col);
-    else if (auto* canvas = dynamic_cast<Canvas*>(&c)) canvases_.push_back(canvas);
-    else if (auto* scroll = dynamic_cast<ScrollRect*>(&c)) scrollRects_.push_back(scroll);
+    const ComponentKind k = c.kind();
+    if (k == ComponentKind::Behaviour) return;
+    if (isUiKind(k)) ui_.add(c);
+    else if (k == ComponentKind::Collider) colliders_.push_back(static_cast<Collider*>(&c));
+    else renderList_.add(c);
 }
 
 void Scene::unregisterKinds(const Component& c) {
-    GameObject& o = *c.owner_;
-    if (o.uiRect_ == &c) o.uiRect_ = nullptr;
-    if (dynamic_cast<const AspectRatioFitter*>(&c) || dynamic_cast<const LayoutGroup*>(&c) ||
-        dynamic_cast<const SafeArea*>(&c))
-        --o.layoutHelpers_;
-    auto drop = [&c](auto& list) {
-        list.erase(std::remove_if(list.begin(), list.end(),
-                                  [&c](const auto* p) { return static_cast<const Component*>(p) == &c; }),
-                   list.end());
-    };
-    if (dynamic_cast<const Collider*>(&c)) drop(colliders_);
-    else if (dynamic_cast<const Canvas*>(&c)) drop(canvases_);
-    else if (dynamic_cast<const ScrollRect*>(&c)) drop(scrollRects_);
+    const ComponentKind k = c.kind();
+    if (k == ComponentKind::Behaviour) return;
+    if (isUiKind(k)) ui_.remove(c);
+    else if (k == ComponentKind::Collider) std::erase(colliders_, static_cast<const Collider*>(&c));
+    else renderList_.remove(c);
 }
 
 void Scene::componentAdded(Component& c) {
@@ -162,6 +146,9 @@ void Scene::markDestroy(GameObject& o) {
 void Scene::destroy(Component& component) {
     if (component.destroyed_) return;
     component.destroyed_ = true;
+    // The UI serves only live components (as getComponent finds them); the
+    // other lists keep it until it goes at the end of the frame.
+    if (isUiKind(component.kind())) ui_.remove(component);
     destroyComponents_.push_back(&component);
     destroysPending_ = true;
 }

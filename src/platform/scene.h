@@ -16,12 +16,12 @@
 #include <vector>
 
 #include "platform/game_object.h"
+#include "platform/render_list.h"
+#include "platform/ui_nodes.h"
 
 namespace simit {
 
 class Collider;
-class Canvas;
-class ScrollRect;
 
 class Scene {
 public:
@@ -64,12 +64,14 @@ public:
     }
     const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
 
-    // The engine's own kinds that the frame loop visits every frame, kept as
-    // lists when they are added and removed when destroyed, in creation order
-    // (active or not: callers check).
+    // The lists of the systems that serve the engine's own kinds (component.h),
+    // kept as those components are added and destroyed (active or not: callers
+    // check): physics' colliders in the order they were added, the UI system's
+    // records, the renderers in drawing order.
     const std::vector<Collider*>& colliders() const { return colliders_; }
-    const std::vector<Canvas*>& canvases() const { return canvases_; }
-    const std::vector<ScrollRect*>& scrollRects() const { return scrollRects_; }
+    UiNodes& ui() { return ui_; }
+    const UiNodes& ui() const { return ui_; }
+    const RenderList& renderList() const { return renderList_; }
     std::size_t objectCount() const { return objects_.size(); }
 
     // Frame-loop steps (called by Engine).
@@ -98,8 +100,8 @@ private:
     std::vector<Ref<Component>> pendingStart_;
     std::vector<Component*> destroyComponents_;
     std::vector<Collider*> colliders_;
-    std::vector<Canvas*> canvases_;
-    std::vector<ScrollRect*> scrollRects_;
+    UiNodes ui_;
+    RenderList renderList_;
     std::vector<Component*> frameHooks_;
     std::vector<Component*> stepHooks_;
     std::vector<Ref<Component>> enlistLater_;  // started while a hook list was being run

@@ -68,24 +68,27 @@ float UiSystem::fromWidthUnits(float length, const Screen& screen) {
 
 namespace {
 
-void layoutChildren(GameObject& o, const Rect& r, float scale);
+// One layout pass: the records it reads, and what it was asked for.
+struct LayoutPass {
+    const UiNodes& nodes;
+    bool skipHidden;  // the frame loop's pass: what lies under a hidden object is left out
+    Rect safe;        // the safe area of the canvas being laid out
+};
 
-// Set for the frame loop's pass: what lies under a hidden object is left out.
-bool g_skipHidden = false;
-// The safe area of the canvas being laid out.
-Rect g_safe;
+void layoutChildren(const LayoutPass& pass, GameObject& o, const UiNode* node, const Rect& r, float scale);
 
 // Own rectangle from anchors and offsets, then the children.
-void layoutNode(GameObject& o, const Rect& parentRect, float parentScale) {
+void layoutNode(const LayoutPass& pass, GameObject& o, const Rect& parentRect, float parentScale) {
     Rect r = parentRect;
     float scale = parentScale;
-    if (auto* rt = static_cast<RectTransform*>(o.uiRect())) {
-        const Rect& parent = o.hasLayoutHelpers() && o.getComponent<SafeArea>() ? g_safe : parentRect;
+    const UiNode* node = pass.nodes.find(o);
+    if (RectTransform* rt = node ? node->rect : nullptr) {
+        const Rect& parent = node->safeArea ? pass.safe : parentRect;
         float x0 = parent.x + parent.width * rt->anchorMin.x + rt->offsetMin.x * parentScale;
         float x1 = parent.x + parent.width * rt->anchorMax.x + rt->offsetMax.x * parentScale;
         float y0 = parent.y + parent.height * rt->anchorMin.y + rt->offsetMin.y * parentScale;
         float y1 = parent.y + parent.height * rt->anchorMax.y + rt->offsetMax.y * parentScale;
-        if (auto* fit = o.hasLayoutHelpers() ? o.getComponent<AspectRatioFitter>() : nullptr; fit && fit->aspectRatio > 0) {
+        if (const AspectRatioFitter* fit = node->fitter; fit && fit->aspectRatio > 0) {
             // The width decides the height, around the pivot.
             const float h = (x1 - x0) / fit->aspectRatio;
             const float py = y0 + (y1 - y0) * rt->pivot.y;
@@ -105,95 +108,107 @@ void layoutNode(GameObject& o, const Rect& parentRect, float parentScale) {
         scale = parentScale * s;
         rt->setComputed(r, scale);
     }
-    layoutChildren(o, r, scale);
+    layoutChildren(pass, o, node, r, scale);
 }
 
 // A slot given by a layout group overrides the child's own anchors.
-void placeNode(GameObject& o, Rect slot, float scale) {
-    if (auto* rt = static_cast<RectTransform*>(o.uiRect())) {
+void placeNode(const LayoutPass& pass, GameObject& o, Rect slot, float scale) {
+    const UiNode* node = pass.nodes.find(o);
+    if (RectTransform* rt = node ? node->rect : nullptr) {
         const float s = o.transform().localScale().x;
         if (s != 1) {
             const Vector2 c = slot.center();
             slot = {c.x - slot.width * s / 2, c.y - slot.height * s / 2, slot.width * s, slot.height * s};
         }
         rt->setComputed(slot, scale * s);
-        layoutChildren(o, slot, scale * s);
+        layoutChildren(pass, o, node, slot, scale * s);
         return;
     }
-    layoutChildren(o, slot, scale);
+    layoutChildren(pass, o, node, slot, scale);
 }
 
-void layoutChildren(GameObject& o, const Rect& r, float scale) {
-    if (g_skipHidden && !o.activeSelf()) return;
+// A row: each active child an equal share of the width.
+void layoutRow(const LayoutPass& pass, const LayoutGroup& lg, GameObject& o, const Rect& r, float scale,
+               std::size_t n) {
+    const float pad = lg.padding * scale;
+    const float gap = lg.spacing * scale;
+    const float w = (r.width - 2 * pad - gap * static_cast<float>(n - 1)) / static_cast<float>(n);
+    std::size_t i = 0;
+    for (Transform* k : o.transform().children()) {
+        GameObject& c = k->gameObject();
+        if (!c.activeSelf()) continue;
+        placeNode(pass, c, {r.x + pad + static_cast<float>(i) * (w + gap), r.y + pad, w, r.height - 2 * pad}, scale);
+        ++i;
+    }
+}
+
+// A column: top down, each child as tall as its own size (or its fitter) says.
+void layoutColumn(const LayoutPass& pass, const LayoutGroup& lg, GameObject& o, const Rect& r, float scale) {
+    const float pad = lg.padding * scale;
+    const float gap = lg.spacing * scale;
+    float top = r.y + r.height - pad;
+    const float w = r.width - 2 * pad;
+    for (Transform* k : o.transform().children()) {
+        GameObject& c = k->gameObject();
+        if (!c.activeSelf()) continue;
+        const UiNode* node = pass.nodes.find(c);
+        float h = 0;
+        if (const AspectRatioFitter* fit = node ? node->fitter : nullptr; fit && fit->aspectRatio > 0)
+            h = w / fit->aspectRatio;
+        else if (const RectTransform* crt = node ? node->rect : nullptr) h = crt->sizeDelta().y * scale;
+        placeNode(pass, c, {r.x + pad, top - h, w, h}, scale);
+        top -= h + gap;
+    }
+}
+
+// `node`: o's record, or nullptr when it has none.
+void layoutChildren(const LayoutPass& pass, GameObject& o, const UiNode* node, const Rect& r, float scale) {
+    if (pass.skipHidden && !o.activeSelf()) return;
     const auto& kids = o.transform().children();
-    auto* lg = o.hasLayoutHelpers() ? o.getComponent<LayoutGroup>() : nullptr;
+    const LayoutGroup* lg = node ? node->group : nullptr;
     if (!lg) {
-        for (Transform* k : kids) layoutNode(k->gameObject(), r, scale);
+        for (Transform* k : kids) layoutNode(pass, k->gameObject(), r, scale);
         return;
     }
     std::size_t n = 0;
     for (Transform* k : kids) n += k->gameObject().activeSelf();
     if (n == 0) return;
-    const float pad = lg->padding * scale;
-    const float gap = lg->spacing * scale;
-    if (lg->direction == LayoutGroup::Direction::Row) {
-        const float w = (r.width - 2 * pad - gap * static_cast<float>(n - 1)) / static_cast<float>(n);
-        std::size_t i = 0;
-        for (Transform* k : kids) {
-            GameObject& c = k->gameObject();
-            if (!c.activeSelf()) continue;
-            placeNode(c, {r.x + pad + static_cast<float>(i) * (w + gap), r.y + pad, w, r.height - 2 * pad}, scale);
-            ++i;
-        }
-        return;
-    }
-    // Column: top down, each child as tall as its own size (or its fitter) says.
-    float top = r.y + r.height - pad;
-    const float w = r.width - 2 * pad;
-    for (Transform* k : kids) {
-        GameObject& c = k->gameObject();
-        if (!c.activeSelf()) continue;
-        float h = 0;
-        if (auto* fit = c.getComponent<AspectRatioFitter>(); fit && fit->aspectRatio > 0) h = w / fit->aspectRatio;
-        else if (auto* crt = c.getComponent<RectTransform>()) h = crt->sizeDelta().y * scale;
-        placeNode(c, {r.x + pad, top - h, w, h}, scale);
-        top -= h + gap;
-    }
+    if (lg->direction == LayoutGroup::Direction::Row) layoutRow(pass, *lg, o, r, scale, n);
+    else layoutColumn(pass, *lg, o, r, scale);
 }
 
-void visit(GameObject& o, float alpha, const std::function<void(GameObject&, const RectTransform&, float)>& f) {
+// The object's UI record (nullptr: it has no UI component).
+const UiNode* nodeOf(const GameObject& o) { return o.scene().ui().find(o); }
+
+template <typename T>
+T* uiPart(const GameObject& o, T* UiNode::*part) {
+    const UiNode* n = nodeOf(o);
+    return n ? n->*part : nullptr;
+}
+
+void visit(const UiNodes& nodes, GameObject& o, float alpha,
+           const std::function<void(GameObject&, const RectTransform&, float)>& f) {
     if (!o.activeSelf() || o.isPendingDestroy()) return;
-    if (auto* rt = static_cast<RectTransform*>(o.uiRect())) f(o, *rt, alpha);
-    for (Transform* k : o.transform().children()) visit(k->gameObject(), alpha, f);
+    const UiNode* node = nodes.find(o);
+    if (RectTransform* rt = node ? node->rect : nullptr) f(o, *rt, alpha);
+    for (Transform* k : o.transform().children()) visit(nodes, k->gameObject(), alpha, f);
 }
-
-// The active canvases in drawing order, into `out` (cleared first), sorted in
-// place (stable; a handful of entries), so a caller that keeps its list
-// between frames allocates nothing.
-void canvases(Scene& scene, std::vector<Canvas*>& out) {
-    out.clear();
-    for (Canvas* c : scene.canvases())
-        if (!c->gameObject().isPendingDestroy() && c->gameObject().activeInHierarchy()) out.push_back(c);
-    for (std::size_t i = 1; i < out.size(); ++i)
-        for (std::size_t j = i; j > 0 && out[j]->sortOrder < out[j - 1]->sortOrder; --j) std::swap(out[j], out[j - 1]);
-}
-
 
 bool isTarget(GameObject& o, const Button* alsoThis) {
-    if (auto* img = o.getComponent<Image>(); img && img->enabled && img->raycastTarget) return true;
-    if (auto* b = o.getComponent<Button>(); b && (b->reachByTouch || b == alsoThis)) return true;
+    if (auto* img = uiPart(o, &UiNode::image); img && img->enabled && img->raycastTarget) return true;
+    if (auto* b = uiPart(o, &UiNode::button); b && (b->reachByTouch || b == alsoThis)) return true;
     return false;
 }
 
 bool isCover(GameObject& o) {
-    auto* img = o.getComponent<Image>();
+    auto* img = uiPart(o, &UiNode::image);
     return img && img->enabled && img->raycastTarget && img->coversOnlyControls;
 }
 
 // The button on the object or its nearest ancestor that has one.
 Button* owningButton(GameObject& o) {
     for (Transform* t = &o.transform(); t; t = t->parent())
-        if (auto* b = t->gameObject().getComponent<Button>()) return b;
+        if (auto* b = uiPart(t->gameObject(), &UiNode::button)) return b;
     return nullptr;
 }
 
@@ -208,16 +223,16 @@ Rect intersect(const Rect& a, const Rect& b) {
 void visitReachable(GameObject& o, const Rect& clip, const std::function<void(GameObject&, const Rect&)>& f) {
     if (!o.activeSelf() || o.isPendingDestroy()) return;
     Rect inner = clip;
-    if (auto* rt = static_cast<RectTransform*>(o.uiRect())) {
+    const UiNode* node = nodeOf(o);
+    if (const RectTransform* rt = node ? node->rect : nullptr) {
         f(o, intersect(rt->rect(), clip));
-        if (o.getComponent<ScrollRect>()) inner = intersect(rt->rect(), clip);
+        if (node->scroll) inner = intersect(rt->rect(), clip);
     }
     for (Transform* k : o.transform().children()) visitReachable(k->gameObject(), inner, f);
 }
 
 void forEachReachable(Scene& scene, const std::function<void(GameObject&, const Rect&)>& f) {
-    std::vector<Canvas*> list;
-    canvases(scene, list);
+    const std::vector<Canvas*> list = scene.ui().activeCanvases();  // its own: a visitor may lay out
     const Rect all{-1e9f, -1e9f, 2e9f, 2e9f};
     for (Canvas* c : list)
         for (Transform* k : c->gameObject().transform().children()) visitReachable(k->gameObject(), all, f);
@@ -246,7 +261,7 @@ Target topTarget(Scene& scene, Vector2 p, const Button* alsoThis) {
             top = &o;
             cover = nullptr;
             control = true;
-        } else if (auto* b = o.getComponent<Button>(); b && b->interactable) {
+        } else if (auto* b = uiPart(o, &UiNode::button); b && b->interactable) {
             control = true;
         }
     });
@@ -272,8 +287,7 @@ std::vector<Placed> visibleObjects(Scene& scene) {
 // The scroll area a UI object lies in, if any.
 GameObject* scrollAreaOf(GameObject& o) {
     for (Transform* t = o.transform().parent(); t; t = t->parent())
-        if (t->gameObject().getComponent<ScrollRect>() && t->gameObject().getComponent<RectTransform>())
-            return &t->gameObject();
+        if (uiPart(t->gameObject(), &UiNode::scroll) && uiPart(t->gameObject(), &UiNode::rect)) return &t->gameObject();
     return nullptr;
 }
 
@@ -300,9 +314,9 @@ bool reachable(const std::vector<Placed>& all, std::size_t index, Button& b, Vec
     if (r.width > 0 && r.height > 0 && inCanvas && uncoveredAt(all, c, b, nullptr)) return true;
     GameObject* area = scrollAreaOf(b.gameObject());
     if (!area) return false;
-    const Rect view = intersect(area->getComponent<RectTransform>()->rect(), {0, 0, canvas.x, canvas.y});
+    const Rect view = intersect(uiPart(*area, &UiNode::rect)->rect(), {0, 0, canvas.x, canvas.y});
     if (view.width <= 0 || view.height <= 0) return false;
-    const Rect whole = b.gameObject().getComponent<RectTransform>()->rect();
+    const Rect whole = uiPart(b.gameObject(), &UiNode::rect)->rect();
     if (whole.center().x < view.x || whole.center().x > view.right()) return false;
     return uncoveredAt(all, view.center(), b, area);
 }
@@ -310,14 +324,14 @@ bool reachable(const std::vector<Placed>& all, std::size_t index, Button& b, Vec
 std::vector<Button*> focusableIn(const std::vector<Placed>& all, Vector2 canvas) {
     std::vector<Button*> out;
     for (std::size_t i = 0; i < all.size(); ++i) {
-        auto* b = all[i].object->getComponent<Button>();
+        auto* b = uiPart(*all[i].object, &UiNode::button);
         if (b && b->interactable && b->onClick && reachable(all, i, *b, canvas)) out.push_back(b);
     }
     return out;
 }
 
 Vector2 centreOf(const Button& b) {
-    auto* rt = b.gameObject().getComponent<RectTransform>();
+    auto* rt = uiPart(b.gameObject(), &UiNode::rect);
     return rt ? rt->rect().center() : Vector2(0, 0);
 }
 
@@ -358,11 +372,11 @@ Button* neighbour(const std::vector<Button*>& list, const Button& from, Vector2 
 // A focused button inside a scroll area is scrolled into the area's view
 // (the layout pass keeps the scroll within the content).
 void scrollIntoView(const Button& b) {
-    auto* rt = b.gameObject().getComponent<RectTransform>();
+    auto* rt = uiPart(b.gameObject(), &UiNode::rect);
     if (!rt) return;
     for (Transform* t = b.gameObject().transform().parent(); t; t = t->parent()) {
-        auto* scroll = t->gameObject().getComponent<ScrollRect>();
-        auto* area = scroll ? t->gameObject().getComponent<RectTransform>() : nullptr;
+        auto* scroll = uiPart(t->gameObject(), &UiNode::scroll);
+        auto* area = scroll ? uiPart(t->gameObject(), &UiNode::rect) : nullptr;
         if (!area) continue;
         const Rect v = area->rect(), r = rt->rect();
         const float k = std::max(area->scale(), 1e-6f);
@@ -379,7 +393,7 @@ void scrollAt(Scene& scene, Vector2 p, float notches) {
     GameObject* top = nullptr;
     forEachReachable(scene, [&](GameObject& o, const Rect& r) {
         if (!r.contains(p)) return;
-        if (auto* s = o.getComponent<ScrollRect>()) area = s;
+        if (auto* s = uiPart(o, &UiNode::scroll)) area = s;
         if (isTarget(o, nullptr)) top = &o;
     });
     if (!area) return;
@@ -398,48 +412,96 @@ void click(Button* b) {
 
 }  // namespace
 
-void UiSystem::layout(Scene& scene, const Screen& screen, bool includeHidden) {
-    g_skipHidden = !includeHidden;
-    // Kept between frames: the layout runs every frame and must not allocate. It calls out to
-    // nothing, so it is never re-entered.
-    static std::vector<Canvas*> list;
-    canvases(scene, list);
-    const CanvasFit shape = fit(screen);
-    g_safe = shape.safe;
-    for (Canvas* c : list) {
-        c->fit_ = shape;
-        const Rect full{0, 0, shape.size.x, shape.size.y};
+namespace {
+
+// Every active canvas over the whole screen, and what it holds.
+void layoutCanvases(const LayoutPass& pass, const std::vector<Canvas*>& canvases, const CanvasFit& shape) {
+    const Rect full{0, 0, shape.size.x, shape.size.y};
+    for (Canvas* c : canvases) {
         GameObject& root = c->gameObject();
-        if (auto* rt = root.getComponent<RectTransform>()) {
-            rt->setComputed(full, 1);
-        }
-        for (Transform* k : root.transform().children()) layoutNode(k->gameObject(), full, 1);
+        if (const UiNode* node = pass.nodes.find(root); node && node->rect) node->rect->setComputed(full, 1);
+        for (Transform* k : root.transform().children()) layoutNode(pass, k->gameObject(), full, 1);
     }
-    // Scroll areas move their content after the layout.
-    for (ScrollRect* s : scene.scrollRects()) {
+}
+
+void shiftSubtree(const UiNodes& nodes, GameObject& g, float dy) {
+    if (const UiNode* node = nodes.find(g); node && node->rect) node->rect->shiftComputed(dy);
+    for (Transform* k : g.transform().children()) shiftSubtree(nodes, k->gameObject(), dy);
+}
+
+// Scroll areas move their content after the layout, the scroll kept within it.
+void scrollContents(const UiNodes& nodes) {
+    for (ScrollRect* s : nodes.scrollRects()) {
         if (!s->content || !s->gameObject().activeInHierarchy()) continue;
-        RectTransform* area = s->gameObject().getComponent<RectTransform>();
+        const UiNode* node = nodes.find(s->gameObject());
+        RectTransform* area = node ? node->rect : nullptr;
         RectTransform* content = s->content.get();
         if (!area) continue;
         const float overflow = std::max(0.0f, content->rect().height - area->rect().height);
         s->scrollY = std::clamp(s->scrollY, 0.0f, overflow / std::max(area->scale(), 1e-6f));
-        if (s->scrollY != 0) {
-            const float dy = s->scrollY * area->scale();
-            std::function<void(GameObject&)> shift = [&](GameObject& g) {
-                if (auto* rt = g.getComponent<RectTransform>()) rt->shiftComputed(dy);
-                for (Transform* k : g.transform().children()) shift(k->gameObject());
-            };
-            shift(content->gameObject());
-        }
+        if (s->scrollY != 0) shiftSubtree(nodes, content->gameObject(), s->scrollY * area->scale());
     }
+}
+
+}  // namespace
+
+void UiSystem::layout(Scene& scene, const Screen& screen, bool includeHidden) {
+    // The canvas list is kept between frames: the layout runs every frame and must not
+    // allocate. It calls out to nothing, so it is never re-entered.
+    UiNodes& nodes = scene.ui();
+    const CanvasFit shape = fit(screen);
+    const LayoutPass pass{nodes, !includeHidden, shape.safe};
+    const std::vector<Canvas*>& canvases = nodes.activeCanvases();
+    for (Canvas* c : canvases) c->fit_ = shape;
+    layoutCanvases(pass, canvases, shape);
+    scrollContents(nodes);
 }
 
 void UiSystem::forEachVisible(Scene& scene,
                               const std::function<void(GameObject&, const RectTransform&, float alpha)>& f) {
-    std::vector<Canvas*> list;  // its own: a visitor may lay out or visit again
-    canvases(scene, list);
+    const std::vector<Canvas*> list = scene.ui().activeCanvases();  // its own: a visitor may lay out or visit again
     for (Canvas* c : list)
-        for (Transform* k : c->gameObject().transform().children()) visit(k->gameObject(), 1, f);
+        for (Transform* k : c->gameObject().transform().children()) visit(scene.ui(), k->gameObject(), 1, f);
+}
+
+namespace {
+
+// The scroll areas around a place in the tree, the nearest first.
+struct AreaChain {
+    Rect rect;
+    const AreaChain* outer;
+};
+
+// What lies inside these areas shows only within each of them.
+Rect clipInside(const AreaChain* areas) {
+    Rect clip{0, 0, 1e9f, 1e9f};
+    for (const AreaChain* a = areas; a; a = a->outer) clip = intersect(clip, a->rect);
+    return clip;
+}
+
+void visitDrawn(const UiNodes& nodes, GameObject& o, const AreaChain* areas, const Rect& clip,
+                std::vector<UiDrawItem>& out) {
+    if (!o.activeSelf() || o.isPendingDestroy()) return;
+    const UiNode* node = nodes.find(o);
+    const RectTransform* rt = node ? node->rect : nullptr;
+    if (rt && (node->image || node->text)) out.push_back({rt, node->image, node->text, clip});
+    if (rt && node->scroll) {
+        const AreaChain inner{rt->rect(), areas};
+        const Rect innerClip = clipInside(&inner);
+        for (Transform* k : o.transform().children()) visitDrawn(nodes, k->gameObject(), &inner, innerClip, out);
+        return;
+    }
+    for (Transform* k : o.transform().children()) visitDrawn(nodes, k->gameObject(), areas, clip, out);
+}
+
+}  // namespace
+
+void UiSystem::drawList(Scene& scene, std::vector<UiDrawItem>& out) {
+    out.clear();
+    UiNodes& nodes = scene.ui();
+    for (Canvas* c : nodes.activeCanvases())
+        for (Transform* k : c->gameObject().transform().children())
+            visitDrawn(nodes, k->gameObject(), nullptr, clipInside(nullptr), out);
 }
 
 void UiSystem::handleInput(Scene& scene, Input& input, const Screen& screen) {
@@ -453,7 +515,7 @@ void UiSystem::handleInput(Scene& scene, Input& input, const Screen& screen) {
             ScrollRect* scroll = nullptr;
             forEachVisible(scene, [&](GameObject& o, const RectTransform& rt, float) {
                 if (!rt.rect().contains(p)) return;
-                if (auto* s = o.getComponent<ScrollRect>()) scroll = s;
+                if (auto* s = uiPart(o, &UiNode::scroll)) scroll = s;
             });
             if (scroll) {
                 scroll->dragFinger_ = t.fingerId;
@@ -461,18 +523,18 @@ void UiSystem::handleInput(Scene& scene, Input& input, const Screen& screen) {
                 scroll->scrollStart_ = scroll->scrollY;
             }
         } else if (t.phase == TouchPhase::Moved) {
-            for (ScrollRect* s : scene.scrollRects())
+            for (ScrollRect* s : scene.ui().scrollRects())
                 if (s->dragFinger_ == t.fingerId)
                     s->scrollY = s->scrollStart_ + (p.y - s->dragStartY_);
         } else if (t.phase == TouchPhase::Ended || t.phase == TouchPhase::Cancelled) {
             std::vector<Ref<Button>> clicked;
             forEachVisible(scene, [&](GameObject& o, const RectTransform& rt, float) {
-                auto* b = o.getComponent<Button>();
+                auto* b = uiPart(o, &UiNode::button);
                 if (!b || !b->pressed_) return;
                 b->pressed_ = false;
                 if (t.phase == TouchPhase::Ended && b->interactable && rt.rect().contains(p)) clicked.emplace_back(b);
             });
-            for (ScrollRect* s : scene.scrollRects())
+            for (ScrollRect* s : scene.ui().scrollRects())
                 if (s->dragFinger_ == t.fingerId) s->dragFinger_ = -1;
             for (auto& b : clicked)
                 if (b && b->onClick) b->onClick();
@@ -561,14 +623,22 @@ void UiSystem::placeFocusRing(UiFocus& focus) {
     FocusRing* ring = focus.ring.get();
     Button* b = focus.focused.get();
     if (!ring || !b || !ring->gameObject().activeSelf()) return;
-    auto* target = b->gameObject().getComponent<RectTransform>();
-    auto* own = ring->gameObject().getComponent<RectTransform>();
+    auto* target = uiPart(b->gameObject(), &UiNode::rect);
+    auto* own = uiPart(ring->gameObject(), &UiNode::rect);
     if (!target || !own) return;
     const Rect r = target->rect();
     const float m = ring->margin;
     const Rect around{r.x - m, r.y - m, r.width + 2 * m, r.height + 2 * m};
     own->setComputed(around, 1);
-    layoutChildren(ring->gameObject(), around, 1);
+    // As the frame loop's pass laid out the ring's canvas.
+    Rect safe = CanvasFit{}.safe;
+    for (Transform* t = &ring->transform(); t; t = t->parent())
+        if (Canvas* c = uiPart(t->gameObject(), &UiNode::canvas)) {
+            safe = c->fit_.safe;
+            break;
+        }
+    const UiNodes& nodes = ring->gameObject().scene().ui();
+    layoutChildren(LayoutPass{nodes, true, safe}, ring->gameObject(), nodes.find(ring->gameObject()), around, 1);
 }
 
 }  // namespace simit

@@ -50,6 +50,7 @@
 #include "platform/ref.h"
 #include "platform/render.h"
 #include "platform/screen.h"
+#include "platform/ui_nodes.h"
 
 namespace simit {
 
@@ -83,6 +84,7 @@ struct CanvasFit {
 
 class Canvas : public Component {
 public:
+    ComponentKind kind() const override { return ComponentKind::Canvas; }
     int sortOrder = 0;  // canvases draw in increasing order
     Vector2 size() const { return fit_.size; }
 
@@ -93,10 +95,14 @@ private:
 
 // Marks a rectangle whose anchors refer to the canvas's safe area rather than to its
 // parent's rectangle (a screen's panel, so that no control sits under a notch).
-class SafeArea : public CloneableComponent<SafeArea> {};
+class SafeArea : public CloneableComponent<SafeArea> {
+public:
+    ComponentKind kind() const override { return ComponentKind::SafeArea; }
+};
 
 class RectTransform : public CloneableComponent<RectTransform> {
 public:
+    ComponentKind kind() const override { return ComponentKind::RectTransform; }
     Vector2 anchorMin{0.5f, 0.5f};
     Vector2 anchorMax{0.5f, 0.5f};
     Vector2 offsetMin{-50, -50};
@@ -126,6 +132,7 @@ private:
 
 class Image : public CloneableComponent<Image> {
 public:
+    ComponentKind kind() const override { return ComponentKind::Image; }
     std::shared_ptr<Sprite> sprite;  // none: a plain coloured rectangle
     Color color = Color::white();
     bool preserveAspect = false;
@@ -142,6 +149,7 @@ enum class TextAlign { Left, Center, Right };
 
 class Text : public CloneableComponent<Text> {
 public:
+    ComponentKind kind() const override { return ComponentKind::Text; }
     std::string text;
     float fontSize = 24;  // canvas units
     Color color = Color::white();
@@ -158,6 +166,7 @@ public:
 
 class Button : public Component {
 public:
+    ComponentKind kind() const override { return ComponentKind::Button; }
     std::function<void()> onClick;
     bool interactable = true;
     bool reachByTouch = true;     // false: only the focus reaches it (it stands over a 3D control)
@@ -172,6 +181,7 @@ private:
 // Holds the rectangle's width-to-height ratio, the width deciding the height.
 class AspectRatioFitter : public CloneableComponent<AspectRatioFitter> {
 public:
+    ComponentKind kind() const override { return ComponentKind::AspectRatioFitter; }
     float aspectRatio = 1;
 };
 
@@ -179,6 +189,7 @@ public:
 // each filling the cross axis; in a row each child takes an equal share.
 class LayoutGroup : public CloneableComponent<LayoutGroup> {
 public:
+    ComponentKind kind() const override { return ComponentKind::LayoutGroup; }
     enum class Direction { Row, Column };
     Direction direction = Direction::Row;
     float spacing = 0;
@@ -190,6 +201,7 @@ public:
 // rectangle. What lies outside the rectangle is neither drawn nor touched.
 class ScrollRect : public Component {
 public:
+    ComponentKind kind() const override { return ComponentKind::ScrollRect; }
     static constexpr float kWheelStep = 48;  // canvas units a wheel's click moves the content
     Ref<RectTransform> content;
     float scrollY = 0;  // canvas units the content is moved up
@@ -220,6 +232,17 @@ struct UiFocus {
 
 // The finger id of an activation that falls through as a tap.
 inline constexpr int kNavFinger = 1000;
+
+// A visible UI object as the renderer draws it: its rectangle, its image and
+// its text (one may be absent; either may be disabled), and the part of the
+// canvas it may draw in (what a scroll area holds shows only within the area;
+// {0, 0, 1e9, 1e9} where nothing clips it).
+struct UiDrawItem {
+    const RectTransform* rect = nullptr;
+    const Image* image = nullptr;
+    const Text* text = nullptr;
+    Rect clip;
+};
 
 // Layout and hit testing, run by the frame loop.
 struct UiSystem {
@@ -260,6 +283,9 @@ struct UiSystem {
     static std::vector<Button*> focusable(Scene& scene, const Screen& screen);
     // Visits every visible UI object of every canvas in drawing order.
     static void forEachVisible(Scene& scene, const std::function<void(GameObject&, const RectTransform&, float alpha)>& f);
+    // Every visible UI object with an image or a text, in drawing order, with its
+    // clip, into `out` (cleared first; a list kept between frames allocates nothing).
+    static void drawList(Scene& scene, std::vector<UiDrawItem>& out);
     static Vector2 screenToCanvas(Vector2 pixel, const Screen& screen);
     // The centre of a UI rectangle in screen pixels (scripts tap there).
     static Vector2 canvasToScreen(Vector2 canvasPoint, const Screen& screen);

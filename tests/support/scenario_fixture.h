@@ -298,7 +298,7 @@ protected:
     std::optional<simit::NavCommand> firstStepTo(simit::Button& start, simit::Button& target) {
         using simit::NavCommand;
         std::vector<std::pair<simit::ScrollRect*, float>> scrolls;
-        for (simit::ScrollRect* s : engine->scene().scrollRects()) scrolls.emplace_back(s, s->scrollY);
+        for (simit::ScrollRect* s : engine->scene().ui().scrollRects()) scrolls.emplace_back(s, s->scrollY);
         auto putBack = [&] {
             for (auto& [s, y] : scrolls) s->scrollY = y;
             simit::UiSystem::layout(engine->scene(), engine->screen(), false);

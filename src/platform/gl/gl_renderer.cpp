@@ -242,7 +242,8 @@ GlRenderer::GlRenderer(RendererOptions options) : options_(std::move(options)) {
     uiVertices_.reserve(4096);
     uiCommands_.reserve(256);
     spriteVertices_.reserve(1024);
-    areaClips_.reserve(8);
+    opaque_.reserve(256);
+    uiItems_.reserve(256);
 }
 
 GlRenderer::~GlRenderer() {
@@ -552,16 +553,16 @@ void GlRenderer::drawSprites(std::size_t first, std::size_t count, GLuint textur
     ++stats_.sceneDrawCalls;
 }
 
-void GlRenderer::drawScene(Engine& engine, int width, int height, float aspect) {
+bool GlRenderer::beginScene(Engine& engine, int width, int height, float aspect, SceneView& v) {
     Camera* cam = engine.mainCamera();
     const Color bg = cam ? cam->background : Color::black();
     glDepthMask(GL_TRUE);
     glClearColor(bg.r, bg.g, bg.b, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    if (!cam || !meshProgram_) return;
+    if (!cam || !meshProgram_) return false;
 
-    const Matrix4 view = cam->view();
-    const Matrix4 viewProj = cam->projection(aspect) * view;
+    v.view = cam->view();
+    v.viewProj = cam->projection(aspect) * v.view;
     const Vector3 camPos = cam->transform().position();
     const Vector3 light = glm::normalize(Vector3(0.25f, 1.0f, -0.35f));
 
@@ -572,7 +573,7 @@ void GlRenderer::drawScene(Engine& engine, int width, int height, float aspect) 
     glFrontFace(GL_CW);       // the view's z flip mirrors the winding
     glDisable(GL_BLEND);
     glUseProgram(meshProgram_.get());
-    glUniformMatrix4fv(mu_.viewProj, 1, GL_FALSE, &viewProj[0][0]);
+    glUniformMatrix4fv(mu_.viewProj, 1, GL_FALSE, &v.viewProj[0][0]);
     glUniform3f(mu_.camPos, camPos.x, camPos.y, camPos.z);
     glUniform3f(mu_.fogColor, bg.r, bg.g, bg.b);
     glUniform2f(mu_.fogRange, options_.fogStart, options_.fogEnd);
@@ -582,78 +583,85 @@ void GlRenderer::drawScene(Engine& engine, int width, int height, float aspect) 
     glUniform4f(mu_.vignette, 2.0f / static_cast<float>(width), 2.0f / static_cast<float>(height), 0.5f * strength,
                 0.15f * strength);
     glUniform1f(mu_.vignetteMost, strength);
+    return true;
+}
 
-    models_.clear();
-    blended_.clear();
-    spriteVertices_.clear();
-    const auto depthOf = [&](const Matrix4& m) { return -(view * m[3]).z; };
-    const bool cull = options_.cull;
-    for (const auto& obj : engine.scene().objects()) {
-        if (obj->isPendingDestroy() || !obj->activeInHierarchy()) continue;
-        for (const auto& c : obj->components()) {
-            if (auto* mr = dynamic_cast<const MeshRenderer*>(c.get())) {
-                if (!mr->enabled || !mr->mesh) continue;
-                const GpuMesh* g = meshFor(mr->mesh);
-                if (!g || g->count == 0) continue;
-                const Matrix4 model = obj->transform().localToWorld();
-                if (cull && gl::outsideView(viewProj * model, g->lo, g->hi)) {
-                    ++stats_.meshesCulled;
-                    continue;
-                }
-                if (mr->material.transparent || mr->material.color.a < 0.999f) {
-                    models_.push_back(model);
-                    blended_.push_back({models_.size() - 1, mr, nullptr, 0, depthOf(model), 0});
-                } else {
-                    drawMesh(*mr, model);
-                }
-            } else if (auto* sr = dynamic_cast<const SpriteRenderer*>(c.get())) {
-                if (!sr->enabled || !sr->sprite || !sr->sprite->texture || sr->sprite->texture->empty() ||
-                    sr->color.a <= 0)
-                    continue;
-                const Matrix4 model = spriteModel(obj->transform(), *sr->sprite);
-                if (cull && gl::outsideView(viewProj * model, {-0.5f, -0.5f, 0}, {0.5f, 0.5f, 0})) {
-                    ++stats_.spritesCulled;
-                    continue;
-                }
-                models_.push_back(model);
-                blended_.push_back({models_.size() - 1, nullptr, sr, sr->sortingOrder, depthOf(model), 0});
-            }
-        }
+void GlRenderer::gatherMesh(const MeshRenderer& mr, const GameObject& obj, const SceneView& v) {
+    if (!mr.enabled || !mr.mesh) return;
+    const GpuMesh* g = meshFor(mr.mesh);
+    if (!g || g->count == 0) return;
+    const Matrix4 model = obj.transform().localToWorld();
+    if (options_.cull && gl::outsideView(v.viewProj * model, g->lo, g->hi)) {
+        ++stats_.meshesCulled;
+        return;
     }
-    if (blended_.empty()) return;
+    models_.push_back(model);
+    const Blended b{models_.size() - 1, &mr, nullptr, 0, -(v.view * model[3]).z, 0};
+    if (mr.material.transparent || mr.material.color.a < 0.999f) blended_.push_back(b);
+    else opaque_.push_back(b);
+}
+
+void GlRenderer::gatherSprite(const SpriteRenderer& sr, const GameObject& obj, const SceneView& v) {
+    if (!sr.enabled || !sr.sprite || !sr.sprite->texture || sr.sprite->texture->empty() || sr.color.a <= 0) return;
+    const Matrix4 model = spriteModel(obj.transform(), *sr.sprite);
+    if (options_.cull && gl::outsideView(v.viewProj * model, {-0.5f, -0.5f, 0}, {0.5f, 0.5f, 0})) {
+        ++stats_.spritesCulled;
+        return;
+    }
+    models_.push_back(model);
+    blended_.push_back({models_.size() - 1, nullptr, &sr, sr.sortingOrder, -(v.view * model[3]).z, 0});
+}
+
+void GlRenderer::gatherScene(const Scene& scene, const SceneView& v) {
+    models_.clear();
+    opaque_.clear();
+    blended_.clear();
+    for (const RenderList::Entry& e : scene.renderList().entries()) {
+        if (e.object->isPendingDestroy() || !e.object->activeInHierarchy()) continue;
+        if (e.mesh) gatherMesh(*e.mesh, *e.object, v);
+        else gatherSprite(*e.sprite, *e.object, v);
+    }
+}
+
+void GlRenderer::sortBlended() {
     // Equal keys keep scene order through the model index (a stable sort would allocate every frame).
     std::sort(blended_.begin(), blended_.end(), [](const Blended& a, const Blended& b) {
         if (a.order != b.order) return a.order < b.order;
         if (a.depth != b.depth) return a.depth > b.depth;
         return a.model < b.model;
     });
+}
+
+void GlRenderer::uploadSprites() {
     // Every sprite's quad, in drawing order, into one streamed buffer.
+    spriteVertices_.clear();
     std::uint32_t quads = 0;
     for (Blended& b : blended_) {
         if (!b.sprite) continue;
         b.quad = quads++;
         addSpriteQuad(*b.sprite, models_[b.model]);
     }
-    if (quads > 0) {
-        if (spriteIndexQuads_ < quads) {
-            // Quad k uses vertices 4k..4k+3; the index buffer grows by doubling and is kept.
-            spriteIndexQuads_ = std::max<std::size_t>(std::max<std::size_t>(256, quads), spriteIndexQuads_ * 2);
-            spriteIndices_.clear();
-            for (std::uint32_t k = 0; k < spriteIndexQuads_; ++k) {
-                const std::uint32_t v = 4 * k;
-                spriteIndices_.insert(spriteIndices_.end(), {v, v + 2, v + 1, v, v + 3, v + 2});
-            }
-            glBindVertexArray(0);
-            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, spriteIndexBuffer_.get());
-            glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-                         static_cast<GLsizeiptr>(spriteIndices_.size() * sizeof(std::uint32_t)),
-                         spriteIndices_.data(), GL_STATIC_DRAW);
+    if (quads == 0) return;
+    if (spriteIndexQuads_ < quads) {
+        // Quad k uses vertices 4k..4k+3; the index buffer grows by doubling and is kept.
+        spriteIndexQuads_ = std::max<std::size_t>(std::max<std::size_t>(256, quads), spriteIndexQuads_ * 2);
+        spriteIndices_.clear();
+        for (std::uint32_t k = 0; k < spriteIndexQuads_; ++k) {
+            const std::uint32_t v = 4 * k;
+            spriteIndices_.insert(spriteIndices_.end(), {v, v + 2, v + 1, v, v + 3, v + 2});
         }
-        glBindBuffer(GL_ARRAY_BUFFER, spriteVertexBuffer_.get());
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(spriteVertices_.size() * sizeof(Vertex)),
-                     spriteVertices_.data(), GL_STREAM_DRAW);
-        stats_.spritesDrawn = static_cast<int>(quads);
+        glBindVertexArray(0);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, spriteIndexBuffer_.get());
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(spriteIndices_.size() * sizeof(std::uint32_t)),
+                     spriteIndices_.data(), GL_STATIC_DRAW);
     }
+    glBindBuffer(GL_ARRAY_BUFFER, spriteVertexBuffer_.get());
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(spriteVertices_.size() * sizeof(Vertex)),
+                 spriteVertices_.data(), GL_STREAM_DRAW);
+    stats_.spritesDrawn = static_cast<int>(quads);
+}
+
+void GlRenderer::drawBlended() {
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
@@ -680,6 +688,17 @@ void GlRenderer::drawScene(Engine& engine, int width, int height, float aspect) 
     glDepthMask(GL_TRUE);
 }
 
+void GlRenderer::drawScene(Engine& engine, int width, int height, float aspect) {
+    SceneView v;
+    if (!beginScene(engine, width, height, aspect, v)) return;
+    gatherScene(engine.scene(), v);
+    sortBlended();
+    uploadSprites();
+    // The opaque meshes in scene order, then what is blended, back to front.
+    for (const Blended& b : opaque_) drawMesh(*b.mesh, models_[b.model]);
+    if (!blended_.empty()) drawBlended();
+}
+
 void GlRenderer::addQuad(int mode, GLuint texture, Color color, const Rect& r, float radius, float u0, float v0,
                          float u1, float v1) {
     const GLint first = static_cast<GLint>(uiVertices_.size());
@@ -701,21 +720,6 @@ void GlRenderer::addQuad(int mode, GLuint texture, Color color, const Rect& r, f
         }
     }
     uiCommands_.push_back({mode, texture, color, r, radius, first, 6, clip_});
-}
-
-Rect GlRenderer::clipFor(const GameObject& o) const {
-    Rect clip{0, 0, 1e9f, 1e9f};
-    if (areaClips_.empty()) return clip;
-    for (const Transform* t = o.transform().parent(); t; t = t->parent()) {
-        for (const AreaClip& a : areaClips_) {
-            if (a.area != t) continue;
-            const float x0 = std::max(clip.x, a.rect.x), y0 = std::max(clip.y, a.rect.y);
-            const float x1 = std::min(clip.x + clip.width, a.rect.x + a.rect.width);
-            const float y1 = std::min(clip.y + clip.height, a.rect.y + a.rect.height);
-            clip = {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
-        }
-    }
-    return clip;
 }
 
 const std::vector<GlyphQuad>& GlRenderer::layoutFor(const Text& text, GlFont& font, float size, const Rect& box) {
@@ -770,94 +774,85 @@ GlRenderer::UiProgram& GlRenderer::uiProgram(int mode, bool rounded) {
     return u;
 }
 
-void GlRenderer::drawUi(Engine& engine, int width, int height) {
+void GlRenderer::addImage(const Image& img, const Rect& r) {
+    const Color c = img.color;
+    if (!(c.a > 0.002f)) return;
+    const Sprite* s = img.sprite.get();
+    if (s && s->texture && s->texture->pending) {
+        // A picture still on its way: a soft disc in the game's gold, never an empty box.
+        const float side = 0.72f * std::min(r.width, r.height);
+        const Rect disc{r.x + (r.width - side) / 2, r.y + (r.height - side) / 2, side, side};
+        addQuad(0, white_.get(), Color{0.88f, 0.64f, 0.23f, 0.35f * c.a}, disc, side / 2, 0, 0, 1, 1);
+    } else if (s && s->texture && !s->texture->empty()) {
+        const Vector4 reg = s->region();
+        const float tw = static_cast<float>(s->texture->width);
+        const float th = static_cast<float>(s->texture->height);
+        Rect dst = r;
+        if (img.preserveAspect && reg.z > 0 && reg.w > 0 && r.width > 0 && r.height > 0) {
+            const float k = std::min(r.width / reg.z, r.height / reg.w);
+            dst.width = reg.z * k;
+            dst.height = reg.w * k;
+            dst.x = r.x + (r.width - dst.width) / 2;
+            dst.y = r.y + (r.height - dst.height) / 2;
+        }
+        addQuad(1, textureFor(img.sprite->texture), c, dst, img.cornerRadius, reg.x / tw, reg.y / th,
+                (reg.x + reg.z) / tw, (reg.y + reg.w) / th);
+    } else {
+        addQuad(0, white_.get(), c, r, img.cornerRadius, 0, 0, 1, 1);
+    }
+}
+
+void GlRenderer::addText(const Text& txt, const RectTransform& rt) {
+    const Rect& r = rt.rect();
+    const Color c = txt.color;
+    GlFont& font = txt.bold && !bold_.empty() ? bold_ : regular_;
+    if (!(c.a > 0.002f) || font.empty()) return;
+    const float size = txt.fontSize * rt.scale();
+    // Laid out at the origin: the box's place is added here.
+    const auto& glyphs = layoutFor(txt, font, size, r);
+    if (txt.outlineWidth > 0 && txt.outline.a > 0) {
+        const float w = txt.outlineWidth * rt.scale();
+        // The letters stamped in the outline's colour around their place, then drawn over it.
+        constexpr float kDiagonal = 0.7071f;
+        const float offsets[8][2] = {{1, 0},
+                                     {-1, 0},
+                                     {0, 1},
+                                     {0, -1},
+                                     {kDiagonal, kDiagonal},
+                                     {-kDiagonal, kDiagonal},
+                                     {kDiagonal, -kDiagonal},
+                                     {-kDiagonal, -kDiagonal}};
+        for (const auto& d : offsets)
+            for (const GlyphQuad& g : glyphs)
+                addQuad(2, font.texture(), txt.outline,
+                        {g.x0 + r.x + d[0] * w, g.y0 + r.y + d[1] * w, g.x1 - g.x0, g.y1 - g.y0}, 0, g.u0, g.v0, g.u1,
+                        g.v1);
+    }
+    for (const GlyphQuad& g : glyphs)
+        addQuad(2, font.texture(), c, {g.x0 + r.x, g.y0 + r.y, g.x1 - g.x0, g.y1 - g.y0}, 0, g.u0, g.v0, g.u1, g.v1);
+}
+
+void GlRenderer::gatherUi(Scene& scene) {
     uiVertices_.clear();
     uiCommands_.clear();
-    Screen drawn = engine.screen();  // as the engine's, at the size drawn now
-    drawn.width = width;
-    drawn.height = height;
-    const CanvasFit fit = UiSystem::fit(drawn);
-    const float canvasW = fit.size.x;
-    const float canvasH = fit.size.y;
-    const float ppu = fit.pixelsPerUnit;
-    // The scroll areas shown this frame and their boxes, found once.
-    areaClips_.clear();
-    for (ScrollRect* area : engine.scene().scrollRects()) {
-        if (!area->gameObject().activeInHierarchy()) continue;
-        if (auto* art = area->gameObject().getComponent<RectTransform>()) areaClips_.push_back({&area->transform(), art->rect()});
-    }
-    UiSystem::forEachVisible(engine.scene(), [this](GameObject& o, const RectTransform& rt, float alpha) {
-        const Rect& r = rt.rect();
+    UiSystem::drawList(scene, uiItems_);
+    for (const UiDrawItem& item : uiItems_) {
         // Content inside a scroll area shows only within the area.
-        clip_ = clipFor(o);
-        if (auto* img = o.getComponent<Image>(); img && img->enabled) {
-            Color c = img->color;
-            c.a *= alpha;
-            if (c.a > 0.002f) {
-                const Sprite* s = img->sprite.get();
-                if (s && s->texture && s->texture->pending) {
-                    // A picture still on its way: a soft disc in the game's gold, never an empty box.
-                    const float side = 0.72f * std::min(r.width, r.height);
-                    const Rect disc{r.x + (r.width - side) / 2, r.y + (r.height - side) / 2, side, side};
-                    addQuad(0, white_.get(), Color{0.88f, 0.64f, 0.23f, 0.35f * c.a}, disc, side / 2, 0, 0, 1, 1);
-                } else if (s && s->texture && !s->texture->empty()) {
-                    const Vector4 reg = s->region();
-                    const float tw = static_cast<float>(s->texture->width);
-                    const float th = static_cast<float>(s->texture->height);
-                    Rect dst = r;
-                    if (img->preserveAspect && reg.z > 0 && reg.w > 0 && r.width > 0 && r.height > 0) {
-                        const float k = std::min(r.width / reg.z, r.height / reg.w);
-                        dst.width = reg.z * k;
-                        dst.height = reg.w * k;
-                        dst.x = r.x + (r.width - dst.width) / 2;
-                        dst.y = r.y + (r.height - dst.height) / 2;
-                    }
-                    addQuad(1, textureFor(img->sprite->texture), c, dst, img->cornerRadius, reg.x / tw, reg.y / th,
-                            (reg.x + reg.z) / tw, (reg.y + reg.w) / th);
-                } else {
-                    addQuad(0, white_.get(), c, r, img->cornerRadius, 0, 0, 1, 1);
-                }
-            }
-        }
-        if (auto* txt = o.getComponent<Text>(); txt && txt->enabled && !txt->text.empty()) {
-            Color c = txt->color;
-            c.a *= alpha;
-            GlFont& font = txt->bold && !bold_.empty() ? bold_ : regular_;
-            if (c.a > 0.002f && !font.empty()) {
-                const float size = txt->fontSize * rt.scale();
-                // Laid out at the origin: the box's place is added here.
-                const auto& glyphs = layoutFor(*txt, font, size, r);
-                if (txt->outlineWidth > 0 && txt->outline.a > 0) {
-                    Color oc = txt->outline;
-                    oc.a *= alpha;
-                    const float w = txt->outlineWidth * rt.scale();
-                    // The letters stamped in the outline's colour around their place, then drawn over it.
-                    constexpr float kDiagonal = 0.7071f;
-                    const float offsets[8][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}, {kDiagonal, kDiagonal},
-                                                 {-kDiagonal, kDiagonal}, {kDiagonal, -kDiagonal},
-                                                 {-kDiagonal, -kDiagonal}};
-                    for (const auto& d : offsets)
-                        for (const GlyphQuad& g : glyphs)
-                            addQuad(2, font.texture(), oc,
-                                    {g.x0 + r.x + d[0] * w, g.y0 + r.y + d[1] * w, g.x1 - g.x0, g.y1 - g.y0}, 0, g.u0,
-                                    g.v0, g.u1, g.v1);
-                }
-                for (const GlyphQuad& g : glyphs)
-                    addQuad(2, font.texture(), c, {g.x0 + r.x, g.y0 + r.y, g.x1 - g.x0, g.y1 - g.y0}, 0, g.u0, g.v0,
-                            g.u1, g.v1);
-            }
-        }
-    });
-    if (uiCommands_.empty()) return;
+        clip_ = item.clip;
+        if (item.image && item.image->enabled) addImage(*item.image, item.rect->rect());
+        if (item.text && item.text->enabled && !item.text->text.empty()) addText(*item.text, *item.rect);
+    }
+}
 
-    glDisable(GL_DEPTH_TEST);
-    glDepthMask(GL_FALSE);
-    glEnable(GL_BLEND);
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+void GlRenderer::uploadUi() {
     glBindVertexArray(uiVao_.get());
     glBindBuffer(GL_ARRAY_BUFFER, uiBuffer_.get());
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(uiVertices_.size() * sizeof(UiVertex)), uiVertices_.data(),
                  GL_STREAM_DRAW);
+}
+
+void GlRenderer::drawUiCommands(const CanvasFit& fit, int width, int height) {
+    const float ppu = fit.pixelsPerUnit;
     glActiveTexture(GL_TEXTURE0);
     if (meshSamplers_[0]) glBindSampler(0, 0);
     glEnable(GL_SCISSOR_TEST);
@@ -875,7 +870,7 @@ void GlRenderer::drawUi(Engine& engine, int width, int height) {
         if (&u != current) {
             current = &u;
             glUseProgram(u.program.get());
-            glUniform2f(u.canvas, canvasW, canvasH);
+            glUniform2f(u.canvas, fit.size.x, fit.size.y);
             glUniform1f(u.pixelsPerUnit, ppu);
         }
         glBindTexture(GL_TEXTURE_2D, c.texture);
@@ -885,6 +880,20 @@ void GlRenderer::drawUi(Engine& engine, int width, int height) {
         glDrawArrays(GL_TRIANGLES, c.first, c.count);
     }
     glDisable(GL_SCISSOR_TEST);
+}
+
+void GlRenderer::drawUi(Engine& engine, int width, int height) {
+    gatherUi(engine.scene());
+    if (uiCommands_.empty()) return;
+    Screen drawn = engine.screen();  // as the engine's, at the size drawn now
+    drawn.width = width;
+    drawn.height = height;
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    uploadUi();
+    drawUiCommands(UiSystem::fit(drawn), width, height);
     glBindVertexArray(0);
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);

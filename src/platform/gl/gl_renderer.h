@@ -126,9 +126,9 @@ private:
         std::uint64_t usedInFrame = 0;
         std::vector<GlyphQuad> glyphs;
     };
-    struct AreaClip {
-        const Transform* area;
-        Rect rect;
+    // The camera's matrices for the frame being drawn.
+    struct SceneView {
+        Matrix4 view{1.0f}, viewProj{1.0f};
     };
     struct UiVertex {
         float x, y, u, v;
@@ -146,13 +146,27 @@ private:
 
     GLuint textureFor(const std::shared_ptr<Texture>& t);
     const GpuMesh* meshFor(const std::shared_ptr<const MeshData>& m);
+    // The scene's steps: clear and set the frame's uniforms (false: nothing to draw
+    // from), gather from the render list, sort what is blended, upload the sprites' quads, draw.
     void drawScene(Engine& engine, int width, int height, float aspect);
+    bool beginScene(Engine& engine, int width, int height, float aspect, SceneView& v);
+    void gatherScene(const Scene& scene, const SceneView& v);
+    void gatherMesh(const MeshRenderer& r, const GameObject& obj, const SceneView& v);
+    void gatherSprite(const SpriteRenderer& r, const GameObject& obj, const SceneView& v);
+    void sortBlended();
+    void uploadSprites();
+    void drawBlended();
     void drawMesh(const MeshRenderer& r, const Matrix4& model);
     void addSpriteQuad(const SpriteRenderer& r, const Matrix4& model);
     void drawSprites(std::size_t first, std::size_t count, GLuint texture);
     const std::vector<GlyphQuad>& layoutFor(const Text& text, GlFont& font, float size, const Rect& box);
-    Rect clipFor(const GameObject& o) const;
+    // The UI's steps: gather the quads from the UI system's draw list, upload, draw.
     void drawUi(Engine& engine, int width, int height);
+    void gatherUi(Scene& scene);
+    void addImage(const Image& img, const Rect& r);
+    void addText(const Text& txt, const RectTransform& rt);
+    void uploadUi();
+    void drawUiCommands(const CanvasFit& fit, int width, int height);
     Rect clip_{0, 0, 1e9f, 1e9f};  // the clip of the quads being added
     void addQuad(int mode, GLuint texture, Color color, const Rect& rect, float radius, float u0, float v0, float u1,
                  float v1);
@@ -196,13 +210,14 @@ private:
     std::unordered_map<const MeshData*, GpuMesh> meshes_;
     std::unordered_map<const Texture*, GpuTexture> textures_;
     std::vector<Matrix4> models_;
-    std::vector<Blended> blended_;
+    std::vector<Blended> opaque_;   // drawn in scene order
+    std::vector<Blended> blended_;  // sorted back to front
     std::vector<UiVertex> uiVertices_;
     std::vector<UiCommand> uiCommands_;
     std::vector<Vertex> spriteVertices_;
     std::vector<std::uint32_t> spriteIndices_;
     std::unordered_map<const Text*, TextLayout> layouts_;
-    std::vector<AreaClip> areaClips_;
+    std::vector<UiDrawItem> uiItems_;
     RenderStats stats_;
     int width_ = 0, height_ = 0;
     std::uint64_t frames_ = 0;

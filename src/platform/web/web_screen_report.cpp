@@ -42,7 +42,8 @@ std::string report() {
     };
     w.key("controls").beginArray();
     UiSystem::forEachVisible(engine->scene(), [&](GameObject& o, const RectTransform& rt, float) {
-        const auto* b = o.getComponent<Button>();
+        const UiNode* n = engine->scene().ui().find(o);
+        const Button* b = n ? n->button : nullptr;
         if (!b || !b->interactable || !b->reachByTouch) return;
         w.beginObject().key("name").string(o.name());
         box(rt.rect());
@@ -51,7 +52,8 @@ std::string report() {
     w.endArray();
     w.key("texts").beginArray();
     UiSystem::forEachVisible(engine->scene(), [&](GameObject& o, const RectTransform& rt, float alpha) {
-        const auto* t = o.getComponent<Text>();
+        const UiNode* n = engine->scene().ui().find(o);
+        const Text* t = n ? n->text : nullptr;
         if (!t || !t->enabled || t->text.empty() || t->color.a * alpha <= 0) return;
         w.beginObject().key("name").string(o.name()).key("text").string(t->text);
         w.key("size").integer(hundredths(t->fontSize * rt.scale() * css));
