@@ -91,7 +91,11 @@ void DrawScale::judge() {
         }
         downWait_s_[from] = 0;
     }
-    if (miss) {
+    // A size reached by a step up must be on time while on trial, not merely short of a miss: one
+    // whose frames keep coming a little late (more than one in twenty, fewer than a quarter) does
+    // not hold the display's rate either, and would otherwise be kept for good.
+    const bool trialFailed = trialLeft_s_ > 0 && !onTime;
+    if (miss || trialFailed) {
         // A step up that could not hold as long as it waited: back down, and that size waits twice as long next time.
         if (trialLeft_s_ > 0) riseAfter_s_[static_cast<std::size_t>(level_)] *= 2;
         trialLeft_s_ = 0;

@@ -14,8 +14,8 @@
 // window's intervals (a browser's frames come on the display's beat).
 //
 // It never hunts between sizes: the frames while a new size takes hold are
-// left out; a size reached by a step up must then hold as long as frames had
-// to be on time to earn it, and where it misses sooner it is left at once
+// left out; a size reached by a step up must then be on time as long as
+// frames had to be to earn it, and where it is not it is left at once
 // and earned again only by twice as long on time (so a size the machine
 // cannot hold is tried ever more rarely). Where drawing smaller costs a pass
 // of its own (the desktop stretches its smaller scene over the window), a

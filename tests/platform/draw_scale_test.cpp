@@ -143,6 +143,14 @@ const auto alternating = [](double lightMs, double heavyMs) {
 const auto busyBetween = [](double from_s, double to_s) {
     return [from_s, to_s](double t, float) { return t >= from_s && t < to_s ? 0.025 : 0.008; };
 };
+// A busy start, then a whole size a little too slow: one frame in eight late
+// at every pixel (neither on time nor a miss), all on time one step down.
+const auto slightlyTooSlowAfter = [](double busyUntil_s) {
+    return [busyUntil_s, n = 0](double t, float scale) mutable {
+        const double ms = t < busyUntil_s ? 25 : ++n % 8 == 0 ? 20 : 14;
+        return ms / 1000 * scale * scale;
+    };
+};
 const auto draggedAt10 = [](double before_s, double after_s) {
     return [before_s, after_s](double t) { return t < 10 ? before_s : after_s; };
 };
@@ -172,6 +180,8 @@ TEST(DrawScale, StepsDownWhileFramesMissAndBackUpOnceTheyHoldTheRate) {
          {at60, [](double, float scale) { return (6 + 14.0 * scale * scale + (scale < 1 ? 5 : 0)) / 1000; }, false, true},
          300, 1.0f, 14, 2, true},
         {"frames held back by something else than the pixels", {at60, steady(25), false, true}, 300, 1.0f, 14, 2, true},
+        {"a whole size a little too slow is not kept after a step up to it",
+         {at60, slightlyTooSlowAfter(2), false, true}, 120, s, 12, 2, true},
         {"resized just after a step down",
          {at60, [](double t, float) { return t < 3 ? 0.025 : 0.008; }, false, true,
           [](double t) { return t >= 3 && t < 3.2 ? std::vector<double>{0.08} : std::vector<double>{}; }, true},

@@ -242,7 +242,7 @@ int runDesktop(const DesktopOptions& options, std::function<void(Engine&)> assem
                 break;
             }
             if (paced) std::this_thread::sleep_until(pacer.nextFrame(Clock::now()));
-            if (frame == 1) window->startControllers();
+            if (frame == 1) window->afterFirstFrame();
             // A paused game still answers the window, a few times a second.
             if (pause.paused()) std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }

@@ -1,12 +1,12 @@
 #include "platform/desktop/sdl_audio.h"
 
 #include <SDL2/SDL.h>
-#include <SDL2/SDL_mixer.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 
+#include "platform/desktop/sdl_mixer_library.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 
@@ -17,22 +17,29 @@ struct SdlAudio::Chunk {
     std::shared_ptr<AudioClip> clip;  // keeps the key alive
     std::vector<Uint8> pcm;
     Mix_Chunk* chunk = nullptr;
+    decltype(&Mix_FreeChunk) free = nullptr;
     ~Chunk() {
-        if (chunk) Mix_FreeChunk(chunk);
+        if (chunk) free(chunk);
     }
 };
 
 SdlAudio::SdlAudio() {
     // The game's sounds are 22050 Hz: opening the device at their rate leaves
     // only mono-to-stereo to do, not a resampling of the 20 s tune at start-up.
-    if (Mix_OpenAudio(22050, AUDIO_S16SYS, 2, 512) != 0) {
-        log::warning("No audio device ({}); sound is off", Mix_GetError());
+    std::string why;
+    mix_ = mixerLibrary(why);
+    if (!mix_) {
+        log::warning("No sound mixer ({}); sound is off", why);
+        return;
+    }
+    if (mix_->OpenAudio(22050, AUDIO_S16SYS, 2, 512) != 0) {
+        log::warning("No audio device ({}); sound is off", SDL_GetError());
         return;
     }
     int frequency = 0;
     Uint16 format = 0;
     int channels = 0;
-    Mix_QuerySpec(&frequency, &format, &channels);
+    mix_->QuerySpec(&frequency, &format, &channels);
     rate_ = frequency;
     format_ = format;
     channels_ = channels;
@@ -41,9 +48,9 @@ SdlAudio::SdlAudio() {
 
 SdlAudio::~SdlAudio() {
     if (!open_) return;
-    Mix_HaltChannel(-1);
+    mix_->HaltChannel(-1);
     chunks_.clear();
-    Mix_CloseAudio();
+    mix_->CloseAudio();
 }
 
 int SdlAudio::channelFor(const AudioSource& source) {
@@ -54,7 +61,7 @@ int SdlAudio::channelFor(const AudioSource& source) {
         freeChannels_.pop_back();
     } else {
         channel = allocated_++;
-        Mix_AllocateChannels(allocated_);
+        mix_->AllocateChannels(allocated_);
     }
     channelOf_[&source] = channel;
     return channel;
@@ -65,6 +72,7 @@ SdlAudio::Chunk* SdlAudio::chunkFor(const std::shared_ptr<AudioClip>& clip) {
     if (auto it = chunks_.find(clip.get()); it != chunks_.end()) return it->second.get();
     auto c = std::make_unique<Chunk>();
     c->clip = clip;
+    c->free = mix_->FreeChunk;
     SDL_AudioCVT cvt;
     if (SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, static_cast<Uint8>(clip->channels), clip->sampleRate, format_,
                           static_cast<Uint8>(channels_), rate_) < 0) {
@@ -84,7 +92,7 @@ SdlAudio::Chunk* SdlAudio::chunkFor(const std::shared_ptr<AudioClip>& clip) {
     }
     const int outBytes = cvt.needed ? cvt.len_cvt : inBytes;
     c->pcm.resize(static_cast<std::size_t>(outBytes));
-    c->chunk = Mix_QuickLoad_RAW(c->pcm.data(), static_cast<Uint32>(outBytes));
+    c->chunk = mix_->QuickLoad_RAW(c->pcm.data(), static_cast<Uint32>(outBytes));
     Chunk* raw = c.get();
     chunks_[clip.get()] = std::move(c);
     return raw->chunk ? raw : nullptr;
@@ -93,20 +101,20 @@ SdlAudio::Chunk* SdlAudio::chunkFor(const std::shared_ptr<AudioClip>& clip) {
 void SdlAudio::play(AudioSource& source) {
     if (!open_) return;
     const int channel = channelFor(source);
-    Mix_HaltChannel(channel);
-    Mix_Volume(channel, static_cast<int>(std::lround(source.volume() * MIX_MAX_VOLUME)));
+    mix_->HaltChannel(channel);
+    mix_->Volume(channel, static_cast<int>(std::lround(source.volume() * MIX_MAX_VOLUME)));
     Chunk* c = chunkFor(source.clip);
-    if (c && c->chunk) Mix_PlayChannel(channel, c->chunk, source.loop ? -1 : 0);
+    if (c && c->chunk) mix_->PlayChannel(channel, c->chunk, source.loop ? -1 : 0);
 }
 
 void SdlAudio::stop(AudioSource& source) {
     if (!open_) return;
-    if (auto it = channelOf_.find(&source); it != channelOf_.end()) Mix_HaltChannel(it->second);
+    if (auto it = channelOf_.find(&source); it != channelOf_.end()) mix_->HaltChannel(it->second);
 }
 
 void SdlAudio::setVolume(AudioSource& source) {
     if (!open_) return;
-    Mix_Volume(channelFor(source), static_cast<int>(std::lround(source.volume() * MIX_MAX_VOLUME)));
+    mix_->Volume(channelFor(source), static_cast<int>(std::lround(source.volume() * MIX_MAX_VOLUME)));
 }
 
 bool SdlAudio::isPlaying(const AudioSource& source) const {
@@ -119,23 +127,23 @@ bool SdlAudio::isPlaying(const AudioSource& source) const {
         return now - source.startedAt() < len;
     }
     auto it = channelOf_.find(&source);
-    return it != channelOf_.end() && Mix_Playing(it->second) != 0;
+    return it != channelOf_.end() && mix_->Playing(it->second) != 0;
 }
 
 void SdlAudio::forget(AudioSource& source) {
     auto it = channelOf_.find(&source);
     if (it == channelOf_.end()) return;
-    if (open_) Mix_HaltChannel(it->second);
+    if (open_) mix_->HaltChannel(it->second);
     freeChannels_.push_back(it->second);
     channelOf_.erase(it);
 }
 
 void SdlAudio::pauseAll() {
-    if (open_) Mix_Pause(-1);
+    if (open_) mix_->Pause(-1);
 }
 
 void SdlAudio::resumeAll() {
-    if (open_) Mix_Resume(-1);
+    if (open_) mix_->Resume(-1);
 }
 
 }  // namespace simit

@@ -16,6 +16,8 @@
 
 namespace simit {
 
+struct MixerLibrary;
+
 class SdlAudio : public AudioBackend {
 public:
     SdlAudio();
@@ -37,6 +39,7 @@ private:
     int channelFor(const AudioSource& source);
     Chunk* chunkFor(const std::shared_ptr<AudioClip>& clip);
 
+    const MixerLibrary* mix_ = nullptr;  // once opened
     bool open_ = false;
     int rate_ = 0;
     unsigned short format_ = 0;

@@ -122,7 +122,7 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const WindowOptions& o) {
     }
     self->window_ = win;
     self->context_ = ctx;
-    setIcon(win, o.iconPath);
+    self->iconPath_ = o.iconPath;
     self->fullscreen_ = place.fullscreen;
     if (epoxy_gl_version() < 33) {
         log::error("desktop: OpenGL {}.{} is too old; 3.3 is needed", epoxy_gl_version() / 10, epoxy_gl_version() % 10);
@@ -201,6 +201,14 @@ void SdlWindow::toggleFullscreen() {
 }
 
 void SdlWindow::swap() { SDL_GL_SwapWindow(window_); }
+
+void SdlWindow::afterFirstFrame() {
+    if (!iconPath_.empty()) {
+        setIcon(window_, iconPath_);
+        iconPath_.clear();
+    }
+    startControllers();
+}
 
 void SdlWindow::startControllers() {
     if (controllersStarted_) return;

@@ -30,7 +30,7 @@ struct WindowOptions {
     bool rememberPlacement = true;  // read and write the placement file
     std::string configFolder;       // where the placement file lives; empty: nothing is remembered
     bool vsync = true;
-    std::string iconPath;  // a PNG for the window's icon; empty or unreadable: the system's default
+    std::string iconPath;  // a PNG for the window's icon, set once the first frame is shown; empty or unreadable: the system's default
 };
 
 // The remembered placement: "width height fullscreen" in one line.
@@ -69,6 +69,9 @@ public:
     void swap();
     // Starts the game-controller subsystem once (after the first frame).
     void startControllers();
+    // What the first frame need not wait for, done once after it is shown:
+    // the window's icon (a picture to decode) and the game controllers.
+    void afterFirstFrame();
 
     SdlWindow() = default;  // use open()
 
@@ -79,6 +82,7 @@ private:
     bool vsync_ = false;
     bool fullscreen_ = false;
     bool controllersStarted_ = false;
+    std::string iconPath_;  // set after the first frame, then cleared
     bool remember_ = true;
     std::string placementFile_;
     WindowPlacement windowed_;  // the size to come back to from fullscreen

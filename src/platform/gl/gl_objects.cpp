@@ -27,6 +27,35 @@ GLuint compile(std::string_view name, GLenum kind, const char* source) {
     return s;
 }
 
+// One level of the chain: each pixel the rounded mean of the 2 x 2 it covers
+// (an odd edge's last row or column counted twice). Row by row with the
+// source rows at hand, as this runs on the main thread for every picture the
+// first frame shows.
+template <std::size_t c>
+void halve(const std::uint8_t* src, int w, int h, std::uint8_t* out, int nw, int nh) {
+    const std::size_t rowIn = static_cast<std::size_t>(w) * c;
+    for (int y = 0; y < nh; ++y) {
+        const std::uint8_t* r0 = src + static_cast<std::size_t>(std::min(2 * y, h - 1)) * rowIn;
+        const std::uint8_t* r1 = src + static_cast<std::size_t>(std::min(2 * y + 1, h - 1)) * rowIn;
+        std::uint8_t* o = out + static_cast<std::size_t>(y) * static_cast<std::size_t>(nw) * c;
+        // Every column pair whole, then (for an odd or one-pixel width) the last one alone.
+        const int pairs = std::min(nw, w / 2);
+        for (int x = 0; x < pairs; ++x) {
+            const std::size_t i = static_cast<std::size_t>(2 * x) * c;
+            for (std::size_t k = 0; k < c; ++k)
+                o[static_cast<std::size_t>(x) * c + k] =
+                    static_cast<std::uint8_t>((r0[i + k] + r0[i + c + k] + r1[i + k] + r1[i + c + k] + 2u) / 4u);
+        }
+        for (int x = pairs; x < nw; ++x) {
+            const std::size_t i0 = static_cast<std::size_t>(std::min(2 * x, w - 1)) * c;
+            const std::size_t i1 = static_cast<std::size_t>(std::min(2 * x + 1, w - 1)) * c;
+            for (std::size_t k = 0; k < c; ++k)
+                o[static_cast<std::size_t>(x) * c + k] =
+                    static_cast<std::uint8_t>((r0[i0 + k] + r0[i1 + k] + r1[i0 + k] + r1[i1 + k] + 2u) / 4u);
+        }
+    }
+}
+
 }  // namespace
 
 void uploadMipmapped(GLuint texture, int channels, int width, int height, const std::uint8_t* pixels, int maxLevel) {
@@ -42,20 +71,8 @@ void uploadMipmapped(GLuint texture, int channels, int width, int height, const 
     while ((w > 1 || h > 1) && level < maxLevel) {
         const int nw = w > 1 ? w / 2 : 1, nh = h > 1 ? h / 2 : 1;
         b.resize(static_cast<std::size_t>(nw) * static_cast<std::size_t>(nh) * c);
-        for (int y = 0; y < nh; ++y) {
-            const int y0 = std::min(2 * y, h - 1), y1 = std::min(2 * y + 1, h - 1);
-            for (int x = 0; x < nw; ++x) {
-                const int x0 = std::min(2 * x, w - 1), x1 = std::min(2 * x + 1, w - 1);
-                for (std::size_t k = 0; k < c; ++k) {
-                    const auto at = [&](int px, int py) {
-                        return static_cast<unsigned>(src[(static_cast<std::size_t>(py) * static_cast<std::size_t>(w) +
-                                                          static_cast<std::size_t>(px)) * c + k]);
-                    };
-                    b[(static_cast<std::size_t>(y) * static_cast<std::size_t>(nw) + static_cast<std::size_t>(x)) * c + k] =
-                        static_cast<std::uint8_t>((at(x0, y0) + at(x1, y0) + at(x0, y1) + at(x1, y1) + 2) / 4);
-                }
-            }
-        }
+        if (c == 1) halve<1>(src, w, h, b.data(), nw, nh);
+        else halve<4>(src, w, h, b.data(), nw, nh);
         ++level;
         glTexImage2D(GL_TEXTURE_2D, level, internal, nw, nh, 0, format, GL_UNSIGNED_BYTE, b.data());
         std::swap(a, b);
