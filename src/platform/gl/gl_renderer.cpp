@@ -443,45 +443,57 @@ void GlRenderer::render(Engine& engine) {
     if (sceneScale_ < 1) {
         sceneWidth = std::max(1, static_cast<int>(std::lround(static_cast<float>(width_) * sceneScale_)));
         sceneHeight = std::max(1, static_cast<int>(std::lround(static_cast<float>(height_) * sceneScale_)));
-        // The multisampled buffer first: should the driver refuse it, the smaller buffer takes the depth too.
-        if (options_.samples > 0) prepareTarget(sceneWidth, sceneHeight);
-        prepareScaledTarget(sceneWidth, sceneHeight);
+        prepareSmallerScene(sceneWidth, sceneHeight);
     }
-    if (sceneScale_ >= 1) {
-        if (scaledFbo_) {
-            // Back to every pixel: the smaller buffers go.
-            scaledFbo_.reset();
-            scaledColor_.reset();
-            scaledDepth_.reset();
-            scaledWidth_ = scaledHeight_ = 0;
-        }
-        prepareTarget(width_, height_);
-        glViewport(0, 0, width_, height_);
-        drawScene(engine, width_, height_, aspect);
-        if (options_.samples > 0 && msaaFbo_) {
-            // Resolve into the window's framebuffer, which is what is shown and read back.
-            glBindFramebuffer(GL_READ_FRAMEBUFFER, msaaFbo_.get());
-            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-            glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-            glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        }
-        // The UI straight into the window, over the resolved scene: its shapes smooth their own edges,
-        // and it looks the same whatever size the scene is drawn at.
-        drawUi(engine, width_, height_);
-        return;
+    // Asked again: without the smaller buffers the scene keeps every pixel.
+    if (sceneScale_ >= 1) drawSceneAtEveryPixel(engine, aspect);
+    else drawSceneSmaller(engine, sceneWidth, sceneHeight, aspect);
+    // The UI straight into the window, over the scene: its shapes smooth their own edges,
+    // and it looks the same whatever size the scene is drawn at.
+    drawUi(engine, width_, height_);
+}
+
+void GlRenderer::drawSceneAtEveryPixel(Engine& engine, float aspect) {
+    if (scaledFbo_) {
+        // Back to every pixel: the smaller buffers go.
+        scaledFbo_.reset();
+        scaledColor_.reset();
+        scaledDepth_.reset();
+        scaledWidth_ = scaledHeight_ = 0;
     }
-    // The scene smaller, stretched over the window, then the UI at every pixel straight into the window.
+    prepareTarget(width_, height_);
+    glViewport(0, 0, width_, height_);
+    drawScene(engine, width_, height_, aspect);
+    if (options_.samples > 0 && msaaFbo_) {
+        // Resolve into the window's framebuffer, which is what is shown and read back.
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, msaaFbo_.get());
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
+}
+
+void GlRenderer::prepareSmallerScene(int width, int height) {
+    // The multisampled buffer first: should the driver refuse it, the smaller buffer takes the depth too.
+    if (options_.samples > 0) prepareTarget(width, height);
+    prepareScaledTarget(width, height);
+}
+
+void GlRenderer::drawSceneSmaller(Engine& engine, int width, int height, float aspect) {
     glBindFramebuffer(GL_FRAMEBUFFER, options_.samples > 0 && msaaFbo_ ? msaaFbo_.get() : scaledFbo_.get());
-    glViewport(0, 0, sceneWidth, sceneHeight);
-    drawScene(engine, sceneWidth, sceneHeight, aspect);
+    glViewport(0, 0, width, height);
+    drawScene(engine, width, height, aspect);
     if (options_.samples > 0 && msaaFbo_) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, msaaFbo_.get());
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, scaledFbo_.get());
-        glBlitFramebuffer(0, 0, sceneWidth, sceneHeight, 0, 0, sceneWidth, sceneHeight, GL_COLOR_BUFFER_BIT,
-                          GL_NEAREST);
+        glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     }
-    // Stretched with a draw rather than a scaling blit: a software rasteriser
-    // takes a slow path for the blit, twice the cost of this one textured pass.
+    stretchSceneOverWindow();
+}
+
+// Stretched with a draw rather than a scaling blit: a software rasteriser
+// takes a slow path for the blit, twice the cost of this one textured pass.
+void GlRenderer::stretchSceneOverWindow() {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, width_, height_);
     glDisable(GL_DEPTH_TEST);
@@ -493,7 +505,6 @@ void GlRenderer::render(Engine& engine) {
     glBindVertexArray(uiVao_.get());  // any vertex array: the triangle comes from the vertex index
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glBindVertexArray(0);
-    drawUi(engine, width_, height_);
 }
 
 void GlRenderer::drawMesh(const MeshRenderer& r, const Matrix4& model) {

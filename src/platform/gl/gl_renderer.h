@@ -146,6 +146,13 @@ private:
 
     GLuint textureFor(const std::shared_ptr<Texture>& t);
     const GpuMesh* meshFor(const std::shared_ptr<const MeshData>& m);
+    // A frame's two ways: the scene at every pixel, resolved into the window; or the scene into
+    // smaller buffers (made first, and given up for every pixel when the driver refuses them),
+    // then stretched over the window. The UI is drawn over either.
+    void drawSceneAtEveryPixel(Engine& engine, float aspect);
+    void prepareSmallerScene(int width, int height);
+    void drawSceneSmaller(Engine& engine, int width, int height, float aspect);
+    void stretchSceneOverWindow();
     // The scene's steps: clear and set the frame's uniforms (false: nothing to draw
     // from), gather from the render list, sort what is blended, upload the sprites' quads, draw.
     void drawScene(Engine& engine, int width, int height, float aspect);
