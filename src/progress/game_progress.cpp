@@ -53,7 +53,7 @@ void GameProgress::Load() {
     const auto file = simit::files::readFile(path, simit::files::caps::kSave);
     if (file) {
         useSavedBytes(path, *file, {});
-        onDisk_ = std::move(*file);  // what the file holds, unless it was just set aside (then it is not there)
+        onDisk_ = std::move(*file);  // what the file holds, unless it was just set aside (then it is gone)
     } else if (file.code() == simit::ErrorCode::TooLarge) {
         // A whole record at the front is the player's; what follows it is kept aside with the file.
         const auto head = simit::files::readFileHead(path, simit::files::caps::kSave);
@@ -79,6 +79,9 @@ void GameProgress::Load() {
         keepOffSaveFile = true;
     }
     data.scoreLast = 0;
+    // A start whose record the file already holds leaves the file as it is
+    // instead of rewriting (and flushing to disk) the same bytes.
+    if (!onDisk_.empty() && progress_codec::encode(data) == onDisk_ && simit::files::exists(path)) return;
     Save();
 }
 
@@ -182,16 +185,8 @@ void GameProgress::Save() {
         saveFailed_ = true;
         return;
     }
-    // A record the file already holds is not written again: every start would
-    // otherwise rewrite (and flush to disk) an unchanged file.
-    if (bytes == onDisk_ && simit::files::exists(path)) {
-        saveFailed_ = false;
-        return;
-    }
     const auto written = simit::files::writeAtomic(path, bytes);
     saveFailed_ = !written;
-    if (written) onDisk_ = bytes;
-    else onDisk_.clear();
     if (saveFailed_) simit::log::error("GameProgress cannot be saved to {}: {}", path, written.message());
 }
 

@@ -274,37 +274,32 @@ TEST_F(GameProgressTest, AShorterRecordReplacesALongerFileWhole) {
     EXPECT_EQ(again.record->goodsAll.find(104)->imageName, "Sprites/gamegoods/item_simitD");
 }
 
-TEST_F(GameProgressTest, AStartWritesTheSaveOnlyWhenItsBytesWouldChange) {
+TEST_F(GameProgressTest, AStartRewritesTheSaveOnlyWhenItsRecordChanges) {
     std::vector<std::string> writes;
     simit::files::setChangeListener([&](const std::string& path) { writes.push_back(path); });
-    struct Start {
-        const char* what;
-        std::vector<std::uint8_t> onDisk;
-        std::size_t writesAtStart;
-    };
     GameProgressData lastScore = golden::record("scores");
     lastScore.scoreLast = 17;  // a start resets it: the record changes
+    struct Start {
+        const char* what;
+        std::vector<std::uint8_t> onDisk;  // empty: no save file
+        std::size_t writesAtStart;
+    };
     const Start starts[] = {
         {"a record as this launch writes it", golden::bytes("fresh.dat"), 0},
         {"a record whose last score a start resets", progress_codec::encode(lastScore), 1},
+        {"no save file", {}, 1},
     };
     for (const Start& start : starts) {
         SCOPED_TRACE(start.what);
         writes.clear();
-        put(start.onDisk);
+        fs::remove_all(tmp.file("data"));
+        if (!start.onDisk.empty()) put(start.onDisk);
         GameProgress& p = create();
         EXPECT_EQ(writes.size(), start.writesAtStart);
         EXPECT_EQ(saved(), progress_codec::encode(p.data));
-
-        p.Save();  // nothing changed since
-        EXPECT_EQ(writes.size(), start.writesAtStart);
-        p.data.scoreTotal += 1;
+        // Past the start every save writes, changed or not (a run that scored nothing is saved too).
         p.Save();
         EXPECT_EQ(writes.size(), start.writesAtStart + 1);
-        fs::remove(save());  // gone from under the game: an unchanged record is written again
-        p.Save();
-        EXPECT_EQ(writes.size(), start.writesAtStart + 2);
-        EXPECT_EQ(saved(), progress_codec::encode(p.data));
         EXPECT_FALSE(p.saveFailed());
         p.gameObject().scene().destroy(p.gameObject());
     }
