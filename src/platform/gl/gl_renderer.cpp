@@ -110,6 +110,10 @@ void main() {
 // 1), chosen by the preprocessor: on a software rasteriser a branch on a
 // uniform still costs every pixel, and the UI's full-screen dimmers and
 // panels are much of a frame's pixels.
+// Two programs draw the whole UI: the letters, and every other shape. A
+// shape is plain or textured, square or rounded, by the uniforms of its draw
+// rather than by a program of its own: a software rasteriser builds each
+// program's code on its first draw, and the menu's first frame paid for five.
 const char* kUiFs = R"(
 in vec2 vPos;
 in vec2 vUv;
@@ -118,19 +122,20 @@ uniform vec4 uColor;
 uniform vec4 uRect;
 uniform float uRadius;
 uniform float uPixelsPerUnit;
+uniform bool uTextured;
 out vec4 frag;
 void main() {
     vec4 c = uColor;
-#if MODE == 1
-    c *= texture(uTex, vUv);
-#elif MODE == 2
+#if TEXT
     c.a *= texture(uTex, vUv).r;
-#endif
-#if ROUNDED
-    vec2 half_ = uRect.zw * 0.5;
-    vec2 q = abs(vPos - uRect.xy - half_) - half_ + vec2(uRadius);
-    float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - uRadius;
-    c.a *= clamp(0.5 - d * uPixelsPerUnit, 0.0, 1.0);
+#else
+    if (uTextured) c *= texture(uTex, vUv);
+    if (uRadius > 0.0) {
+        vec2 half_ = uRect.zw * 0.5;
+        vec2 q = abs(vPos - uRect.xy - half_) - half_ + vec2(uRadius);
+        float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - uRadius;
+        c.a *= clamp(0.5 - d * uPixelsPerUnit, 0.0, 1.0);
+    }
 #endif
     frag = c;
 }
@@ -763,13 +768,11 @@ const std::vector<GlyphQuad>& GlRenderer::layoutFor(const Text& text, GlFont& fo
     return l.glyphs;
 }
 
-GlRenderer::UiProgram& GlRenderer::uiProgram(int mode, bool rounded) {
-    UiProgram& u = uiPrograms_[static_cast<std::size_t>(mode * 2 + (rounded ? 1 : 0))];
+GlRenderer::UiProgram& GlRenderer::uiProgram(bool text) {
+    UiProgram& u = uiPrograms_[text ? 1 : 0];
     if (!u.built) {
-        // Built when first needed: most frames use two or three of them.
         u.built = true;
-        const std::string fs = "#define MODE " + std::to_string(mode) + "\n#define ROUNDED " + (rounded ? "1" : "0") +
-                               "\n" + kUiFs;
+        const std::string fs = std::string("#define TEXT ") + (text ? "1" : "0") + "\n" + kUiFs;
         u.program = gl::makeProgram("UI", kUiVs, fs.c_str());
         if (u.program) {
             const GLuint p = u.program.get();
@@ -778,6 +781,7 @@ GlRenderer::UiProgram& GlRenderer::uiProgram(int mode, bool rounded) {
             u.rect = glGetUniformLocation(p, "uRect");
             u.radius = glGetUniformLocation(p, "uRadius");
             u.pixelsPerUnit = glGetUniformLocation(p, "uPixelsPerUnit");
+            u.textured = glGetUniformLocation(p, "uTextured");
             glUseProgram(p);
             glUniform1i(glGetUniformLocation(p, "uTex"), 0);
         }
@@ -876,7 +880,7 @@ void GlRenderer::drawUiCommands(const CanvasFit& fit, int width, int height) {
                       static_cast<GLsizei>(std::ceil(c.clip.height * ppu)));
         else
             glScissor(0, 0, width, height);
-        UiProgram& u = uiProgram(c.mode, c.mode != 2 && c.radius > 0);
+        UiProgram& u = uiProgram(c.mode == 2);
         if (!u.program) continue;
         if (&u != current) {
             current = &u;
@@ -887,7 +891,8 @@ void GlRenderer::drawUiCommands(const CanvasFit& fit, int width, int height) {
         glBindTexture(GL_TEXTURE_2D, c.texture);
         glUniform4f(u.color, c.color.r, c.color.g, c.color.b, c.color.a);
         glUniform4f(u.rect, c.rect.x, c.rect.y, c.rect.width, c.rect.height);
-        glUniform1f(u.radius, c.radius);
+        glUniform1f(u.radius, c.radius);  // the letters' program has neither (a location of -1 is passed over)
+        glUniform1i(u.textured, c.mode == 1 ? 1 : 0);
         glDrawArrays(GL_TRIANGLES, c.first, c.count);
     }
     glDisable(GL_SCISSOR_TEST);
