@@ -53,7 +53,6 @@ void GameProgress::Load() {
     const auto file = simit::files::readFile(path, simit::files::caps::kSave);
     if (file) {
         useSavedBytes(path, *file, {});
-        onDisk_ = std::move(*file);  // what the file holds, unless it was just set aside (then it is gone)
     } else if (file.code() == simit::ErrorCode::TooLarge) {
         // A whole record at the front is the player's; what follows it is kept aside with the file.
         const auto head = simit::files::readFileHead(path, simit::files::caps::kSave);
@@ -79,9 +78,9 @@ void GameProgress::Load() {
         keepOffSaveFile = true;
     }
     data.scoreLast = 0;
-    // A start whose record the file already holds leaves the file as it is
-    // instead of rewriting (and flushing to disk) the same bytes.
-    if (!onDisk_.empty() && progress_codec::encode(data) == onDisk_ && simit::files::exists(path)) return;
+    // A start whose record the file already holds (and that did not set the
+    // file aside) leaves it as it is instead of rewriting and flushing the same bytes.
+    if (file && progress_codec::encode(data) == *file && simit::files::exists(path)) return;
     Save();
 }
 

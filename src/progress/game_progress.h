@@ -67,7 +67,6 @@ protected:
 private:
     std::string dataFolder_;
     bool saveFailed_ = false;
-    std::vector<std::uint8_t> onDisk_;  // the save file's bytes as this launch read them
     static constexpr const char* kSaveName = "GameProgress.dat";
     // `overCap`: why the file is over a save's size when only its front was
     // read (the file is then set aside, whatever its front holds).
