@@ -14,41 +14,39 @@ set -u
 src="${1:?usage: check_layers.sh SRC_DIR}"
 fail=0
 report() { echo "layering: $1"; fail=1; }
+# refuse WHAT PATTERN ALLOWED [FOLDER...]: every line of the C++ files in the folders
+# (all of src by default) that matches the extended regex PATTERN is reported as WHAT,
+# except in files whose path matches the extended regex ALLOWED (empty: none is).
+refuse() {
+  local what=$1 pattern=$2 allowed=$3
+  shift 3
+  [ $# -eq 0 ] && set -- "$src"
+  while IFS= read -r hit; do report "$what: $hit"; done < <(
+    grep -rnE "$pattern" "$@" --include='*.h' --include='*.cpp' | { [ -n "$allowed" ] && grep -vE "$allowed" || cat; })
+}
 
-while IFS= read -r hit; do report "SDL header outside platform/desktop: $hit"; done < <(
-  grep -rnE '#include\s*[<"](SDL|SDL2/)' "$src" --include='*.h' --include='*.cpp' |
-    grep -v "^$src/platform/desktop/")
-while IFS= read -r hit; do report "OpenGL header outside platform/gl and platform/desktop: $hit"; done < <(
-  grep -rnE '#include\s*[<"](epoxy/|GL/|GLES[23]/)' "$src" --include='*.h' --include='*.cpp' |
-    grep -vE "^$src/platform/(gl|desktop|web)/")
-while IFS= read -r hit; do report "curl header outside platform/http: $hit"; done < <(
-  grep -rnE '#include\s*[<"]curl/' "$src" --include='*.h' --include='*.cpp' |
-    grep -v "^$src/platform/http/")
-while IFS= read -r hit; do report "Emscripten header outside platform/web: $hit"; done < <(
-  grep -rnE '#include\s*[<"]emscripten' "$src" --include='*.h' --include='*.cpp' |
-    grep -v "^$src/platform/web/")
-while IFS= read -r hit; do report "engine includes game code: $hit"; done < <(
-  grep -rnE '#include\s*"(round|front|progress|services|catalogue|app)/' "$src/platform" --include='*.h' --include='*.cpp')
-while IFS= read -r hit; do report "game layer includes the assembly: $hit"; done < <(
-  grep -rnE '#include\s*"app/' "$src/round" "$src/front" "$src/progress" "$src/services" "$src/catalogue" --include='*.h' --include='*.cpp')
-while IFS= read -r hit; do report "catalogue reaches beyond services' single-instance base: $hit"; done < <(
-  grep -rnE '#include\s*"(round|front)/' "$src/catalogue" --include='*.h' --include='*.cpp')
+refuse "SDL header outside platform/desktop" '#include\s*[<"](SDL|SDL2/)' "^$src/platform/desktop/"
+refuse "OpenGL header outside platform/gl and platform/desktop" '#include\s*[<"](epoxy/|GL/|GLES[23]/)' \
+  "^$src/platform/(gl|desktop|web)/"
+refuse "curl header outside platform/http" '#include\s*[<"]curl/' "^$src/platform/http/"
+refuse "Emscripten header outside platform/web" '#include\s*[<"]emscripten' "^$src/platform/web/"
+refuse "engine includes game code" '#include\s*"(round|front|progress|services|catalogue|app)/' "" "$src/platform"
+refuse "game layer includes the assembly" '#include\s*"app/' "" \
+  "$src/round" "$src/front" "$src/progress" "$src/services" "$src/catalogue"
+refuse "catalogue reaches beyond services' single-instance base" '#include\s*"(round|front)/' "" "$src/catalogue"
 # A seed plays the same on every build (platform/portable_math.h, platform/random.h): no
 # standard-library distribution anywhere, and no C library maths outside what only draws
 # (the renderer, the backends, the meshes built once at start).
-while IFS= read -r hit; do report "a standard-library distribution or generator's seed: $hit"; done < <(
-  grep -rnE 'std::[a-z_]+_distribution|std::random_device|[^a-z_]s?rand\(' "$src" --include='*.h' --include='*.cpp')
-while IFS= read -r hit; do report "the C library's maths where it decides play (use platform/portable_math.h): $hit"; done < <(
-  grep -rnE '(std::|[^a-z_.:])(sin|cos|tan|asin|acos|atan|atan2|pow|exp|log|log2|log10|sinh|cosh|tanh|hypot|cbrt)f?\(' \
-    "$src" --include='*.h' --include='*.cpp' |
-    grep -vE "^$src/(platform/(gl/|desktop/|web/|portable_math\.)|app/meshes/)" | grep -vE 'portable::|^[^:]+:[0-9]+:\s*//')
-while IFS= read -r hit; do report "headless backend outside the headless runs' seams: $hit"; done < <(
-  grep -rnE '#include\s*"platform/headless/' "$src" --include='*.h' --include='*.cpp' |
-    grep -vE "^$src/(platform/headless|app/headless)/")
+refuse "a standard-library distribution or generator's seed" \
+  'std::[a-z_]+_distribution|std::random_device|[^a-z_]s?rand\(' ""
+refuse "the C library's maths where it decides play (use platform/portable_math.h)" \
+  '(std::|[^a-z_.:])(sin|cos|tan|asin|acos|atan|atan2|pow|exp|log|log2|log10|sinh|cosh|tanh|hypot|cbrt)f?\(' \
+  "^$src/(platform/(gl/|desktop/|web/|portable_math\.)|app/meshes/)|portable::|^[^:]+:[0-9]+:\s*//"
+refuse "headless backend outside the headless runs' seams" '#include\s*"platform/headless/' \
+  "^$src/(platform/headless|app/headless)/"
 # The web build carries no stream or locale code (it costs a phone's first visit tens of
 # kilobytes): streams only where the web never links, the desktop backend.
-while IFS= read -r hit; do report "stream or locale code where the web build links it: $hit"; done < <(
-  grep -rnE '#include\s*<(sstream|iostream|fstream|istream|ostream|iomanip|locale|regex)>' "$src" --include='*.h' --include='*.cpp' |
-    grep -vE "^$src/platform/desktop/")
+refuse "stream or locale code where the web build links it" \
+  '#include\s*<(sstream|iostream|fstream|istream|ostream|iomanip|locale|regex)>' "^$src/platform/desktop/"
 [ $fail -eq 0 ] && echo "layering: ok"
 exit $fail
