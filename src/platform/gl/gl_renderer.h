@@ -186,10 +186,10 @@ private:
     struct UiProgram {
         bool built = false;
         gl::Program program;
-        GLint canvas = -1, color = -1, rect = -1, radius = -1, pixelsPerUnit = -1, textured = -1;
+        GLint canvas = -1, color = -1, rect = -1, radius = -1, pixelsPerUnit = -1, look = -1;
     };
-    std::array<UiProgram, 2> uiPrograms_{};  // every other shape, and the letters; built on first use
-    UiProgram& uiProgram(bool text);
+    UiProgram uiProgram_;  // built on first use
+    UiProgram& uiProgram();
     struct {
         GLint model, viewProj, normal, uvRect, color, gloss, unlit, camPos, fogColor, fogRange, lightDir, vignette,
             vignetteMost;
