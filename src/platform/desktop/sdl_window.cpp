@@ -138,6 +138,12 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const WindowOptions& o) {
         SDL_GL_SetSwapInterval(0);
     }
     log::info("desktop: OpenGL {} on {}", reinterpret_cast<const char*>(glGetString(GL_VERSION)), renderer);
+    // Cleared once and handed to the driver now: a software rasteriser's threads
+    // then touch the window's new buffers while the program goes on starting,
+    // rather than in the first frame (about 3 ms of it at 720 x 1280).
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glFlush();
     return self;
 }
 

@@ -106,10 +106,10 @@ void main() {
 }
 )";
 
-// One program draws the whole UI: plain shapes, pictures and letters, square
-// or rounded, told apart by the uniforms of each draw rather than by programs
-// of their own. A software rasteriser builds each program's code on its first
-// draw, about 2.5 ms of the first frame apiece.
+// One program per kind of quad (MODE 0 colour, 1 sprite, 2 text; ROUNDED 0 or
+// 1), chosen by the preprocessor: on a software rasteriser a branch on a
+// uniform still costs every pixel, and the UI's full-screen dimmers and
+// panels are much of a frame's pixels.
 const char* kUiFs = R"(
 in vec2 vPos;
 in vec2 vUv;
@@ -118,18 +118,20 @@ uniform vec4 uColor;
 uniform vec4 uRect;
 uniform float uRadius;
 uniform float uPixelsPerUnit;
-uniform int uLook;  // 0 plain, 1 a picture, 2 letters (their coverage in the red channel)
 out vec4 frag;
 void main() {
     vec4 c = uColor;
-    if (uLook == 1) c *= texture(uTex, vUv);
-    else if (uLook == 2) c.a *= texture(uTex, vUv).r;
-    if (uRadius > 0.0) {
-        vec2 half_ = uRect.zw * 0.5;
-        vec2 q = abs(vPos - uRect.xy - half_) - half_ + vec2(uRadius);
-        float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - uRadius;
-        c.a *= clamp(0.5 - d * uPixelsPerUnit, 0.0, 1.0);
-    }
+#if MODE == 1
+    c *= texture(uTex, vUv);
+#elif MODE == 2
+    c.a *= texture(uTex, vUv).r;
+#endif
+#if ROUNDED
+    vec2 half_ = uRect.zw * 0.5;
+    vec2 q = abs(vPos - uRect.xy - half_) - half_ + vec2(uRadius);
+    float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - uRadius;
+    c.a *= clamp(0.5 - d * uPixelsPerUnit, 0.0, 1.0);
+#endif
     frag = c;
 }
 )";
@@ -761,11 +763,14 @@ const std::vector<GlyphQuad>& GlRenderer::layoutFor(const Text& text, GlFont& fo
     return l.glyphs;
 }
 
-GlRenderer::UiProgram& GlRenderer::uiProgram() {
-    UiProgram& u = uiProgram_;
+GlRenderer::UiProgram& GlRenderer::uiProgram(int mode, bool rounded) {
+    UiProgram& u = uiPrograms_[static_cast<std::size_t>(mode * 2 + (rounded ? 1 : 0))];
     if (!u.built) {
+        // Built when first needed: most frames use two or three of them.
         u.built = true;
-        u.program = gl::makeProgram("UI", kUiVs, kUiFs);
+        const std::string fs = "#define MODE " + std::to_string(mode) + "\n#define ROUNDED " + (rounded ? "1" : "0") +
+                               "\n" + kUiFs;
+        u.program = gl::makeProgram("UI", kUiVs, fs.c_str());
         if (u.program) {
             const GLuint p = u.program.get();
             u.canvas = glGetUniformLocation(p, "uCanvas");
@@ -773,7 +778,6 @@ GlRenderer::UiProgram& GlRenderer::uiProgram() {
             u.rect = glGetUniformLocation(p, "uRect");
             u.radius = glGetUniformLocation(p, "uRadius");
             u.pixelsPerUnit = glGetUniformLocation(p, "uPixelsPerUnit");
-            u.look = glGetUniformLocation(p, "uLook");
             glUseProgram(p);
             glUniform1i(glGetUniformLocation(p, "uTex"), 0);
         }
@@ -863,11 +867,7 @@ void GlRenderer::drawUiCommands(const CanvasFit& fit, int width, int height) {
     glActiveTexture(GL_TEXTURE0);
     if (meshSamplers_[0]) glBindSampler(0, 0);
     glEnable(GL_SCISSOR_TEST);
-    UiProgram& u = uiProgram();
-    if (!u.program) return;
-    glUseProgram(u.program.get());
-    glUniform2f(u.canvas, fit.size.x, fit.size.y);
-    glUniform1f(u.pixelsPerUnit, ppu);
+    const UiProgram* current = nullptr;
     for (const UiCommand& c : uiCommands_) {
         const bool clipped = c.clip.width < 1e8f;
         if (clipped)
@@ -876,11 +876,18 @@ void GlRenderer::drawUiCommands(const CanvasFit& fit, int width, int height) {
                       static_cast<GLsizei>(std::ceil(c.clip.height * ppu)));
         else
             glScissor(0, 0, width, height);
+        UiProgram& u = uiProgram(c.mode, c.mode != 2 && c.radius > 0);
+        if (!u.program) continue;
+        if (&u != current) {
+            current = &u;
+            glUseProgram(u.program.get());
+            glUniform2f(u.canvas, fit.size.x, fit.size.y);
+            glUniform1f(u.pixelsPerUnit, ppu);
+        }
         glBindTexture(GL_TEXTURE_2D, c.texture);
         glUniform4f(u.color, c.color.r, c.color.g, c.color.b, c.color.a);
         glUniform4f(u.rect, c.rect.x, c.rect.y, c.rect.width, c.rect.height);
         glUniform1f(u.radius, c.radius);
-        glUniform1i(u.look, c.mode);
         glDrawArrays(GL_TRIANGLES, c.first, c.count);
     }
     glDisable(GL_SCISSOR_TEST);

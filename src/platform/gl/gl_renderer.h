@@ -186,10 +186,10 @@ private:
     struct UiProgram {
         bool built = false;
         gl::Program program;
-        GLint canvas = -1, color = -1, rect = -1, radius = -1, pixelsPerUnit = -1, look = -1;
+        GLint canvas = -1, color = -1, rect = -1, radius = -1, pixelsPerUnit = -1;
     };
-    UiProgram uiProgram_;  // built on first use
-    UiProgram& uiProgram();
+    std::array<UiProgram, 6> uiPrograms_{};  // by quad kind and rounded corners, built on first use
+    UiProgram& uiProgram(int mode, bool rounded);
     struct {
         GLint model, viewProj, normal, uvRect, color, gloss, unlit, camPos, fogColor, fogRange, lightDir, vignette,
             vignetteMost;
