@@ -303,6 +303,46 @@ TEST_P(RenderTest, AClosedMeshLeavesOutItsBackFaces) {
     EXPECT_GT(green(), 1000) << "open: its inside shows";
 }
 
+// On a software rasteriser the first frame draws every look of the UI with one
+// program, and the frames after it with each look's own as they come: the same
+// pixels either way, for plain shapes and pictures, square and rounded, and letters.
+TEST_P(RenderTest, TheFirstFrameLooksAsTheFramesAfterIt) {
+    r.engine->setRenderer(nullptr);
+    r.renderer = std::make_unique<GlRenderer>(RendererOptions{
+        .assetsFolder = SIMIT_BINARY_DIR "/assets", .samples = GetParam(), .softwareRasteriser = true});
+    r.engine->setRenderer(r.renderer.get());
+    auto picture = std::make_shared<Texture>();
+    picture->width = picture->height = 16;
+    for (int i = 0; i < 256; ++i)
+        picture->rgba.insert(picture->rgba.end(), {static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(255 - i),
+                                                   static_cast<std::uint8_t>(i * 7), static_cast<std::uint8_t>(128 + i / 2)});
+    auto sprite = std::make_shared<Sprite>();
+    sprite->texture = picture;
+    Scene& s = r.engine->scene();
+    Transform& canvas = s.objects()[3]->transform();
+    const auto add = [&](float x, float radius, bool withPicture) {
+        auto& o = s.createObject("Look", &canvas);
+        auto& rt = o.addComponent<RectTransform>();
+        rt.anchorMin = rt.anchorMax = {0, 0};
+        rt.offsetMin = {x, 40};
+        rt.offsetMax = {x + 80, 150};
+        auto& img = o.addComponent<Image>();
+        img.color = withPicture ? Color::white() : Color{0.9f, 0.3f, 0.2f, 0.6f};
+        img.cornerRadius = radius;
+        if (withPicture) img.sprite = sprite;
+    };
+    add(10, 0, false);
+    add(100, 0, true);
+    add(190, 24, true);
+    add(280, 12, false);
+    r.draw();
+    const std::vector<std::uint8_t> first = r.pixels;
+    for (int frame = 2; frame <= 10; ++frame) {
+        r.draw();
+        ASSERT_EQ(r.pixels, first) << "frame " << frame;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Samples, RenderTest, ::testing::Values(0, 4));
 
 }  // namespace

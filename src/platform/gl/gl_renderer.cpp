@@ -106,10 +106,14 @@ void main() {
 }
 )";
 
-// One program per kind of quad (MODE 0 colour, 1 sprite, 2 text; ROUNDED 0 or
-// 1), chosen by the preprocessor: on a software rasteriser a branch on a
-// uniform still costs every pixel, and the UI's full-screen dimmers and
-// panels are much of a frame's pixels.
+// The UI's programs. The general one (GENERAL 1) draws every look, told apart
+// by the draw's uniforms. On a software rasteriser a branch on a uniform still
+// costs every pixel, and the UI's panels and round buttons are much of a
+// frame's pixels, so there each look also has a program of its own, chosen by
+// the preprocessor (LOOK 0 colour, 1 picture, 2 letters; ROUNDED 0 or 1), with
+// the same arithmetic. Such a rasteriser also builds each program's code on
+// its first draw (about 2.5 ms apiece): the general program draws the first
+// frame, and each look until its own program is built.
 const char* kUiFs = R"(
 in vec2 vPos;
 in vec2 vUv;
@@ -118,19 +122,29 @@ uniform vec4 uColor;
 uniform vec4 uRect;
 uniform float uRadius;
 uniform float uPixelsPerUnit;
+uniform int uLook;
 out vec4 frag;
-void main() {
-    vec4 c = uColor;
-#if MODE == 1
-    c *= texture(uTex, vUv);
-#elif MODE == 2
-    c.a *= texture(uTex, vUv).r;
-#endif
-#if ROUNDED
+float roundedCover() {
     vec2 half_ = uRect.zw * 0.5;
     vec2 q = abs(vPos - uRect.xy - half_) - half_ + vec2(uRadius);
     float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - uRadius;
-    c.a *= clamp(0.5 - d * uPixelsPerUnit, 0.0, 1.0);
+    return clamp(0.5 - d * uPixelsPerUnit, 0.0, 1.0);
+}
+void main() {
+    vec4 c = uColor;
+#if GENERAL
+    if (uLook == 1) c *= texture(uTex, vUv);
+    else if (uLook == 2) c.a *= texture(uTex, vUv).r;
+    if (uRadius > 0.0) c.a *= roundedCover();
+#else
+#if LOOK == 1
+    c *= texture(uTex, vUv);
+#elif LOOK == 2
+    c.a *= texture(uTex, vUv).r;
+#endif
+#if ROUNDED
+    c.a *= roundedCover();
+#endif
 #endif
     frag = c;
 }
@@ -448,6 +462,11 @@ void GlRenderer::render(Engine& engine) {
     // Asked again: without the smaller buffers the scene keeps every pixel.
     if (sceneScale_ >= 1) drawSceneAtEveryPixel(engine, aspect);
     else drawSceneSmaller(engine, sceneWidth, sceneHeight, aspect);
+    // The first frame's UI is long to set up (its program, pictures and letters):
+    // the scene goes to the driver first, for a software rasteriser's threads to
+    // draw meanwhile. Later frames keep one hand-over: each costs those threads
+    // a pass over the window of their own.
+    if (frames_ == 1) glFlush();
     // The UI straight into the window, over the scene: its shapes smooth their own edges,
     // and it looks the same whatever size the scene is drawn at.
     drawUi(engine, width_, height_);
@@ -763,26 +782,33 @@ const std::vector<GlyphQuad>& GlRenderer::layoutFor(const Text& text, GlFont& fo
     return l.glyphs;
 }
 
-GlRenderer::UiProgram& GlRenderer::uiProgram(int mode, bool rounded) {
-    UiProgram& u = uiPrograms_[static_cast<std::size_t>(mode * 2 + (rounded ? 1 : 0))];
-    if (!u.built) {
-        // Built when first needed: most frames use two or three of them.
-        u.built = true;
-        const std::string fs = "#define MODE " + std::to_string(mode) + "\n#define ROUNDED " + (rounded ? "1" : "0") +
-                               "\n" + kUiFs;
-        u.program = gl::makeProgram("UI", kUiVs, fs.c_str());
-        if (u.program) {
-            const GLuint p = u.program.get();
-            u.canvas = glGetUniformLocation(p, "uCanvas");
-            u.color = glGetUniformLocation(p, "uColor");
-            u.rect = glGetUniformLocation(p, "uRect");
-            u.radius = glGetUniformLocation(p, "uRadius");
-            u.pixelsPerUnit = glGetUniformLocation(p, "uPixelsPerUnit");
-            glUseProgram(p);
-            glUniform1i(glGetUniformLocation(p, "uTex"), 0);
-        }
+void GlRenderer::UiProgram::build(const std::string& defines) {
+    built = true;
+    program = gl::makeProgram("UI", kUiVs, (defines + kUiFs).c_str());
+    if (!program) return;
+    const GLuint p = program.get();
+    canvas = glGetUniformLocation(p, "uCanvas");
+    color = glGetUniformLocation(p, "uColor");
+    rect = glGetUniformLocation(p, "uRect");
+    radius = glGetUniformLocation(p, "uRadius");
+    pixelsPerUnit = glGetUniformLocation(p, "uPixelsPerUnit");
+    look = glGetUniformLocation(p, "uLook");
+    glUseProgram(p);
+    glUniform1i(glGetUniformLocation(p, "uTex"), 0);
+}
+
+GlRenderer::UiProgram* GlRenderer::uiProgram(int look, bool rounded) {
+    UiProgram& own = uiPrograms_[static_cast<std::size_t>(look * 2 + (rounded ? 1 : 0))];
+    // Only a software rasteriser has each look's own (a GPU branches on a uniform
+    // at no cost): none in the first frame, and at most one more each frame after it.
+    if (options_.softwareRasteriser && !own.built && frames_ > 1 && !uiProgramBuiltThisFrame_) {
+        uiProgramBuiltThisFrame_ = true;
+        own.build("#define GENERAL 0\n#define LOOK " + std::to_string(look) + "\n#define ROUNDED " +
+                  (rounded ? "1" : "0") + "\n");
     }
-    return u;
+    if (own.program) return &own;
+    if (!uiGeneral_.built) uiGeneral_.build("#define GENERAL 1\n");
+    return uiGeneral_.program ? &uiGeneral_ : nullptr;
 }
 
 void GlRenderer::addImage(const Image& img, const Rect& r) {
@@ -868,6 +894,7 @@ void GlRenderer::drawUiCommands(const CanvasFit& fit, int width, int height) {
     if (meshSamplers_[0]) glBindSampler(0, 0);
     glEnable(GL_SCISSOR_TEST);
     const UiProgram* current = nullptr;
+    uiProgramBuiltThisFrame_ = false;
     for (const UiCommand& c : uiCommands_) {
         const bool clipped = c.clip.width < 1e8f;
         if (clipped)
@@ -876,8 +903,9 @@ void GlRenderer::drawUiCommands(const CanvasFit& fit, int width, int height) {
                       static_cast<GLsizei>(std::ceil(c.clip.height * ppu)));
         else
             glScissor(0, 0, width, height);
-        UiProgram& u = uiProgram(c.mode, c.mode != 2 && c.radius > 0);
-        if (!u.program) continue;
+        UiProgram* program = uiProgram(c.mode, c.mode != 2 && c.radius > 0);
+        if (!program) continue;
+        UiProgram& u = *program;
         if (&u != current) {
             current = &u;
             glUseProgram(u.program.get());
@@ -888,6 +916,7 @@ void GlRenderer::drawUiCommands(const CanvasFit& fit, int width, int height) {
         glUniform4f(u.color, c.color.r, c.color.g, c.color.b, c.color.a);
         glUniform4f(u.rect, c.rect.x, c.rect.y, c.rect.width, c.rect.height);
         glUniform1f(u.radius, c.radius);
+        glUniform1i(u.look, c.mode);  // the looks' own programs have none (a location of -1 is passed over)
         glDrawArrays(GL_TRIANGLES, c.first, c.count);
     }
     glDisable(GL_SCISSOR_TEST);

@@ -186,10 +186,14 @@ private:
     struct UiProgram {
         bool built = false;
         gl::Program program;
-        GLint canvas = -1, color = -1, rect = -1, radius = -1, pixelsPerUnit = -1;
+        GLint canvas = -1, color = -1, rect = -1, radius = -1, pixelsPerUnit = -1, look = -1;
+        void build(const std::string& defines);
     };
-    std::array<UiProgram, 6> uiPrograms_{};  // by quad kind and rounded corners, built on first use
-    UiProgram& uiProgram(int mode, bool rounded);
+    std::array<UiProgram, 6> uiPrograms_{};  // each look's own, by quad kind and rounded corners
+    UiProgram uiGeneral_;                     // every look: the first frame's, and a look's until its own is built
+    bool uiProgramBuiltThisFrame_ = false;
+    // The program to draw a quad of this kind with; null when none can be built.
+    UiProgram* uiProgram(int look, bool rounded);
     struct {
         GLint model, viewProj, normal, uvRect, color, gloss, unlit, camPos, fogColor, fogRange, lightDir, vignette,
             vignetteMost;
