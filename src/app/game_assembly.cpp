@@ -51,7 +51,10 @@ void provideSeams(Engine& engine, const Settings& s, GameSeams seams) {
     if (seams.paste) engine.provide<PasteBoard>(seams.paste);
     if (seams.haptics) engine.provide<Haptics>(seams.haptics);
 
-    std::shared_ptr<HttpClient> client = makeTransferClient(s.catalogue.http);
+    // The catalogue is the one thing that transfers: without its address, nothing loads the library ahead.
+    HttpSettings http = s.catalogue.http;
+    http.loadAhead = !s.catalogue.baseUrl.empty();
+    std::shared_ptr<HttpClient> client = makeTransferClient(http);
     engine.provide<HttpClient>(client);
     engine.addPump([client] { client->pump(); });
 

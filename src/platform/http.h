@@ -38,6 +38,10 @@ struct HttpSettings {
     bool redirectsLeaveHost = false;
     // A PEM file of extra certificate authorities to trust, besides the system's.
     std::string caFile{};
+    // Where a transfer needs a library loaded first (libcurl and its TLS, some
+    // 8 MB): loaded off the main thread once the first frame is shown, ready
+    // for the first transfer; when false, at the first transfer (when none may come).
+    bool loadAhead = true;
 };
 
 enum class HttpFailure {

@@ -56,6 +56,36 @@ TEST_F(HttpClientTest, OkReplyGivesItsBody) {
     EXPECT_EQ(server.requests("/rawdata"), 1);
 }
 
+// Whether libcurl is in this process's memory, from its map.
+bool libcurlMapped() {
+    std::ifstream maps("/proc/self/maps");
+    for (std::string line; std::getline(maps, line);)
+        if (line.find("libcurl") != std::string::npos) return true;
+    return false;
+}
+
+// libcurl and its TLS (some 8 MB) are loaded off the main thread once the first
+// frame is shown only where a transfer is expected; otherwise the first transfer
+// loads them, and still works. Each case in a process started afresh (a library
+// once loaded stays).
+TEST_F(HttpClientTest, TheLibraryIsLoadedAheadOnlyWhereATransferIsExpected) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    server.on("/hello", LoopbackReply::text("hi"));
+    const auto frames = [this](bool ahead) {
+        auto c = client({.loadAhead = ahead});
+        for (int frame = 0; frame < 30; ++frame) {
+            c->pump();
+            std::this_thread::sleep_for(10ms);
+        }
+        for (int wait = 0; ahead && wait < 500 && !libcurlMapped(); ++wait) std::this_thread::sleep_for(10ms);
+        const bool before = libcurlMapped();
+        const bool fetched = fetch(*c, server.url("/hello")).body == "hi";
+        std::exit((before ? 1 : 0) + (fetched ? 2 : 0));
+    };
+    EXPECT_EXIT(frames(false), testing::ExitedWithCode(2), "") << "not loaded ahead, then loaded by the transfer";
+    EXPECT_EXIT(frames(true), testing::ExitedWithCode(3), "") << "loaded ahead";
+}
+
 TEST_F(HttpClientTest, QueryReachesTheServerAsSent) {
     server.on("/image", LoopbackReply::text("{}"));
     const HttpResponse r = fetch(*client(), server.url("/image?_id=" + urlEncode("a&b") + "&lang=en"));

@@ -97,7 +97,7 @@ public:
         if (pumping_) return;  // a completion that pumps again gets nothing new
         // The first pump comes before the first frame is drawn, the second after it is
         // shown: the library is loaded from then on, off this thread, for the first transfer.
-        if (pumps_ < 2 && ++pumps_ == 2) openCurlLibraryInBackground();
+        if (settings_.loadAhead && pumps_ < 2 && ++pumps_ == 2) openCurlLibraryInBackground();
         pumping_ = true;
         std::vector<std::pair<std::function<void(HttpResponse)>, HttpResponse>> ended = std::move(notStarted_);
         notStarted_.clear();
