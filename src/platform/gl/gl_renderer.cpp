@@ -464,8 +464,8 @@ void GlRenderer::render(Engine& engine) {
     else drawSceneSmaller(engine, sceneWidth, sceneHeight, aspect);
     // The first frame's UI is long to set up (its program, pictures and letters):
     // the scene goes to the driver first, for a software rasteriser's threads to
-    // draw meanwhile. Later frames keep one hand-over: each costs those threads
-    // a pass over the window of their own.
+    // draw meanwhile. Later frames hand scene and UI over together: each hand-over
+    // costs those threads a pass over the window.
     if (frames_ == 1) glFlush();
     // The UI straight into the window, over the scene: its shapes smooth their own edges,
     // and it looks the same whatever size the scene is drawn at.
